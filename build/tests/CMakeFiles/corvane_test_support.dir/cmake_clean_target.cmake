@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libcorvane_test_support.a"
+)

@@ -1,0 +1,2 @@
+# Empty dependencies file for corvane_test_support.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,85 @@
+#pragma once
+// Component: the base of everything attached to a scene node. The engine calls its hooks in a
+// fixed order:
+//   OnCreate      once, when added or instantiated (a whole instantiated tree is created
+//                 before any of it is enabled)
+//   OnEnable      whenever it becomes active and enabled
+//   OnStart       once, before its first frame update
+//   OnFixedUpdate each fixed step (0.02 s of game time by default)
+//   OnUpdate      each frame
+//   OnLateUpdate  each frame, after routines and tweens
+//   OnDisable     whenever it stops being active and enabled (also before destruction)
+//   OnDestroy     once, when destroyed
+// Trigger hooks come from the physics step. An exception thrown by a hook is logged with the
+// node's path and the loop goes on.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+class SceneNode;
+class World;
+class Collider;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneNode* Node() const { return node_; }
+  World* GetWorld() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return activeAndEnabled_; }
+  // True from the moment Destroy has taken effect on it until it is gone.
+  bool IsDestroyed() const { return destroyed_; }
+
+  // Helpers over the node (defined in SceneNode.h).
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  // Routines owned by this component; they end with its deactivation or destruction.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Lifecycle hooks (see above).
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+  // Content validation: called under --validate and after loading a template, to check and
+  // fill references.
+  virtual void OnValidate() {}
+
+ private:
+  friend class SceneNode;
+  friend class World;
+  friend class RoutineScheduler;
+
+  SceneNode* node_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool activeAndEnabled_ = false;
+  bool destroyed_ = false;
+  bool destroyQueued_ = false;
+  int updateSlot_ = -1;
+  int routineCount_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#include "engine/core/Object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+struct ObjectTable {
+  std::vector<Slot> slots{Slot{}};  // slot 0 stands for "none"
+  std::vector<uint32_t> freeList;
+  int live = 0;
+};
+ObjectTable& Table() {
+  static ObjectTable table;
+  return table;
+}
+}  // namespace
+
+Object::Object() {
+  ObjectTable& t = Table();
+  uint32_t index;
+  if (!t.freeList.empty()) {
+    index = t.freeList.back();
+    t.freeList.pop_back();
+  } else {
+    index = static_cast<uint32_t>(t.slots.size());
+    t.slots.push_back(Slot{});
+  }
+  t.slots[index].object = this;
+  id_ = {index, t.slots[index].generation};
+  ++t.live;
+}
+
+Object::~Object() {
+  ObjectTable& t = Table();
+  Slot& slot = t.slots[id_.index];
+  slot.object = nullptr;
+  if (++slot.generation == 0) slot.generation = 1;
+  t.freeList.push_back(id_.index);
+  --t.live;
+}
+
+Object* Object::Find(ObjectId id) {
+  if (id.index == 0) return nullptr;
+  ObjectTable& t = Table();
+  if (id.index >= t.slots.size()) return nullptr;
+  const Slot& slot = t.slots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+int Object::LiveCount() { return Table().live; }
+
+std::string Object::TypeName() const { return DemangleTypeName(typeid(*this).name()); }
+
+std::string DemangleTypeName(const char* mangled) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+}  // namespace Engine

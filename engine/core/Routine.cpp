@@ -1,0 +1,230 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+// --- Routine ---------------------------------------------------------------------------------
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = std::exchange(o.h_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.parent) {
+    if (p.root != nullptr) p.root->leaf = p.parent;
+    return p.parent;
+  }
+  if (p.root != nullptr) p.root->done = true;
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
+  promise_type& child = h_.promise();
+  child.root = awaiting.promise().root;
+  child.parent = awaiting;
+  if (child.root != nullptr) child.root->leaf = h_;
+  return h_;
+}
+
+void Routine::await_resume() {
+  if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
+}
+
+// --- Waits -----------------------------------------------------------------------------------
+
+namespace {
+RoutineState& StateOf(Routine::Handle h) { return *h.promise().root; }
+}  // namespace
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+  RoutineState& s = StateOf(h);
+  s.wait = WaitKind::Seconds;
+  s.resumeAt = s.world->GetTime().gameTime + seconds;
+  s.waitFrame = s.world->GetTime().frameCount;
+}
+
+void WaitUnscaledSeconds::await_suspend(Routine::Handle h) const noexcept {
+  RoutineState& s = StateOf(h);
+  s.wait = WaitKind::UnscaledSeconds;
+  s.resumeAt = s.world->GetTime().unscaledTime + seconds;
+  s.waitFrame = s.world->GetTime().frameCount;
+}
+
+void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
+  RoutineState& s = StateOf(h);
+  s.wait = WaitKind::Frame;
+  s.waitFrame = s.world->GetTime().frameCount;
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) const {
+  RoutineState& s = StateOf(h);
+  s.wait = WaitKind::Until;
+  s.until = predicate;
+  s.waitFrame = s.world->GetTime().frameCount;
+}
+
+// --- Scheduler -------------------------------------------------------------------------------
+
+RoutineScheduler::~RoutineScheduler() {
+  for (auto& s : states_) s->cancelled = true;
+  busy_ = 0;
+  Collect();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
+  if (!routine.Valid()) return {};
+  auto state = std::make_unique<RoutineState>();
+  state->id = nextId_++;
+  state->world = &world_;
+  if (owner != nullptr) {
+    state->owner = owner->Id();
+    state->owned = true;
+    ++owner->routineCount_;
+  }
+  state->root = std::exchange(routine.h_, {});
+  state->root.promise().root = state.get();
+  state->leaf = state->root;
+  RoutineState& s = *state;
+  states_.push_back(std::move(state));
+  RoutineHandle handle{s.id};
+  Run(s);
+  if (busy_ == 0) Collect();
+  return handle;
+}
+
+namespace {
+Routine DelayedCall(double seconds, std::function<void()> action) {
+  co_await WaitSeconds{seconds};
+  action();
+}
+}  // namespace
+
+RoutineHandle RoutineScheduler::Delay(double seconds, std::function<void()> action, Component* owner) {
+  return Start(DelayedCall(seconds, std::move(action)), owner);
+}
+
+void RoutineScheduler::Run(RoutineState& s) {
+  ++busy_;
+  s.running = true;
+  s.wait = WaitKind::None;
+  s.leaf.resume();
+  s.running = false;
+  --busy_;
+  if (s.done) {
+    if (auto error = s.root.promise().error) {
+      std::string where = "a routine";
+      if (s.owned) {
+        if (auto* owner = dynamic_cast<Component*>(Object::Find(s.owner)))
+          where = "a routine of " + owner->TypeName() + " on '" + Log::PathOf(owner->Node()) + "'";
+      }
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error("Exception in " + where + ": " + e.what());
+      } catch (...) {
+        Log::Error("Exception in " + where + ": unknown error");
+      }
+    }
+  }
+}
+
+bool RoutineScheduler::IsDue(const RoutineState& s) const {
+  const TimeState& t = world_.GetTime();
+  if (t.frameCount <= s.waitFrame) return false;
+  switch (s.wait) {
+    case WaitKind::Frame: return true;
+    case WaitKind::Seconds: return t.gameTime + 1e-9 >= s.resumeAt;
+    case WaitKind::UnscaledSeconds: return t.unscaledTime + 1e-9 >= s.resumeAt;
+    case WaitKind::Until: return s.until && s.until();
+    case WaitKind::None: return false;
+  }
+  return false;
+}
+
+void RoutineScheduler::ResumeDue() {
+  ++busy_;
+  // Routines started during this phase have already run to their first wait; they resume from
+  // the next frame on (their waits record this frame).
+  size_t count = states_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineState& s = *states_[i];
+    if (s.done || s.cancelled || s.running) continue;
+    bool due = false;
+    try {
+      due = IsDue(s);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in a routine's wait condition: ") + e.what());
+      s.cancelled = true;
+    }
+    if (due) Run(s);
+  }
+  --busy_;
+  if (busy_ == 0) Collect();
+}
+
+bool RoutineScheduler::Stop(RoutineHandle handle) {
+  for (auto& s : states_) {
+    if (s->id == handle.id && !s->done && !s->cancelled) {
+      s->cancelled = true;
+      if (busy_ == 0) Collect();
+      return true;
+    }
+  }
+  return false;
+}
+
+void RoutineScheduler::StopAllOf(const Component* owner) {
+  if (owner == nullptr || owner->routineCount_ == 0) return;
+  ObjectId id = owner->Id();
+  for (auto& s : states_)
+    if (s->owned && s->owner == id) s->cancelled = true;
+  if (busy_ == 0) Collect();
+}
+
+void RoutineScheduler::StopAll() {
+  for (auto& s : states_) s->cancelled = true;
+  if (busy_ == 0) Collect();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+  return std::any_of(states_.begin(), states_.end(),
+                     [&](const auto& s) { return s->id == handle.id && !s->done && !s->cancelled; });
+}
+
+int RoutineScheduler::Count() const {
+  return static_cast<int>(std::count_if(states_.begin(), states_.end(),
+                                        [](const auto& s) { return !s->done && !s->cancelled; }));
+}
+
+void RoutineScheduler::Collect() {
+  // Take the finished states out first: destroying a coroutine frame may run code that starts
+  // or stops other routines.
+  std::vector<std::unique_ptr<RoutineState>> finished;
+  auto keep = std::stable_partition(states_.begin(), states_.end(),
+                                    [](const auto& s) { return s->running || !(s->done || s->cancelled); });
+  for (auto it = keep; it != states_.end(); ++it) finished.push_back(std::move(*it));
+  states_.erase(keep, states_.end());
+  for (auto& s : finished) {
+    if (s->owned) {
+      if (auto* owner = dynamic_cast<Component*>(Object::Find(s->owner))) --owner->routineCount_;
+    }
+    if (s->root) s->root.destroy();
+  }
+}
+
+}  // namespace Engine

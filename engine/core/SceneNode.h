@@ -1,0 +1,190 @@
+#pragma once
+// SceneNode: a node of the scene tree. The world owns the root nodes, nodes own their children
+// and components. Transforms are local (position, rotation, scale relative to the parent) with
+// the world values computed on demand and cached.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace Engine {
+
+class World;
+
+class SceneNode final : public Object {
+ public:
+  ~SceneNode() override;
+
+  // --- identity and tree ---
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  World* GetWorld() const { return world_; }
+  SceneNode* Parent() const { return parent_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  SceneNode* GetChild(int index) const;
+  const std::vector<SceneNode*>& Children() const { return children_; }
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Moves the node under `parent` (nullptr: to the world's roots), keeping its world position,
+  // rotation and scale when worldPositionStays.
+  void SetParent(SceneNode* parent, bool worldPositionStays = true);
+  bool IsChildOf(const SceneNode* ancestor) const;
+  // A descendant by relative path ("Body/Head"); nullptr when there is none.
+  SceneNode* Find(std::string_view path) const;
+  SceneNode* Root();
+
+  // --- active state ---
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  // True once Destroy has been asked for this node or an ancestor.
+  bool IsDestroyQueued() const;
+
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  // --- local transform ---
+  const Vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const Vec3& p);
+  const Quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const Quat& r);
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+  const Vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const Vec3& s);
+
+  // --- world transform ---
+  Vec3 Position() const;
+  void SetPosition(const Vec3& p);
+  Quat Rotation() const;
+  void SetRotation(const Quat& r);
+  void SetPositionAndRotation(const Vec3& p, const Quat& r);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+  // Product of the local scales from the root down (skew ignored).
+  Vec3 LossyScale() const;
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+  // Turns the node so that its forward axis points along `direction`.
+  void SetForward(const Vec3& direction) { SetRotation(Quat::LookRotation(direction)); }
+  void LookAt(const Vec3& target, const Vec3& up = Vec3::Up());
+  void Translate(const Vec3& delta) { SetPosition(Position() + delta); }
+
+  const Mat4& LocalToWorld() const;
+  Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
+  Vec3 TransformPoint(const Vec3& p) const { return LocalToWorld().TransformPoint(p); }
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return Rotation().Inverse() * d; }
+  Vec3 TransformVector(const Vec3& v) const { return LocalToWorld().TransformVector(v); }
+  // Bumped whenever the world transform of this node may have changed.
+  uint64_t TransformVersion() const { return transformVersion_; }
+
+  // --- components ---
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = component.get();
+    AttachComponent(std::move(component));
+    return raw;
+  }
+  // Adds a component made elsewhere (the template loader); the node takes ownership.
+  Component* AttachComponent(std::unique_ptr<Component> component);
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  Component* GetComponentAt(int index) const { return components_[index].get(); }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // This node first, then its descendants depth first; inactive nodes only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (SceneNode* child : children_)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+  // This node first, then its ancestors.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const SceneNode* n = this; n != nullptr; n = n->parent_) {
+      if (!includeInactive && !n->activeInHierarchy_) continue;
+      if (T* t = n->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+
+ private:
+  friend class World;
+  SceneNode(World* world, std::string name);
+
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+    for (SceneNode* child : children_) child->CollectInChildren(out, includeInactive);
+  }
+  void MarkTransformDirty();
+  void UpdateWorldCache() const;
+  void RefreshActiveInHierarchy();
+  void DetachFromParent();
+
+  World* world_;
+  std::string name_;
+  SceneNode* parent_ = nullptr;
+  std::vector<SceneNode*> children_;  // owned
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool destroyQueued_ = false;
+  int layer_ = 0;
+
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+  mutable bool worldDirty_ = true;
+  mutable Mat4 localToWorld_;
+  mutable Quat worldRotation_;
+  mutable Vec3 lossyScale_ = Vec3::One();
+  uint64_t transformVersion_ = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return node_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return node_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return node_->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace Engine

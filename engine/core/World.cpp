@@ -1,0 +1,313 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 16;
+}  // namespace
+
+World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
+  previousCurrent_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  tearingDown_ = true;
+  routines_->StopAll();
+  while (!roots_.empty()) DestroyImmediate(roots_.back());
+  routines_->StopAll();
+  systems_.clear();
+  routines_.reset();
+  if (g_current == this) g_current = previousCurrent_;
+}
+
+World* World::Current() { return g_current; }
+void World::MakeCurrent() { g_current = this; }
+
+SceneNode* World::CreateNode(std::string name, SceneNode* parent) {
+  if (parent != nullptr && parent->world_ != this) throw InvalidOperationError("The parent belongs to another world");
+  auto* node = new SceneNode(this, std::move(name));
+  node->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(node);
+  node->activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
+  return node;
+}
+
+SceneNode* World::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (SceneNode* root : roots_) {
+    if (root->Name() != first) continue;
+    if (slash == std::string_view::npos) return root;
+    if (SceneNode* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+// --- lifecycle -------------------------------------------------------------------------------
+
+void World::LogHookError(Component* c, const char* hook, const char* what) {
+  std::string where = c != nullptr ? c->TypeName() + "." + hook + " on '" + Log::PathOf(c->Node()) + "'" : hook;
+  Log::Error("Exception in " + where + ": " + what);
+}
+
+void World::OnComponentAttached(Component* c) {
+  if (buildDepth_ > 0) {
+    pendingCreate_.emplace_back(c);
+    return;
+  }
+  RunCreate(c);
+  RefreshComponentState(c);
+}
+
+void World::RunCreate(Component* c) {
+  if (c->created_ || c->destroyed_) return;
+  c->created_ = true;
+  SafeCall(c, "OnCreate", [c] { c->OnCreate(); });
+}
+
+void World::RefreshComponentState(Component* c) {
+  bool should = c->created_ && !c->destroyed_ && c->enabled_ && c->node_->activeInHierarchy_;
+  if (should == c->activeAndEnabled_) return;
+  c->activeAndEnabled_ = should;
+  if (should) {
+    c->updateSlot_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(c);
+    if (!c->started_) pendingStart_.emplace_back(c);
+    SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+  } else {
+    if (c->updateSlot_ >= 0) {
+      updateList_[c->updateSlot_] = nullptr;
+      ++updateHoles_;
+      c->updateSlot_ = -1;
+    }
+    SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+}
+
+void World::StopRoutinesOf(SceneNode* node) {
+  for (auto& c : node->components_) routines_->StopAllOf(c.get());
+}
+
+World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+  if (done_) return;
+  // Left without Commit: the components of this scope are never created or enabled.
+  if (--world_.buildDepth_ == 0) world_.pendingCreate_.clear();
+}
+
+void World::BuildScope::Commit() {
+  if (done_) return;
+  done_ = true;
+  if (--world_.buildDepth_ > 0) return;
+  auto pending = std::move(world_.pendingCreate_);
+  world_.pendingCreate_.clear();
+  for (auto& ref : pending)
+    if (Component* c = ref.Get()) world_.RunCreate(c);
+  for (auto& ref : pending)
+    if (Component* c = ref.Get()) world_.RefreshComponentState(c);
+}
+
+void World::RunPendingStarts() {
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.Get();
+      if (c == nullptr || c->started_ || !c->activeAndEnabled_) continue;
+      c->started_ = true;
+      SafeCall(c, "OnStart", [c] { c->OnStart(); });
+    }
+  }
+}
+
+// --- frame loop ------------------------------------------------------------------------------
+
+void World::Step(float frameSeconds) {
+  TimeState& t = time_;
+  ++t.frameCount;
+  t.unscaledDeltaTime = frameSeconds;
+  t.unscaledTime += frameSeconds;
+  t.deltaTime = std::min(frameSeconds, t.maximumDeltaTime) * t.timeScale;
+  t.gameTime += t.deltaTime;
+
+  for (auto& s : systems_) s->OnFrameBegin();
+  RunPendingStarts();
+
+  fixedAccumulator_ += t.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime && t.fixedDeltaTime > 0.0f) {
+    if (steps == MAX_FIXED_STEPS_PER_FRAME) {
+      fixedAccumulator_ = 0.0;  // too far behind: drop the backlog rather than spiral
+      break;
+    }
+    fixedAccumulator_ -= t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+      Component* c = updateList_[i];
+      if (c != nullptr && c->started_) SafeCall(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
+    }
+    for (auto& s : systems_) s->OnFixedStep(t.fixedDeltaTime);
+    t.inFixedStep = false;
+    ++steps;
+  }
+
+  RunPendingStarts();
+  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c != nullptr && c->started_) SafeCall(c, "OnUpdate", [c] { c->OnUpdate(); });
+  }
+  routines_->ResumeDue();
+  for (auto& s : systems_) s->OnAfterRoutines();
+  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c != nullptr && c->started_) SafeCall(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+  }
+  for (auto& s : systems_) s->OnRender();
+  ProcessDestroyQueue();
+  CompactUpdateList();
+  for (auto& s : systems_) s->OnFrameEnd();
+}
+
+void World::CompactUpdateList() {
+  if (updateHoles_ == 0) return;
+  size_t out = 0;
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    if (c == nullptr) continue;
+    c->updateSlot_ = static_cast<int>(out);
+    updateList_[out++] = c;
+  }
+  updateList_.resize(out);
+  updateHoles_ = 0;
+}
+
+// --- destruction -----------------------------------------------------------------------------
+
+void World::Destroy(SceneNode* node, float delay) {
+  if (node == nullptr) return;
+  if (delay <= 0.0f) node->destroyQueued_ = true;
+  destroyQueue_.push_back({Ref<SceneNode>(node), {}, time_.gameTime + std::max(0.0f, delay)});
+}
+
+void World::Destroy(Component* component, float delay) {
+  if (component == nullptr) return;
+  if (delay <= 0.0f) component->destroyQueued_ = true;
+  destroyQueue_.push_back({{}, Ref<Component>(component), time_.gameTime + std::max(0.0f, delay)});
+}
+
+void World::ProcessDestroyQueue() {
+  // Destroyed hooks may ask for more destruction: keep going until nothing due is left.
+  for (;;) {
+    std::vector<DestroyRequest> due;
+    for (size_t i = 0; i < destroyQueue_.size();) {
+      if (destroyQueue_[i].atTime <= time_.gameTime + 1e-9) {
+        due.push_back(destroyQueue_[i]);
+        destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
+    }
+    if (due.empty()) return;
+    for (auto& request : due) {
+      if (SceneNode* node = request.node.Get())
+        DestroyNodeNow(node);
+      else if (Component* c = request.component.Get())
+        DestroyComponentNow(c);
+    }
+  }
+}
+
+void World::DestroyImmediate(SceneNode* node) {
+  if (node != nullptr) DestroyNodeNow(node);
+}
+
+void World::DestroyImmediate(Component* component) {
+  if (component != nullptr) DestroyComponentNow(component);
+}
+
+void World::MarkDestroyed(SceneNode* node) {
+  node->destroyQueued_ = true;
+  StopRoutinesOf(node);
+  for (size_t i = 0; i < node->components_.size(); ++i) {
+    Component* c = node->components_[i].get();
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    RefreshComponentState(c);  // disabled hook
+  }
+  for (size_t i = 0; i < node->children_.size(); ++i) MarkDestroyed(node->children_[i]);
+}
+
+void World::RunDestroyHooks(SceneNode* node) {
+  for (size_t i = 0; i < node->components_.size(); ++i) {
+    Component* c = node->components_[i].get();
+    if (c->created_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    routines_->StopAllOf(c);
+  }
+  for (size_t i = 0; i < node->children_.size(); ++i) RunDestroyHooks(node->children_[i]);
+}
+
+void World::DestroyNodeNow(SceneNode* node) {
+  Ref<SceneNode> ref(node);
+  MarkDestroyed(node);
+  if (!ref) return;
+  RunDestroyHooks(node);
+  if (!ref) return;  // a hook destroyed it meanwhile
+  node->DetachFromParent();
+  delete node;
+}
+
+void World::DestroyComponentNow(Component* c) {
+  Ref<Component> ref(c);
+  if (!c->destroyed_) {
+    c->destroyed_ = true;
+    routines_->StopAllOf(c);
+    RefreshComponentState(c);
+  }
+  if (!ref) return;
+  if (c->created_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+  if (!ref) return;
+  routines_->StopAllOf(c);
+  auto& list = c->node_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+// --- Time ------------------------------------------------------------------------------------
+
+namespace {
+World& CurrentWorld() {
+  World* w = World::Current();
+  if (w == nullptr) throw InvalidOperationError("There is no world");
+  return *w;
+}
+}  // namespace
+
+float Time::DeltaTime() {
+  const TimeState& t = CurrentWorld().GetTime();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return CurrentWorld().GetTime().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return CurrentWorld().GetTime().fixedDeltaTime; }
+double Time::GameTime() {
+  const TimeState& t = CurrentWorld().GetTime();
+  return t.inFixedStep ? t.fixedTime : t.gameTime;
+}
+double Time::UnscaledTime() { return CurrentWorld().GetTime().unscaledTime; }
+float Time::TimeScale() { return CurrentWorld().GetTime().timeScale; }
+void Time::SetTimeScale(float scale) {
+  if (scale < 0.0f) throw ArgumentError("The time scale cannot be negative");
+  CurrentWorld().MutableTime().timeScale = scale;
+}
+uint64_t Time::FrameCount() { return CurrentWorld().GetTime().frameCount; }
+int Time::TargetFrameRate() { return CurrentWorld().GetTime().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { CurrentWorld().MutableTime().targetFrameRate = fps; }
+
+}  // namespace Engine
