@@ -93,9 +93,9 @@ corvane_EXTERNAL_OBJECTS =
 corvane: CMakeFiles/corvane.dir/app/main.cpp.o
 corvane: CMakeFiles/corvane.dir/build.make
 corvane: libcorvane_game.a
-corvane: /usr/lib/x86_64-linux-gnu/libSDL2.so
 corvane: libcorvane_engine_core.a
 corvane: libcorvane_engine_math.a
+corvane: /usr/lib/x86_64-linux-gnu/libSDL2.so
 corvane: CMakeFiles/corvane.dir/link.txt
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX executable corvane"
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/corvane.dir/link.txt --verbose=$(VERBOSE)

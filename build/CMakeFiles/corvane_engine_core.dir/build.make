@@ -97,10 +97,24 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Format.cpp.s: cmake_force
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/corvane_engine_core.dir/engine/core/Format.cpp.s"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/engine/core/Format.cpp -o CMakeFiles/corvane_engine_core.dir/engine/core/Format.cpp.s
 
+CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
+CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o: /work/main/engine/core/Layers.cpp
+CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o -c /work/main/engine/core/Layers.cpp
+
+CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/engine/core/Layers.cpp > CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.i
+
+CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/engine/core/Layers.cpp -o CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.s
+
 CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
 CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o: /work/main/engine/core/Log.cpp
 CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o -c /work/main/engine/core/Log.cpp
 
 CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.i: cmake_force
@@ -114,7 +128,7 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.s: cmake_force
 CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
 CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o: /work/main/engine/core/Object.cpp
 CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o -c /work/main/engine/core/Object.cpp
 
 CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.i: cmake_force
@@ -128,7 +142,7 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.s: cmake_force
 CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
 CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o: /work/main/engine/core/Random.cpp
 CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o -c /work/main/engine/core/Random.cpp
 
 CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.i: cmake_force
@@ -142,7 +156,7 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.s: cmake_force
 CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
 CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o: /work/main/engine/core/Routine.cpp
 CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o -c /work/main/engine/core/Routine.cpp
 
 CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.i: cmake_force
@@ -156,7 +170,7 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.s: cmake_force
 CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
 CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o: /work/main/engine/core/SceneNode.cpp
 CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_7) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o -c /work/main/engine/core/SceneNode.cpp
 
 CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.i: cmake_force
@@ -167,10 +181,24 @@ CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.s: cmake_force
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.s"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/engine/core/SceneNode.cpp -o CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.s
 
+CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
+CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o: /work/main/engine/core/Screen.cpp
+CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o -c /work/main/engine/core/Screen.cpp
+
+CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.i"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/engine/core/Screen.cpp > CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.i
+
+CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.s"
+	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/engine/core/Screen.cpp -o CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.s
+
 CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: CMakeFiles/corvane_engine_core.dir/flags.make
 CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: /work/main/engine/core/World.cpp
 CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: CMakeFiles/corvane_engine_core.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_8) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_10) "Building CXX object CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o"
 	/usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o -MF CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o.d -o CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o -c /work/main/engine/core/World.cpp
 
 CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.i: cmake_force
@@ -185,11 +213,13 @@ CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.s: cmake_force
 corvane_engine_core_OBJECTS = \
 "CMakeFiles/corvane_engine_core.dir/engine/core/Component.cpp.o" \
 "CMakeFiles/corvane_engine_core.dir/engine/core/Format.cpp.o" \
+"CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o" \
 "CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o" \
 "CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o" \
 "CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o" \
 "CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o" \
 "CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o" \
+"CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o" \
 "CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o"
 
 # External object files for target corvane_engine_core
@@ -197,15 +227,17 @@ corvane_engine_core_EXTERNAL_OBJECTS =
 
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Component.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Format.cpp.o
+libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Layers.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Object.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Random.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o
+libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/Screen.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/build.make
 libcorvane_engine_core.a: CMakeFiles/corvane_engine_core.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_9) "Linking CXX static library libcorvane_engine_core.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_11) "Linking CXX static library libcorvane_engine_core.a"
 	$(CMAKE_COMMAND) -P CMakeFiles/corvane_engine_core.dir/cmake_clean_target.cmake
 	$(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/corvane_engine_core.dir/link.txt --verbose=$(VERBOSE)
 

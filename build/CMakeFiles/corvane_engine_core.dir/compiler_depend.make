@@ -178,6 +178,8 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Component.cpp.o: /work/main/engin
   /usr/include/c++/12/bits/stl_heap.h \
   /usr/include/c++/12/bits/stl_tempbuf.h \
   /usr/include/c++/12/bits/uniform_int_dist.h \
+  /usr/include/c++/12/utility \
+  /usr/include/c++/12/bits/stl_relops.h \
   /usr/include/c++/12/memory \
   /usr/include/c++/12/bits/stl_raw_storage_iter.h \
   /usr/include/c++/12/bits/align.h \
@@ -745,6 +747,8 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Log.cpp.o: /work/main/engine/core
   /usr/include/c++/12/bits/unordered_map.h \
   /usr/include/c++/12/bits/erase_if.h \
   /usr/include/c++/12/array \
+  /usr/include/c++/12/utility \
+  /usr/include/c++/12/bits/stl_relops.h \
   /work/main/engine/math/Mat4.h \
   /work/main/engine/math/Quat.h \
   /work/main/engine/math/Vec3.h \
@@ -1358,6 +1362,8 @@ CMakeFiles/corvane_engine_core.dir/engine/core/Routine.cpp.o: /work/main/engine/
   /usr/include/x86_64-linux-gnu/bits/stdlib-bsearch.h \
   /usr/include/x86_64-linux-gnu/bits/stdlib-float.h \
   /usr/include/c++/12/bits/std_abs.h \
+  /usr/include/c++/12/utility \
+  /usr/include/c++/12/bits/stl_relops.h \
   /usr/include/c++/12/memory \
   /usr/include/c++/12/bits/stl_raw_storage_iter.h \
   /usr/include/c++/12/bits/align.h \
@@ -1789,6 +1795,8 @@ CMakeFiles/corvane_engine_core.dir/engine/core/SceneNode.cpp.o: /work/main/engin
   /usr/include/c++/12/bits/algorithmfwd.h \
   /usr/include/c++/12/bits/stl_heap.h \
   /usr/include/c++/12/bits/uniform_int_dist.h \
+  /usr/include/c++/12/utility \
+  /usr/include/c++/12/bits/stl_relops.h \
   /work/main/engine/math/Mat4.h \
   /work/main/engine/math/Quat.h \
   /work/main/engine/math/Vec3.h \
@@ -2087,6 +2095,8 @@ CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: /work/main/engine/co
   /usr/include/c++/12/bits/algorithmfwd.h \
   /usr/include/c++/12/bits/stl_heap.h \
   /usr/include/c++/12/bits/uniform_int_dist.h \
+  /usr/include/c++/12/utility \
+  /usr/include/c++/12/bits/stl_relops.h \
   /work/main/engine/core/Ref.h \
   /usr/include/c++/12/cstddef \
   /work/main/engine/core/Errors.h \
@@ -2196,6 +2206,10 @@ CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: /work/main/engine/co
 /usr/include/c++/12/pstl/execution_defs.h:
 
 /usr/include/c++/12/pstl/glue_memory_defs.h:
+
+/usr/include/c++/12/bits/uses_allocator_args.h:
+
+/usr/include/c++/12/bits/ranges_algobase.h:
 
 /usr/include/alloca.h:
 
@@ -2345,6 +2359,8 @@ CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: /work/main/engine/co
 
 /usr/include/c++/12/bits/node_handle.h:
 
+/usr/include/c++/12/bits/stl_relops.h:
+
 /usr/include/c++/12/bits/char_traits.h:
 
 /usr/include/c++/12/bits/vector.tcc:
@@ -2358,6 +2374,8 @@ CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: /work/main/engine/co
 /usr/include/stdc-predef.h:
 
 /usr/include/c++/12/bits/move.h:
+
+/usr/include/c++/12/utility:
 
 /usr/include/c++/12/bits/uses_allocator.h:
 
@@ -2563,8 +2581,6 @@ CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: /work/main/engine/co
 
 /usr/include/c++/12/bits/charconv.h:
 
-/usr/include/c++/12/bits/uses_allocator_args.h:
-
 /usr/include/c++/12/bits/basic_string.tcc:
 
 /work/main/engine/core/Object.h:
@@ -2762,5 +2778,3 @@ CMakeFiles/corvane_engine_core.dir/engine/core/World.cpp.o: /work/main/engine/co
 /usr/include/x86_64-linux-gnu/bits/syscall.h:
 
 /usr/include/c++/12/bits/std_mutex.h:
-
-/usr/include/c++/12/bits/ranges_algobase.h:

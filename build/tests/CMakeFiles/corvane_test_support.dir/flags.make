@@ -4,7 +4,7 @@
 # compile CXX with /usr/bin/c++
 CXX_DEFINES = -DCORVANE_DEFAULT_ASSETS_DIR=\"/work/main/assets\"
 
-CXX_INCLUDES = -I/work/main/tests -I/work/main -isystem /usr/include/SDL2
+CXX_INCLUDES = -I/work/main/tests -I/work/main
 
-CXX_FLAGS = -O2 -g -DNDEBUG -Wall -Wextra -Werror -D_REENTRANT -DGTEST_HAS_PTHREAD=1 -std=c++20
+CXX_FLAGS = -O2 -g -DNDEBUG -Wall -Wextra -Werror -DGTEST_HAS_PTHREAD=1 -std=c++20
 
