@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace Corvane::App {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        result.error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--validate") {
+      o.validate = true;
+    } else if (arg == "--frames") {
+      const std::string* v = value("--frames");
+      if (v == nullptr) return result;
+      int frames = 0;
+      if (!ParseNumber(*v, frames) || frames < 0) {
+        result.error = "--frames needs a whole number of frames, 0 or more, not '" + *v + "'";
+        return result;
+      }
+      o.frames = frames;
+    } else if (arg == "--seed") {
+      const std::string* v = value("--seed");
+      if (v == nullptr) return result;
+      uint64_t seed = 0;
+      if (!ParseNumber(*v, seed)) {
+        result.error = "--seed needs a whole number, not '" + *v + "'";
+        return result;
+      }
+      o.seed = seed;
+    } else if (arg == "--data-dir") {
+      const std::string* v = value("--data-dir");
+      if (v == nullptr) return result;
+      if (v->empty()) {
+        result.error = "--data-dir needs a folder";
+        return result;
+      }
+      o.dataDir = *v;
+    } else {
+      result.error = "unknown option '" + arg + "'";
+      return result;
+    }
+  }
+  return result;
+}
+
+std::string UsageText() {
+  return "Usage: corvane [options]\n"
+         "\n"
+         "Corvane, a crossbow action game. Without options it opens the game window; with no\n"
+         "display available it runs headless.\n"
+         "\n"
+         "Options:\n"
+         "  --headless        run the game loop without a window or GPU\n"
+         "  --frames N        stop after N frames\n"
+         "  --seed S          seed the game's random generator (a run replays exactly)\n"
+         "  --data-dir DIR    keep the player's progress in DIR (default: the per-user folder)\n"
+         "  --validate        load every asset, run the content checks, report and exit\n"
+         "  --help            show this text\n";
+}
+
+}  // namespace Corvane::App

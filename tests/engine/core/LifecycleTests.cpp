@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+using Corvane::Testing::WorldTest;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Records every hook it receives as "<name>.<hook>".
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string name = "r") : name_(std::move(name)) {}
+  void OnCreate() override { Log("create"); }
+  void OnEnable() override { Log("enable"); }
+  void OnStart() override { Log("start"); }
+  void OnFixedUpdate() override { Log("fixed"); }
+  void OnUpdate() override { Log("update"); }
+  void OnLateUpdate() override { Log("late"); }
+  void OnDisable() override { Log("disable"); }
+  void OnDestroy() override { Log("destroy"); }
+  void Log(const char* hook) { g_calls.push_back(name_ + "." + hook); }
+
+ private:
+  std::string name_;
+};
+
+class Derived : public Recorder {};
+
+class Thrower : public Component {
+ public:
+  void OnUpdate() override { throw std::runtime_error("boom"); }
+};
+
+class Counter : public Component {
+ public:
+  int updates = 0;
+  void OnUpdate() override { ++updates; }
+};
+
+class LifecycleTest : public WorldTest {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+};
+
+TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
+  SceneNode* node = world.CreateNode("A");
+  node->AddComponent<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.create", "r.enable"}));
+  g_calls.clear();
+
+  world.Step(0.02f);  // exactly one fixed step
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late"}));
+  g_calls.clear();
+
+  world.Destroy(node);
+  EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
+  world.Step(0.01f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.update", "r.late", "r.disable", "r.destroy"}));
+  EXPECT_TRUE(world.Roots().empty());
+}
+
+TEST_F(LifecycleTest, BuildScopeCreatesEverythingBeforeEnablingAnything) {
+  SceneNode* root;
+  {
+    World::BuildScope scope(world);
+    root = world.CreateNode("Root");
+    root->AddComponent<Recorder>("a");
+    SceneNode* child = world.CreateNode("Child", root);
+    child->AddComponent<Recorder>("b");
+    SceneNode* hidden = world.CreateNode("Hidden", root);
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>("c");
+    EXPECT_TRUE(g_calls.empty());
+    scope.Commit();
+  }
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.create", "b.create", "c.create", "a.enable", "b.enable"}));
+
+  // An abandoned scope never runs hooks for what it built.
+  g_calls.clear();
+  {
+    World::BuildScope scope(world);
+    SceneNode* half = world.CreateNode("Half");
+    half->AddComponent<Recorder>("x");
+    world.DestroyImmediate(half);
+  }
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndStartWaitsForActivation) {
+  SceneNode* parent = world.CreateNode("P");
+  SceneNode* child = world.CreateNode("C", parent);
+  parent->SetActive(false);
+  auto* r = child->AddComponent<Recorder>("c");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.create"}));
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_TRUE(child->ActiveSelf());
+  Frames(2);
+  EXPECT_EQ(g_calls.size(), 1u) << "an inactive component gets no frame hooks";
+
+  parent->SetActive(true);
+  world.Step(0.001f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.create", "c.enable", "c.start", "c.update", "c.late"}));
+  g_calls.clear();
+
+  r->SetEnabled(false);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.disable"}));
+  EXPECT_FALSE(r->IsActiveAndEnabled());
+  parent->SetActive(false);  // already disabled: nothing more
+  parent->SetActive(true);   // still disabled by its own flag
+  EXPECT_EQ(g_calls.size(), 1u);
+}
+
+TEST_F(LifecycleTest, RefsGoMissingWhenTheTargetIsDestroyed) {
+  SceneNode* node = world.CreateNode("N");
+  SceneNode* child = world.CreateNode("Child", node);
+  Ref<Counter> counter = child->AddComponent<Counter>();
+  Ref<SceneNode> nodeRef = node;
+  world.Destroy(node);
+  EXPECT_TRUE(counter) << "alive until the end of the frame";
+  EXPECT_TRUE(child->IsDestroyQueued());
+  world.Step(FRAME);
+  EXPECT_FALSE(counter);
+  EXPECT_FALSE(nodeRef);
+  EXPECT_EQ(counter.Get(), nullptr);
+  EXPECT_THROW(counter->updates++, NullReferenceError);
+  // A new object reusing the slot does not revive the stale handle.
+  SceneNode* fresh = world.CreateNode("Fresh");
+  EXPECT_FALSE(nodeRef);
+  EXPECT_NE(nodeRef.Get(), fresh);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+  SceneNode* node = world.CreateNode("N");
+  Ref<SceneNode> ref = node;
+  world.Destroy(node, 0.5f);
+  Frames(59);  // 0.4917 s
+  EXPECT_TRUE(ref);
+  Frames(1);   // 0.5 s
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheNode) {
+  SceneNode* node = world.CreateNode("N");
+  auto* a = node->AddComponent<Recorder>("a");
+  node->AddComponent<Counter>();
+  world.Destroy(a);
+  world.Step(FRAME);
+  EXPECT_EQ(node->GetComponent<Recorder>(), nullptr);
+  EXPECT_NE(node->GetComponent<Counter>(), nullptr);
+  EXPECT_EQ(node->ComponentCount(), 1);
+}
+
+TEST_F(LifecycleTest, GetComponentFindsSubclassesOnNodeChildrenAndParents) {
+  SceneNode* root = world.CreateNode("Root");
+  SceneNode* mid = world.CreateNode("Mid", root);
+  SceneNode* leaf = world.CreateNode("Leaf", mid);
+  auto* derived = leaf->AddComponent<Derived>();
+  auto* counter = root->AddComponent<Counter>();
+  EXPECT_EQ(leaf->GetComponent<Recorder>(), derived);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), derived);
+  EXPECT_EQ(leaf->GetComponentInParent<Counter>(), counter);
+  EXPECT_EQ(derived->GetComponentInParent<Counter>(), counter);
+  EXPECT_EQ(root->GetComponent<Recorder>(), nullptr);
+  mid->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), derived);
+  EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 2u);
+}
+
+TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedWithThePathAndTheLoopGoesOn) {
+  CapturingLogSink log;
+  SceneNode* level = world.CreateNode("Level");
+  SceneNode* enemy = world.CreateNode("Enemy", level);
+  enemy->AddComponent<Thrower>();
+  auto* counter = level->AddComponent<Counter>();
+  Frames(3);
+  EXPECT_EQ(counter->updates, 3);
+  EXPECT_EQ(log.Count(LogLevel::Error, "Level/Enemy"), 3);
+  EXPECT_TRUE(log.Contains("boom"));
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartOnTheNext) {
+  struct Spawner : Component {
+    bool spawned = false;
+    void OnUpdate() override {
+      if (!spawned) {
+        spawned = true;
+        Node()->AddComponent<Recorder>("late");
+      }
+    }
+  };
+  world.CreateNode("S")->AddComponent<Spawner>();
+  world.Step(FRAME);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"late.create", "late.enable"}));
+  g_calls.clear();
+  world.Step(FRAME);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"late.start", "late.update", "late.late"}));
+}
+
+TEST_F(LifecycleTest, WorldTeardownRunsDisableAndDestroyHooks) {
+  {
+    World other;
+    other.CreateNode("N")->AddComponent<Recorder>("w");
+    g_calls.clear();
+  }
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"w.disable", "w.destroy"}));
+  EXPECT_EQ(World::Current(), &world);
+}
+
+}  // namespace

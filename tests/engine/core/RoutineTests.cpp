@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using namespace Engine;
+using Corvane::Testing::WorldTest;
+
+namespace {
+
+class Host : public Component {
+ public:
+  std::vector<std::string> trace;
+  double lastResumeTime = -1;
+
+  Routine WaitThenMark(double seconds, std::string mark) {
+    trace.push_back("begin " + mark);
+    co_await WaitSeconds{seconds};
+    lastResumeTime = GetWorld()->GetTime().gameTime;
+    trace.push_back(mark);
+  }
+  Routine Child() {
+    trace.push_back("child begin");
+    co_await WaitFrame{};
+    trace.push_back("child end");
+  }
+  Routine Parent() {
+    trace.push_back("parent begin");
+    co_await Child();
+    trace.push_back("parent after child");
+    co_await WaitFrame{};
+    trace.push_back("parent end");
+  }
+  Routine Forever() {
+    for (;;) {
+      trace.push_back("tick");
+      co_await WaitFrame{};
+    }
+  }
+  Routine StopSelfThenWait() {
+    trace.push_back("before");
+    Node()->SetActive(false);  // ends this very routine at its next wait
+    trace.push_back("still running");
+    co_await WaitFrame{};
+    trace.push_back("never");
+  }
+  Routine Throws() {
+    co_await WaitFrame{};
+    throw std::runtime_error("bad routine");
+  }
+};
+
+class RoutineTest : public WorldTest {
+ protected:
+  Host* host = world.CreateNode("Host")->AddComponent<Host>();
+};
+
+TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitThenResumesOnGameTime) {
+  host->StartRoutine(host->WaitThenMark(0.5, "done"));
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"begin done"}));
+  Frames(59);
+  EXPECT_EQ(host->trace.size(), 1u);
+  Frames(1);
+  ASSERT_EQ(host->trace.size(), 2u);
+  EXPECT_NEAR(host->lastResumeTime, 0.5, 1e-6);
+
+  // Waits do not advance while the game is paused.
+  host->StartRoutine(host->WaitThenMark(0.1, "paused"));
+  Time::SetTimeScale(0);
+  Frames(120);
+  EXPECT_EQ(host->trace.back(), "begin paused");
+  Time::SetTimeScale(1);
+  Frames(13);
+  EXPECT_EQ(host->trace.back(), "paused");
+}
+
+TEST_F(RoutineTest, AZeroWaitResumesNextFrame) {
+  host->StartRoutine(host->WaitThenMark(0.0, "zero"));
+  EXPECT_EQ(host->trace.size(), 1u);
+  Frames(1);
+  EXPECT_EQ(host->trace.back(), "zero");
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
+  host->StartRoutine(host->Parent());
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"parent begin", "child begin"}));
+  Frames(1);
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"parent begin", "child begin", "child end", "parent after child"}));
+  Frames(1);
+  EXPECT_EQ(host->trace.back(), "parent end");
+  EXPECT_EQ(world.Routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, StopOneStopAllAndEndOnDeactivationOrDestruction) {
+  RoutineHandle a = host->StartRoutine(host->Forever());
+  host->StartRoutine(host->WaitThenMark(10, "late"));
+  EXPECT_EQ(world.Routines().Count(), 2);
+  host->StopRoutine(a);
+  EXPECT_FALSE(world.Routines().IsRunning(a));
+  EXPECT_EQ(world.Routines().Count(), 1);
+  host->StopAllRoutines();
+  EXPECT_EQ(world.Routines().Count(), 0);
+
+  host->StartRoutine(host->Forever());
+  host->Node()->SetActive(false);
+  EXPECT_EQ(world.Routines().Count(), 0);
+  host->Node()->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(world.Routines().Count(), 0) << "reactivation does not revive stopped routines";
+
+  host->StartRoutine(host->Forever());
+  world.Destroy(host->Node());
+  Frames(1);
+  EXPECT_EQ(world.Routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, DisablingTheComponentAloneKeepsItsRoutines) {
+  host->StartRoutine(host->Forever());
+  host->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(world.Routines().Count(), 1);
+}
+
+TEST_F(RoutineTest, ARoutineThatDeactivatesItsNodeEndsAtItsNextWait) {
+  host->StartRoutine(host->StopSelfThenWait());
+  Frames(3);
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"before", "still running"}));
+  EXPECT_EQ(world.Routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveNodeIsRefused) {
+  host->Node()->SetActive(false);
+  EXPECT_THROW(host->StartRoutine(host->Forever()), InvalidOperationError);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndIsLoggedWithItsOwner) {
+  CapturingLogSink log;
+  host->StartRoutine(host->Throws());
+  Frames(2);
+  EXPECT_EQ(log.Count(LogLevel::Error, "bad routine"), 1);
+  EXPECT_TRUE(log.Contains("Host"));
+  EXPECT_EQ(world.Routines().Count(), 0);
+}
+
+TEST_F(RoutineTest, DelaysResumeInTheUpdatePhaseAfterTheirTime) {
+  int calls = 0;
+  world.Routines().Delay(0.25, [&] { ++calls; });
+  Frames(29);
+  EXPECT_EQ(calls, 0);
+  Frames(1);
+  EXPECT_EQ(calls, 1);
+  Frames(30);
+  EXPECT_EQ(calls, 1);
+
+  // Owned delays end with their owner.
+  world.Routines().Delay(0.1, [&] { ++calls; }, host);
+  world.Destroy(host->Node());
+  Frames(30);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(RoutineTest, WaitUntilChecksFromTheNextFrame) {
+  bool flag = false;
+  int resumed = 0;
+  auto routine = [](bool* f, int* r) -> Routine {
+    co_await WaitUntil{[f] { return *f; }};
+    ++*r;
+  };
+  world.Routines().Start(routine(&flag, &resumed));
+  Frames(3);
+  EXPECT_EQ(resumed, 0);
+  flag = true;
+  Frames(1);
+  EXPECT_EQ(resumed, 1);
+}
+
+}  // namespace
