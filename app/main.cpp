@@ -1,1 +1,31 @@
-int main() { return 0; }
+// corvane: the game's executable. Parses the command line, prepares the data folder and the
+// player's store, then drives the one frame loop (headless for now; the window arrives with the
+// renderer) until the game quits or the requested number of frames has run.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameLoop.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Corvane::App::ParseResult parsed = Corvane::App::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "corvane: %s\n\n%s", parsed.error.c_str(), Corvane::App::UsageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(Corvane::App::UsageText().c_str(), stdout);
+    return 0;
+  }
+  try {
+    return Corvane::App::Run(parsed.options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "corvane: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,67 @@
+#include "game/utils/EngineExtensions.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+
+namespace Corvane::Utils {
+
+namespace {
+
+// The frame's duration as component code sees it (the fixed step inside a fixed step).
+float FrameDuration(const Engine::World& world) {
+  const Engine::TimeState& t = world.GetTime();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+
+Engine::Routine DelayedCall(float delay, std::function<void()> action) {
+  co_await Engine::WaitSeconds{delay};
+  action();
+}
+
+}  // namespace
+
+Engine::Routine EngineExtensions::Bounce(Engine::SceneNode* self, Engine::Curve curve) {
+  Engine::Ref<Engine::SceneNode> node(self);
+  const Engine::Vec3 start = node->LocalScale();
+  const Engine::CurveKey last = curve.LastKey();
+  float elapsed = 0.0f;
+  for (;;) {
+    Engine::SceneNode* n = node.Get();
+    if (n == nullptr) co_return;
+    if (elapsed > last.time) {
+      n->SetLocalScale(start * last.value);
+      co_return;
+    }
+    n->SetLocalScale(start * curve.Evaluate(elapsed));
+    elapsed += FrameDuration(*n->GetWorld());
+    co_await Engine::WaitFrame{};
+  }
+}
+
+Engine::RoutineHandle EngineExtensions::StartCoroutineWithDelay(Engine::Component* target, float delay,
+                                                                std::function<void()> action) {
+  return target->StartRoutine(DelayedCall(delay, std::move(action)));
+}
+
+std::string EngineExtensions::GetPathToGO(const Engine::SceneNode* node) {
+  std::vector<const Engine::SceneNode*> chain;
+  for (const Engine::SceneNode* n = node; n != nullptr; n = n->Parent()) chain.push_back(n);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) path += '/';
+    path += (*it)->Name();
+  }
+  return path;
+}
+
+void EngineExtensions::DestroyAllChildren(Engine::SceneNode* transformRoot) {
+  Engine::World* world = transformRoot->GetWorld();
+  for (int i = transformRoot->ChildCount() - 1; i >= 0; --i) world->Destroy(transformRoot->GetChild(i));
+}
+
+}  // namespace Corvane::Utils
