@@ -1,0 +1,118 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Errors.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/IRenderBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace Engine {
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+
+RenderSystem::~RenderSystem() {
+  // Components still registered (a world torn down without its nodes first) must not call back.
+  for (Camera* c : cameras_) c->registration_ = {};
+  for (DirectionalLight* l : lights_) l->registration_ = {};
+  for (MeshRenderer* r : meshRenderers_) r->registration_ = {};
+  for (TrailRenderer* t : trailRenderers_) t->registration_ = {};
+  for (ParticleSystem* p : particleSystems_) p->registration_ = {};
+}
+
+RenderSystem& RenderSystem::For(World& world) {
+  if (RenderSystem* system = world.GetSystem<RenderSystem>()) return *system;
+  return *world.AddSystem<RenderSystem>(world);
+}
+
+void RenderSystem::SetFog(const FogSettings& fog) {
+  if (fog.enabled && !(fog.end > fog.start))
+    throw ArgumentOutOfRangeError("fog.end", "Fog must end farther away than it starts.");
+  fog_ = fog;
+}
+
+// --- registries --------------------------------------------------------------------------------
+
+// Cameras and lights are few and their order means something (the first main camera), so they
+// are erased in place. The other registries drop an entry by moving the last one into its slot;
+// each component remembers its slot, so adding and removing are constant time.
+template <class T>
+void RenderSystem::AddTo(std::vector<T*>& list, T* item) {
+  RenderRegistration& reg = item->registration_;
+  if (reg.system != nullptr) return;
+  reg.system = this;
+  reg.slot = static_cast<int>(list.size());
+  list.push_back(item);
+}
+
+template <class T>
+void RenderSystem::RemoveFrom(std::vector<T*>& list, T* item, bool keepOrder) {
+  RenderRegistration& reg = item->registration_;
+  if (reg.system == nullptr) return;
+  size_t slot = static_cast<size_t>(reg.slot);
+  if (keepOrder) {
+    list.erase(list.begin() + static_cast<long>(slot));
+    for (size_t i = slot; i < list.size(); ++i) list[i]->registration_.slot = static_cast<int>(i);
+  } else {
+    list[slot] = list.back();
+    list[slot]->registration_.slot = static_cast<int>(slot);
+    list.pop_back();
+  }
+  reg = {};
+}
+
+void RenderSystem::Add(Camera* c) { AddTo(cameras_, c); }
+void RenderSystem::Remove(Camera* c) { RemoveFrom(cameras_, c, true); }
+void RenderSystem::Add(DirectionalLight* l) { AddTo(lights_, l); }
+void RenderSystem::Remove(DirectionalLight* l) { RemoveFrom(lights_, l, true); }
+void RenderSystem::Add(MeshRenderer* r) { AddTo(meshRenderers_, r); }
+void RenderSystem::Remove(MeshRenderer* r) { RemoveFrom(meshRenderers_, r, false); }
+void RenderSystem::Add(TrailRenderer* t) { AddTo(trailRenderers_, t); }
+void RenderSystem::Remove(TrailRenderer* t) { RemoveFrom(trailRenderers_, t, false); }
+void RenderSystem::Add(ParticleSystem* p) { AddTo(particleSystems_, p); }
+void RenderSystem::Remove(ParticleSystem* p) { RemoveFrom(particleSystems_, p, false); }
+
+std::vector<Camera*> RenderSystem::CamerasInDrawOrder() const {
+  std::vector<Camera*> order = cameras_;
+  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return order;
+}
+
+Camera* RenderSystem::MainCamera() const {
+  for (Camera* c : cameras_)
+    if (c->isMain) return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+DirectionalLight* RenderSystem::MainLight() const {
+  DirectionalLight* best = nullptr;
+  for (DirectionalLight* l : lights_)
+    if (best == nullptr || l->intensity > best->intensity) best = l;
+  return best;
+}
+
+// --- render phase ------------------------------------------------------------------------------
+
+void RenderSystem::OnRender() {
+  const TimeState& time = world_.GetTime();
+
+  // No user code runs while the lists are walked: stop actions (which may deactivate or
+  // destroy nodes, and raise events) wait until every system has advanced.
+  finishing_.clear();
+  for (ParticleSystem* ps : particleSystems_) {
+    ps->Simulate(time.deltaTime);
+    if (ps->StopActionDue()) finishing_.emplace_back(ps);
+  }
+  for (const Ref<ParticleSystem>& ref : finishing_)
+    if (ParticleSystem* ps = ref.Get(); ps != nullptr && ps->IsActiveAndEnabled()) ps->FinishIfDone();
+  finishing_.clear();
+
+  for (TrailRenderer* trail : trailRenderers_) trail->Record(time.gameTime);
+
+  if (backend_ != nullptr) backend_->RenderFrame(*this);
+}
+
+}  // namespace Engine
