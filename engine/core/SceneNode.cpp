@@ -44,7 +44,9 @@ bool SceneNode::IsChildOf(const SceneNode* ancestor) const {
 
 void SceneNode::DetachFromParent() {
   auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  // From the back: teardown and pooled effects detach the newest nodes first.
+  auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+  if (it != siblings.rend()) siblings.erase(std::next(it).base());
   parent_ = nullptr;
 }
 
