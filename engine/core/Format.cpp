@@ -36,7 +36,7 @@ std::string FormatNumber(double value, int minDecimals, int maxDecimals) {
   // digits[k] has the place value 10^(exponent - k). Keep places down to 10^-maxDecimals.
   int keep = exponent + 1 + maxDecimals;  // count of digits to keep
   if (keep < 0) {
-    digits = "0";
+    digits.assign(1, '0');
     exponent = 0;
   } else {
     bool roundUp = keep < static_cast<int>(digits.size()) && digits[keep] >= '5';
@@ -57,7 +57,7 @@ std::string FormatNumber(double value, int minDecimals, int maxDecimals) {
       }
     }
     if (digits.empty()) {
-      digits = "0";
+      digits.assign(1, '0');
       exponent = 0;
     }
   }
