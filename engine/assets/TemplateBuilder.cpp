@@ -1,0 +1,115 @@
+#include "engine/assets/TemplateBuilder.h"
+
+#include <vector>
+
+#include "engine/assets/ContentError.h"
+#include "engine/assets/ReadContext.h"
+#include "engine/assets/Template.h"
+#include "engine/assets/TypeDescription.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+
+// A component waiting for its fields.
+struct Pending {
+  Component* component;
+  const TemplateComponent* source;
+  const Template* owner;     // the template whose JSON holds its fields
+  SceneNode* instanceRoot;   // where its references start
+};
+
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(World& world) : world_(world) {}
+
+  SceneNode* Node(const TemplateNode& node, const Template& owner, SceneNode* parent, SceneNode* instanceRoot) {
+    SceneNode* made = world_.CreateNode(node.name, parent);
+    if (top == nullptr) top = made;
+    if (instanceRoot == nullptr) instanceRoot = made;
+    made->SetLayer(node.layer);
+    made->SetLocalPosition(node.position);
+    made->SetLocalRotation(node.rotation);
+    made->SetLocalScale(node.scale);
+    made->SetActive(node.active);
+    if (node.instanceOf)
+      Content(made, node.instanceOf->Root(), *node.instanceOf, made);  // its references start at its own root
+    else
+      Content(made, node, owner, instanceRoot);
+    return made;
+  }
+
+  std::vector<Pending> pending;
+  SceneNode* top = nullptr;  // the root, as soon as it exists
+
+ private:
+  void Content(SceneNode* made, const TemplateNode& content, const Template& owner, SceneNode* instanceRoot) {
+    for (const TemplateComponent& c : content.components) {
+      std::unique_ptr<Component> component = c.type->CreateComponent();
+      component->SetEnabled(c.enabled);
+      Component* attached = made->AttachComponent(std::move(component));  // waits in the build scope
+      pending.push_back({attached, &c, &owner, instanceRoot});
+    }
+    for (const TemplateNode& child : content.children) Node(child, owner, made, instanceRoot);
+  }
+
+  World& world_;
+};
+
+void SetFields(const Pending& p) {
+  if (p.source->fields == nullptr) return;
+  ReadContext context(p.owner->File(), p.source->jsonPath + "/fields");
+  context.SetTree(p.instanceRoot, p.component->Node());
+  context.SetDependencies(const_cast<AssetDependencies*>(&p.owner->Dependencies()));
+  p.source->type->ReadFields(p.source->type->SelfOf(*p.component), *p.source->fields, context);
+}
+
+void Validate(const Pending& p) {
+  try {
+    p.component->OnValidate();
+  } catch (const ContentError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ContentError(p.owner->File(), p.source->jsonPath,
+                       "OnValidate of " + p.source->type->Name() + " on '" + Log::PathOf(p.component->Node()) +
+                           "' failed: " + e.what());
+  }
+}
+
+}  // namespace
+
+SceneNode* TemplateBuilder::Build(const Template& source, World& world, SceneNode* parent, const Vec3* position,
+                                  const Quat* rotation) {
+  return Run(source, world, parent, position, rotation, true);
+}
+
+void TemplateBuilder::Check(const Template& source, World& world) { Run(source, world, nullptr, nullptr, nullptr, false); }
+
+SceneNode* TemplateBuilder::Run(const Template& source, World& world, SceneNode* parent, const Vec3* position,
+                                const Quat* rotation, bool commit) {
+  World::BuildScope scope(world);
+  TreeBuilder builder(world);
+  SceneNode* root = nullptr;
+  try {
+    builder.Node(source.Root(), source, parent, nullptr);
+    root = builder.top;
+    if (position != nullptr) root->SetPositionAndRotation(*position, rotation != nullptr ? *rotation : Quat::Identity());
+    for (const Pending& p : builder.pending) SetFields(p);
+    for (const Pending& p : builder.pending) Validate(p);
+  } catch (...) {
+    // Nothing was created: destroying runs no hook, and the scope drops its waiting components.
+    if (builder.top != nullptr) world.DestroyImmediate(builder.top);
+    throw;
+  }
+  if (!commit) {
+    world.DestroyImmediate(root);
+    return nullptr;
+  }
+  scope.Commit();
+  return root;
+}
+
+}  // namespace Engine
