@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
+#include "engine/assets/AssetValidator.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (parsed.options.validate) {
+      Engine::ValidationReport report = Engine::AssetValidator::Run();
+      std::fputs(report.ToString().c_str(), report.HasErrors() ? stderr : stdout);
+      return report.HasErrors() ? 1 : 0;
+    }
     return Corvane::App::Run(parsed.options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "corvane: %s\n", e.what());
