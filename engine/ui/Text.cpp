@@ -1,0 +1,48 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Errors.h"
+
+namespace Engine {
+
+ENGINE_REFLECT_ENUM(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::UpperCenter, "UpperCenter"},
+                    {TextAnchor::UpperRight, "UpperRight"}, {TextAnchor::MiddleLeft, "MiddleLeft"},
+                    {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+                    {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"},
+                    {TextAnchor::LowerRight, "LowerRight"});
+
+ENGINE_REFLECT(Text) {
+  type.Base<Graphic>();
+  type.Field("text", &Text::text_);
+  type.Field("font", &Text::font_);
+  type.Field("fontSize", &Text::fontSize_);
+  type.Field("alignment", &Text::alignment_);
+  type.Field("richText", &Text::richText_);
+}
+
+void Text::SetText(std::string text) { text_ = std::move(text); }
+
+void Text::SetFontSize(int size) {
+  if (size <= 0) throw ArgumentOutOfRangeError("size", "A font size must be greater than 0.");
+  fontSize_ = size;
+}
+
+void Text::SetSupportRichText(bool on) { richText_ = on; }
+
+const std::vector<TextRun>& Text::Runs() const {
+  TextStyle base{Color(), fontSize_, false, false};
+  if (runsValid_ && base == runsStyle_ && richText_ == runsRich_ && text_ == runsText_) return runs_;
+  runsStyle_ = base;
+  runsRich_ = richText_;
+  runsText_ = text_;
+  runsValid_ = true;
+  runs_.clear();
+  if (richText_)
+    runs_ = RichText::Parse(text_, base);
+  else if (!text_.empty())
+    runs_.push_back({text_, base});
+  return runs_;
+}
+
+std::string Text::PlainText() const { return richText_ ? RichText::StripTags(text_) : text_; }
+
+}  // namespace Engine

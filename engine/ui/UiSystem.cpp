@@ -1,0 +1,166 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneNode.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Ray.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+// The canvas groups of one node applied over what the node inherits from above (a group that
+// ignores its parents starts afresh).
+bool BlocksOf(const SceneNode* node, bool inherited) {
+  bool own = true, reset = false;
+  for (CanvasGroup* g : node->GetComponents<CanvasGroup>()) {
+    if (!g->IsActiveAndEnabled()) continue;
+    own = own && g->BlocksRaycasts();
+    reset = reset || g->IgnoreParentGroups();
+  }
+  return reset ? own : inherited && own;
+}
+
+float AlphaOf(const SceneNode* node, float inherited) {
+  float own = 1.0f;
+  bool reset = false;
+  for (CanvasGroup* g : node->GetComponents<CanvasGroup>()) {
+    if (!g->IsActiveAndEnabled()) continue;
+    own *= g->Alpha();
+    reset = reset || g->IgnoreParentGroups();
+  }
+  return reset ? own : inherited * own;
+}
+
+// Where a ray meets the graphic's plane (its node's local z = 0), if inside the graphic.
+// `t` is the ray parameter of the meeting point.
+bool HitGraphic(const Graphic& g, const Ray& ray, bool allowBehind, float& t) {
+  const RectTransform* rt = g.GetRectTransform();
+  if (rt == nullptr) return false;
+  rt->EnsureLayout();  // the layout may move the node
+  Mat4 toLocal = g.Node()->WorldToLocal();
+  Vec3 o = toLocal.TransformPoint(ray.origin);
+  Vec3 d = toLocal.TransformVector(ray.direction);
+  if (std::fabs(d.z) < 1e-12f) return false;  // edge-on
+  t = -o.z / d.z;
+  if (!allowBehind && t < 0.0f) return false;
+  Vec3 p = o + d * t;
+  return g.HitTest({p.x, p.y});
+}
+
+// The topmost hit graphic of a canvas subtree: children are above their parent and later
+// siblings above earlier ones, so the walk goes last child first and the node itself last.
+Graphic* Topmost(SceneNode* node, bool blocks, const Ray& ray, bool allowBehind, float& t) {
+  if (!node->ActiveInHierarchy()) return nullptr;
+  blocks = BlocksOf(node, blocks);
+  const auto& children = node->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Graphic* g = Topmost(*it, blocks, ray, allowBehind, t)) return g;
+  if (!blocks) return nullptr;
+  for (int i = node->ComponentCount() - 1; i >= 0; --i) {
+    auto* g = dynamic_cast<Graphic*>(node->GetComponentAt(i));
+    if (g != nullptr && g->IsActiveAndEnabled() && g->RaycastTarget() && HitGraphic(*g, ray, allowBehind, t)) return g;
+  }
+  return nullptr;
+}
+
+void Collect(SceneNode* node, float alpha, const Canvas* canvas, std::vector<UiDrawItem>& out) {
+  if (!node->ActiveInHierarchy()) return;
+  alpha = AlphaOf(node, alpha);
+  for (int i = 0; i < node->ComponentCount(); ++i) {
+    auto* g = dynamic_cast<Graphic*>(node->GetComponentAt(i));
+    if (g == nullptr || !g->IsActiveAndEnabled()) continue;
+    Rgba color = g->Color();
+    color.a *= alpha;
+    if (color.a <= 0.0f) continue;
+    const Text* text = dynamic_cast<const Text*>(g);
+    if (const RectTransform* rt = g->GetRectTransform()) rt->EnsureLayout();
+    out.push_back({text != nullptr ? UiDrawKind::Text : UiDrawKind::Shape, g, text, canvas, node->LocalToWorld(), color});
+  }
+  for (SceneNode* child : node->Children()) Collect(child, alpha, canvas, out);
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world), events_(world, *this) {
+  for (SceneNode* root : world.Roots())
+    for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+      if (c->IsActiveAndEnabled()) Register(c);
+}
+
+UiSystem* UiSystem::Of(const World* world) { return world != nullptr ? world->GetSystem<UiSystem>() : nullptr; }
+
+void UiSystem::Register(Canvas* canvas) {
+  if (canvas == nullptr) return;
+  for (const Ref<Canvas>& c : canvases_)
+    if (c.Get() == canvas) return;
+  canvases_.emplace_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+  std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return c.Get() == nullptr || c.Get() == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+  std::vector<Canvas*> out;
+  for (const Ref<Canvas>& ref : canvases_) {
+    Canvas* c = ref.Get();
+    if (c != nullptr && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->IsOverlay() != b->IsOverlay()) return !a->IsOverlay();
+    if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+    return a->EnableOrder() < b->EnableOrder();
+  });
+  return out;
+}
+
+void UiSystem::OnFrameBegin() {
+  InputSystem* input = InputSystem::Of(&world_);
+  if (input != nullptr) input->Update();
+  for (Canvas* c : CanvasesInDrawOrder()) c->Refresh();
+  if (input != nullptr) events_.Process(input->State());
+}
+
+std::optional<UiRaycastHit> UiSystem::Raycast(Vec2 screenPoint) const {
+  std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+  // Overlay canvases, top first: a straight look into the screen at that pixel.
+  const Ray straight{{screenPoint.x, screenPoint.y, 0.0f}, {0.0f, 0.0f, 1.0f}};
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* c = *it;
+    if (!c->IsOverlay()) break;
+    float t = 0.0f;
+    if (Graphic* g = Topmost(c->Node(), true, straight, true, t)) return UiRaycastHit{g, c, 0.0f};
+  }
+
+  // World canvases: the higher sort order wins, then the nearer hit.
+  std::optional<UiRaycastHit> best;
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* c = *it;
+    if (c->IsOverlay()) continue;
+    if (best && best->canvas->SortOrder() > c->SortOrder()) break;
+    Camera* camera = c->WorldCamera() != nullptr ? c->WorldCamera() : Camera::Main();
+    if (camera == nullptr) continue;
+    Ray ray = camera->ScreenPointToRay(screenPoint);
+    float t = 0.0f;
+    Graphic* g = Topmost(c->Node(), true, ray, false, t);
+    if (g == nullptr) continue;
+    float distance = Vec3::Distance(camera->Node()->Position(), ray.GetPoint(t));
+    if (!best || distance < best->distance) best = UiRaycastHit{g, c, distance};
+  }
+  return best;
+}
+
+void UiSystem::CollectDrawItems(std::vector<UiDrawItem>& out) const {
+  for (Canvas* c : CanvasesInDrawOrder()) Collect(c->Node(), 1.0f, c, out);
+}
+
+}  // namespace Engine
