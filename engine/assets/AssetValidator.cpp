@@ -41,6 +41,8 @@ std::string ValidationReport::ToString() const {
 
 namespace {
 
+constexpr std::string_view SETTINGS_FOLDER = "Settings/";
+
 std::vector<std::string> AssetFiles(const fs::path& root) {
   std::vector<std::string> files;
   std::error_code ec;
@@ -63,6 +65,11 @@ bool TypeOfFile(const std::string& file, std::type_index* type, std::vector<Vali
   std::stringstream text;
   text << in.rdbuf();
   Json json = Json::parse(text.str(), nullptr, false, true);
+  if (file.starts_with(SETTINGS_FOLDER)) {
+    // Engine settings (layers, analytics) are read by their own modules, not as assets.
+    if (json.is_discarded()) problems.push_back({LogLevel::Error, file, {}, "the settings file is not valid JSON"});
+    return false;
+  }
   const Json* typeName = json.is_object() && json.contains("$type") ? &json["$type"] : nullptr;
   if (typeName == nullptr || !typeName->is_string()) {
     *type = typeid(Template);  // let the loader word the complaint

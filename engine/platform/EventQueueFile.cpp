@@ -1,0 +1,229 @@
+#include "engine/platform/EventQueueFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DeviceId.h"
+
+namespace Engine {
+
+namespace {
+
+// Never throws: a string that is not UTF-8 is written with replacement characters rather than
+// costing the record.
+std::string Line(const nlohmann::ordered_json& record) {
+  return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t\r") == std::string_view::npos; }
+
+}  // namespace
+
+EventQueueFile::EventQueueFile(std::string fileName, size_t maxRecords)
+    : fileName_(std::move(fileName)), maxRecords_(maxRecords == 0 ? 1 : maxRecords) {}
+
+void EventQueueFile::Open(const std::filesystem::path& folder,
+                          const std::function<void(nlohmann::ordered_json&)>& completeUnbound) {
+  if (IsOpen()) throw InvalidOperationError(Format("The queue '{0}' is already open", path_.string()));
+  std::vector<nlohmann::ordered_json> unbound = std::move(records_);
+  records_.clear();
+  written_ = 0;
+  path_ = folder / fileName_;
+  Load();
+  for (auto& record : unbound) {
+    if (completeUnbound) completeUnbound(record);
+    records_.push_back(std::move(record));
+  }
+  TrimToLimit();
+  if (!fileMatches_ || UnwrittenCount() > 0) Persist();
+}
+
+void EventQueueFile::Load() {
+  std::optional<std::string> text;
+  try {
+    text = AtomicFile::Read(path_);
+  } catch (const Error& e) {
+    // Unreadable: keep the file for a rescue and start a new queue beside it.
+    try {
+      std::filesystem::path aside = AtomicFile::MoveAside(path_);
+      Log::Warning(Format("The analytics queue '{0}' cannot be read ({1}); it was kept as '{2}' and a new queue is "
+                          "started.",
+                          path_.string(), e.what(), aside.string()));
+    } catch (const Error& moveError) {
+      blocked_ = true;
+      Log::Error(Format("The analytics queue '{0}' cannot be read ({1}) nor moved aside ({2}); new events are kept "
+                        "in memory only.",
+                        path_.string(), e.what(), moveError.what()));
+    }
+    return;
+  }
+  if (!text) return;
+
+  std::string_view rest = *text;
+  for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    // A last line without its newline is a write that a crash cut short; it is kept if it is
+    // whole, and the rewrite below puts the newline back.
+    if (end == std::string_view::npos) fileMatches_ = false;
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    if (IsBlank(line)) {
+      fileMatches_ = false;
+      continue;
+    }
+    auto record = nlohmann::ordered_json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (record.is_discarded() || !record.is_object()) {
+      fileMatches_ = false;
+      Log::Warning(Format("Skipped line {0} of the analytics queue '{1}': it is not a whole JSON record.", lineNumber,
+                          path_.string()));
+      continue;
+    }
+    records_.push_back(std::move(record));
+  }
+  written_ = records_.size();
+}
+
+bool EventQueueFile::Push(nlohmann::ordered_json record) {
+  if (!record.is_object()) throw ArgumentError("An analytics record must be a JSON object");
+  records_.push_back(std::move(record));
+  TrimToLimit();
+  return IsOpen() && Persist();
+}
+
+bool EventQueueFile::Flush() { return IsOpen() && Persist(); }
+
+void EventQueueFile::Acknowledge(size_t count) {
+  if (count > records_.size())
+    throw ArgumentOutOfRangeError(
+        "count", Format("Cannot acknowledge {0} records: {1} are waiting.", count, records_.size()));
+  if (count == 0) return;
+  records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(count));
+  written_ = count <= written_ ? written_ - count : 0;
+  fileMatches_ = false;
+  if (IsOpen()) Persist();
+}
+
+bool EventQueueFile::Persist() {
+  if (blocked_) return false;
+  return fileMatches_ ? AppendUnwritten() : Rewrite();
+}
+
+bool EventQueueFile::AppendUnwritten() {
+  if (written_ == records_.size()) return true;
+  std::string text;
+  for (size_t i = written_; i < records_.size(); ++i) text += Line(records_[i]);
+
+  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // Whatever took the file's place, the next write puts the whole queue back.
+    fileMatches_ = false;
+    ReportFailure(Format("cannot open it: {0}", std::strerror(errno)));
+    return false;
+  }
+  // The records name the device: keep the file private, also one restored from a backup.
+  ::fchmod(fd, 0600);
+  struct stat before {};
+  bool sized = ::fstat(fd, &before) == 0;
+  std::string_view rest = text;
+  std::string problem;
+  while (!rest.empty()) {
+    ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      problem = Format("cannot write it: {0}", std::strerror(errno));
+      break;
+    }
+    rest.remove_prefix(static_cast<size_t>(n));
+  }
+  if (problem.empty() && ::fdatasync(fd) != 0) problem = Format("cannot flush it: {0}", std::strerror(errno));
+  if (!problem.empty()) {
+    // Best effort: cut a torn line off now. Whatever the result, the next write rewrites the
+    // whole file, so a torn line can never swallow the records written after it.
+    if (sized) {
+      int truncated = ::ftruncate(fd, before.st_size);
+      (void)truncated;
+    }
+    ::close(fd);
+    fileMatches_ = false;
+    ReportFailure(problem);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    fileMatches_ = false;
+    ReportFailure(Format("cannot close it: {0}", std::strerror(errno)));
+    return false;
+  }
+  written_ = records_.size();
+  if (failing_) {
+    failing_ = false;
+    Log::Info(Format("The analytics queue '{0}' is written again; nothing was lost.", path_.string()));
+  }
+  return true;
+}
+
+bool EventQueueFile::Rewrite() {
+  std::string text;
+  for (const auto& record : records_) text += Line(record);
+  try {
+    AtomicFile::Write(path_, text);
+  } catch (const Error& e) {
+    ReportFailure(e.what());
+    return false;
+  }
+  written_ = records_.size();
+  fileMatches_ = true;
+  if (failing_) {
+    failing_ = false;
+    Log::Info(Format("The analytics queue '{0}' is written again; nothing was lost.", path_.string()));
+  }
+  return true;
+}
+
+void EventQueueFile::TrimToLimit() {
+  if (records_.size() <= maxRecords_) return;
+  // Drop a tenth more than needed, so a full queue is not rewritten for every new record.
+  size_t drop = records_.size() - maxRecords_ + maxRecords_ / 10;
+  if (drop > records_.size()) drop = records_.size();
+  records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(drop));
+  written_ = drop <= written_ ? written_ - drop : 0;
+  fileMatches_ = false;
+  Log::Warning(Format("The analytics queue '{0}' is over its limit of {1} records; the {2} oldest were dropped.",
+                      IsOpen() ? path_.string() : fileName_, maxRecords_, drop));
+}
+
+int64_t EventQueueFile::NowMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string EventQueueFile::NewRecordId() {
+  try {
+    return DeviceId::Generate();
+  } catch (const Error&) {
+    // No random source: the time and a run-wide counter still tell records apart.
+    static int64_t counter = 0;
+    return Format("{0}-{1}", NowMilliseconds(), ++counter);
+  }
+}
+
+void EventQueueFile::ReportFailure(const std::string& problem) {
+  if (failing_) return;  // one line per run of failures, not one per record
+  failing_ = true;
+  Log::Error(Format("Could not write the analytics queue '{0}' ({1}); its records are kept in memory and written "
+                    "as soon as the disk allows.",
+                    path_.string(), problem));
+}
+
+}  // namespace Engine

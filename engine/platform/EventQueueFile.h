@@ -1,0 +1,88 @@
+#pragma once
+// EventQueueFile: the durable queue behind the analytics clients. Records (JSON objects) wait
+// here until an uploader has delivered them, and no record the queue has taken may be lost to a
+// crash, a full disk or a dead network:
+//   - the queue is a JSON-lines file in the data folder, one compact record per line;
+//   - Push appends the new line (write, then fdatasync) before it returns, so a record that was
+//     on the disk survives a killed app or a power cut;
+//   - a write that fails keeps the record in memory, logs one error for the whole run of
+//     failures, and every later Push or Flush tries again; the file is then rewritten atomically,
+//     so a half-written line can never hide the records after it;
+//   - a damaged line in an earlier run's file is skipped with a warning naming its line, not the
+//     whole queue, and the file is rewritten without it;
+//   - Acknowledge drops delivered records with one atomic rewrite.
+// Nothing here throws for an I/O failure: the game must never stop for analytics.
+// Main thread only, like the rest of the engine.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+class EventQueueFile {
+ public:
+  // A queue that nobody uploads keeps growing; past this many records the oldest go first.
+  static constexpr size_t DEFAULT_MAX_RECORDS = 10000;
+
+  // The queue kept in `fileName` of the folder given to Open. Until then records stay in memory.
+  explicit EventQueueFile(std::string fileName, size_t maxRecords = DEFAULT_MAX_RECORDS);
+
+  // Binds the queue to `folder` (which must exist) and reads what earlier runs left there; those
+  // records come before the ones pushed while the queue was unbound. `completeUnbound` is called
+  // on each of the latter before it is written (a client fills in what it did not know then).
+  // A second Open is an InvalidOperationError.
+  void Open(const std::filesystem::path& folder,
+            const std::function<void(nlohmann::ordered_json&)>& completeUnbound = {});
+  bool IsOpen() const { return !path_.empty(); }
+  // Empty until Open.
+  const std::filesystem::path& FilePath() const { return path_; }
+
+  // Queues `record` (an ArgumentError unless it is a JSON object) and writes everything not yet
+  // on the disk. Returns whether the whole queue is now on the disk; false while unbound.
+  bool Push(nlohmann::ordered_json record);
+  // Writes what an earlier Push could not. Returns whether the whole queue is on the disk.
+  bool Flush();
+
+  // The waiting records, oldest first.
+  const std::vector<nlohmann::ordered_json>& Records() const { return records_; }
+  size_t Count() const { return records_.size(); }
+  // Records held only in memory: pushed while unbound, or whose write failed.
+  size_t UnwrittenCount() const { return records_.size() - written_; }
+
+  // Drops the `count` oldest records (they were delivered) and rewrites the file.
+  // ArgumentOutOfRangeError when fewer are waiting.
+  void Acknowledge(size_t count);
+
+  // Helpers for the records the clients build: the wall-clock time in milliseconds since the
+  // Unix epoch, and a new random id (a UUID) that lets the service drop a record sent twice.
+  static int64_t NowMilliseconds();
+  static std::string NewRecordId();
+
+ private:
+  void Load();
+  bool Persist();
+  bool AppendUnwritten();
+  bool Rewrite();
+  void TrimToLimit();
+  void ReportFailure(const std::string& problem);
+
+  std::string fileName_;
+  size_t maxRecords_;
+  std::filesystem::path path_;
+  std::vector<nlohmann::ordered_json> records_;
+  // records_[0, written_) are in the file, in order, when fileMatches_.
+  size_t written_ = 0;
+  // False when the file may hold more or other lines than records_[0, written_) (a failed or
+  // torn write, an acknowledgement not yet written, damaged lines): the next write rewrites it.
+  bool fileMatches_ = true;
+  // The earlier file could not be read nor moved aside: writing would destroy its records.
+  bool blocked_ = false;
+  bool failing_ = false;
+};
+
+}  // namespace Engine

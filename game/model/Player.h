@@ -1,0 +1,63 @@
+#pragma once
+// Player: everything the player has earned, one record kept as one JSON document in the
+// preferences store (Utils::Prefs, key "PlayerData"). The application controller loads it once
+// at start-up and every other part changes that same object and saves it.
+//
+// The document has the seven stored members below, in this order and under these names, and is
+// written compact:
+//   {"CompletedLevels":0,"SessionCount":2,"IsTutorialComplete":false,"WeaponsNameList":[],
+//    "weaponNameRightHand":"","weaponNameLeftHand":"","weaponProgress":0.0}
+// An empty hand name means no weapon in that hand; weaponProgress always carries a decimal point.
+// When reading, a missing member keeps its default and an unknown one is ignored, so older and
+// newer builds read each other's records.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Corvane::Model {
+
+class Player {
+ public:
+  // Number of levels won; the menu offers level CompletedLevels + 1.
+  int CompletedLevels = 0;
+  // Number of the next launch: start-up reports it, then adds 1 and saves.
+  int SessionCount = 1;
+  bool IsTutorialComplete = false;
+  // The weapons the player owns (weapon catalogue names), in the order they were granted.
+  std::vector<std::string> WeaponsNameList;
+
+  Player() = default;
+
+  // The stored record, or a new one that is saved at once. A damaged stored record is kept aside
+  // by Prefs and replaced by a new one too.
+  static Player Load();
+  // Stores the record (the preferences store writes it to the disk at the end of the frame) and
+  // refreshes the analytics profile: exactly one profile report per save.
+  void Save();
+
+  // Empty when the hand holds no weapon.
+  const std::string& WeaponNameRightHand() const { return weaponNameRightHand_; }
+  void SetWeaponNameRightHand(std::string name) { weaponNameRightHand_ = std::move(name); }
+  const std::string& WeaponNameLeftHand() const { return weaponNameLeftHand_; }
+  void SetWeaponNameLeftHand(std::string name) { weaponNameLeftHand_ = std::move(name); }
+  // Percent towards the next weapon; 100 or more means one can be claimed, and it may go past 100.
+  float WeaponProgress() const { return weaponProgress_; }
+  void SetWeaponProgress(float progress) { weaponProgress_ = progress; }
+
+  // The stored document (see above). An Engine::ArgumentError when a name is not UTF-8 text.
+  std::string ToJson() const;
+  // The record a stored document describes. When the document is not a JSON object or a member
+  // has the wrong type, the answer is none and `problem` (when given) says what is wrong.
+  static std::optional<Player> FromJson(std::string_view json, std::string* problem = nullptr);
+
+  bool operator==(const Player&) const = default;
+
+ private:
+  std::string weaponNameRightHand_;
+  std::string weaponNameLeftHand_;
+  float weaponProgress_ = 0.0f;
+};
+
+}  // namespace Corvane::Model

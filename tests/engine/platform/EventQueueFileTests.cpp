@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "TempDir.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/platform/EventQueueFile.h"
+
+using namespace Engine;
+using Corvane::Testing::ModeOf;
+using Corvane::Testing::ReadFile;
+using Corvane::Testing::TempDir;
+using Corvane::Testing::WriteFile;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* FILE_NAME = "events.jsonl";
+
+json Record(int n) { return json{{"n", n}}; }
+
+std::vector<int> Numbers(const EventQueueFile& queue) {
+  std::vector<int> numbers;
+  for (const auto& r : queue.Records()) numbers.push_back(r.at("n").get<int>());
+  return numbers;
+}
+
+class EventQueueFileTest : public ::testing::Test {
+ protected:
+  EventQueueFile Reopen(size_t max = EventQueueFile::DEFAULT_MAX_RECORDS) {
+    EventQueueFile queue(FILE_NAME, max);
+    queue.Open(dir.Path());
+    return queue;
+  }
+  TempDir dir;
+  std::filesystem::path file = dir / FILE_NAME;
+};
+
+TEST_F(EventQueueFileTest, RecordsSurviveARestartUntilAcknowledged) {
+  {
+    EventQueueFile queue(FILE_NAME);
+    // Records queued before the folder is known wait in memory, then follow the file's.
+    EXPECT_FALSE(queue.Push(Record(10)));
+    EXPECT_EQ(queue.UnwrittenCount(), 1u);
+    WriteFile(file, json(Record(1)).dump() + "\n" + json(Record(2)).dump() + "\n");
+    int completed = 0;
+    queue.Open(dir.Path(), [&](json& r) {
+      r["late"] = true;
+      ++completed;
+    });
+    EXPECT_EQ(completed, 1) << "only the unbound record is completed";
+    EXPECT_EQ(Numbers(queue), (std::vector<int>{1, 2, 10}));
+    EXPECT_EQ(queue.UnwrittenCount(), 0u);
+    EXPECT_TRUE(queue.Push(Record(11)));
+  }
+  EXPECT_EQ(ModeOf(file), 0600u);
+
+  EventQueueFile second = Reopen();
+  EXPECT_EQ(Numbers(second), (std::vector<int>{1, 2, 10, 11}));
+  EXPECT_EQ(second.Records()[2].at("late"), true);
+
+  EXPECT_THROW(second.Acknowledge(5), ArgumentOutOfRangeError);
+  second.Acknowledge(3);
+  EXPECT_EQ(Numbers(second), (std::vector<int>{11}));
+  EXPECT_TRUE(second.Push(Record(12)));
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{11, 12}));
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{FILE_NAME}) << "no temporary file left behind";
+}
+
+TEST_F(EventQueueFileTest, ADamagedLineIsSkippedAloneAndTheFileIsRepaired) {
+  // A cut-off record, a line that is JSON but no record, a blank line, and a last record whose
+  // newline a crash cut off.
+  WriteFile(file, "{\"n\":1}\n{\"n\":2,\"na\n[3]\n\n{\"n\":4}\n{\"n\":5}");
+  {
+    CapturingLogSink log;
+    EventQueueFile queue = Reopen();
+    EXPECT_EQ(Numbers(queue), (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "line 2 "), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "line 3 "), 1);
+    EXPECT_TRUE(queue.Push(Record(6)));
+  }
+  EXPECT_EQ(ReadFile(file), "{\"n\":1}\n{\"n\":4}\n{\"n\":5}\n{\"n\":6}\n");
+  CapturingLogSink log;
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 4, 5, 6}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the repaired file reads clean";
+}
+
+TEST_F(EventQueueFileTest, AFailedWriteKeepsTheRecordsAndTheNextWriteDeliversThemAll) {
+  EventQueueFile queue = Reopen();
+  ASSERT_TRUE(queue.Push(Record(1)));
+  // Something takes the file's place: every write to it fails, for root as well.
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  {
+    CapturingLogSink log;
+    EXPECT_FALSE(queue.Push(Record(2)));
+    EXPECT_FALSE(queue.Push(Record(3)));
+    EXPECT_FALSE(queue.Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line for the whole run of failures";
+    EXPECT_EQ(queue.UnwrittenCount(), 2u);
+    EXPECT_EQ(Numbers(queue), (std::vector<int>{1, 2, 3}));
+  }
+  std::filesystem::remove(file);
+  CapturingLogSink log;
+  EXPECT_TRUE(queue.Flush());
+  EXPECT_EQ(log.Count(LogLevel::Info, "written again"), 1);
+  EXPECT_EQ(queue.UnwrittenCount(), 0u);
+  // The whole queue is written again, the record that had reached the lost file too.
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(EventQueueFileTest, PastItsLimitTheQueueDropsTheOldestRecords) {
+  EventQueueFile queue = Reopen(10);
+  for (int n = 1; n <= 10; ++n) queue.Push(Record(n));
+  CapturingLogSink log;
+  EXPECT_TRUE(queue.Push(Record(11)));
+  // One over the limit drops a tenth of it more, so a full queue is not rewritten every time.
+  EXPECT_EQ(Numbers(queue), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(log.Count(LogLevel::Warning, "2 oldest"), 1);
+  EXPECT_EQ(Numbers(Reopen(10)), Numbers(queue));
+}
+
+}  // namespace
