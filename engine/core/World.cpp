@@ -137,7 +137,9 @@ void World::Step(float frameSeconds) {
   t.deltaTime = std::min(frameSeconds, t.maximumDeltaTime) * t.timeScale;
   t.gameTime += t.deltaTime;
 
-  for (auto& s : systems_) s->OnFrameBegin();
+  // Systems are walked by index: one may be added while a phase runs (a camera enabled by a
+  // click handler brings the render system) and joins from then on.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
   RunPendingStarts();
 
   fixedAccumulator_ += t.deltaTime;
@@ -154,7 +156,7 @@ void World::Step(float frameSeconds) {
       Component* c = updateList_[i];
       if (c != nullptr && c->started_) SafeCall(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
     }
-    for (auto& s : systems_) s->OnFixedStep(t.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
     ++steps;
   }
@@ -165,15 +167,15 @@ void World::Step(float frameSeconds) {
     if (c != nullptr && c->started_) SafeCall(c, "OnUpdate", [c] { c->OnUpdate(); });
   }
   routines_->ResumeDue();
-  for (auto& s : systems_) s->OnAfterRoutines();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterRoutines();
   for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
     Component* c = updateList_[i];
     if (c != nullptr && c->started_) SafeCall(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
   }
-  for (auto& s : systems_) s->OnRender();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
   ProcessDestroyQueue();
   CompactUpdateList();
-  for (auto& s : systems_) s->OnFrameEnd();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
 }
 
 void World::CompactUpdateList() {
