@@ -1,0 +1,9 @@
+#include "game/gameplay/skills/SkillDiagonalShotInfo.h"
+
+namespace Corvane::Gameplay::Skills {
+
+ENGINE_REFLECT(SkillDiagonalShotInfo) { type.Base<BaseSkillInfo>(); }
+
+std::string SkillDiagonalShotInfo::ArrayItemNameDefault() const { return "SkillDiagonalShotInfo"; }
+
+}  // namespace Corvane::Gameplay::Skills

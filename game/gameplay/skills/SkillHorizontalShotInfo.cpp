@@ -1,0 +1,9 @@
+#include "game/gameplay/skills/SkillHorizontalShotInfo.h"
+
+namespace Corvane::Gameplay::Skills {
+
+ENGINE_REFLECT(SkillHorizontalShotInfo) { type.Base<BaseSkillInfo>(); }
+
+std::string SkillHorizontalShotInfo::ArrayItemNameDefault() const { return "SkillHorizontalShotInfo"; }
+
+}  // namespace Corvane::Gameplay::Skills
