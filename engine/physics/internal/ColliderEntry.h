@@ -1,0 +1,52 @@
+#pragma once
+// The physics world's record of one enabled collider. Only the physics module's sources include
+// this (it brings in Bullet); game code sees Collider.
+#include <cstdint>
+#include <memory>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/math/Box3.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace Engine {
+class Collider;
+class SceneNode;
+}  // namespace Engine
+
+namespace Engine::PhysicsInternal {
+
+struct BodyEntry;
+
+// What a Bullet collision object stands for (its user index).
+enum ObjectKind : int {
+  KIND_STATIC = 1,  // a solid collider with no rigidbody
+  KIND_BODY = 2,    // a rigidbody; its solid colliders are the children of its compound shape
+};
+
+struct ColliderEntry {
+  Collider* collider = nullptr;  // valid while registered
+  SceneNode* node = nullptr;
+  uint64_t serial = 0;           // the collider's creation order
+  int layer = 0;                 // the node's layer as of the last sync
+  bool isTrigger = false;
+  ColliderShape shape;           // world geometry as of the last sync
+  std::unique_ptr<btCollisionShape> btShape;
+
+  // A trigger is a leaf of its layer's trigger tree. Its box there is its bounds stretched along
+  // its last motion, so that a flying bullet touches the tree only every few steps.
+  btDbvtNode* leaf = nullptr;
+  Box3 leafBox;
+
+  // A static solid collider is its own Bullet object.
+  std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+
+  BodyEntry* body = nullptr;     // the rigidbody it moves with, if any
+  bool inCompound = false;       // a child of body's compound shape (solid colliders only)
+
+  size_t index = 0;              // position in the world's collider list (and its watch list)
+  int pairCount = 0;             // trigger pairs currently recorded with it
+};
+
+}  // namespace Engine::PhysicsInternal

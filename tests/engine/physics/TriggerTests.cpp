@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/SphereCollider.h"
+#include "PhysicsTest.h"
+
+using namespace Engine;
+using Corvane::Testing::PhysicsTest;
+using Corvane::Testing::TriggerLog;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class TriggerTest : public PhysicsTest {
+ protected:
+  // A trigger sphere of radius 0.5 with a log.
+  SphereCollider* Ball(const std::string& name, const Vec3& at, SceneNode* parent = nullptr) {
+    SceneNode* node = Node(name, at, parent);
+    auto* sphere = node->AddComponent<SphereCollider>(0.5f);
+    sphere->SetIsTrigger(true);
+    node->AddComponent<TriggerLog>(log);
+    return sphere;
+  }
+  // A solid unit box with a log.
+  BoxCollider* Block(const std::string& name, const Vec3& at, SceneNode* parent = nullptr) {
+    SceneNode* node = Node(name, at, parent);
+    auto* box = node->AddComponent<BoxCollider>(Vec3::One());
+    node->AddComponent<TriggerLog>(log);
+    return box;
+  }
+  Lines Take() {
+    Lines out = std::move(log);
+    log.clear();
+    return out;
+  }
+  Lines log;
+};
+
+TEST_F(TriggerTest, EnterStayExitReachBothNodes) {
+  SphereCollider* ball = Ball("A", {0, 0, 0});
+  Block("B", {5, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(Take().empty());
+
+  ball->Node()->SetPosition({4.1f, 0, 0});  // 0.1 into the box
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+  Steps(2);
+  EXPECT_EQ(Take(), (Lines{"A.stay(B)", "B.stay(A)", "A.stay(B)", "B.stay(A)"}));
+
+  ball->Node()->SetPosition({3.9f, 0, 0});  // 0.1 short of the box
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.exit(B)", "B.exit(A)"}));
+  Steps(1);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(TriggerTest, APairFiresWhenAtLeastOneSideIsATrigger) {
+  struct Case {
+    bool firstTrigger, secondTrigger;
+    int secondLayer;
+    bool fires;
+  };
+  const Case cases[] = {{true, true, 0, true},  {true, true, 4, true},   {true, false, 0, true},
+                        {false, true, 4, true}, {false, false, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.firstTrigger << " " << c.secondTrigger << " " << c.secondLayer);
+    SceneNode* root = Node("root");
+    Block("A", {0, 0, 0}, root)->SetIsTrigger(c.firstTrigger);
+    BoxCollider* b = Block("B", {0.9f, 0, 0}, root);
+    b->SetIsTrigger(c.secondTrigger);
+    b->Node()->SetLayer(c.secondLayer);
+    Steps(1);
+    EXPECT_EQ(Take(), c.fires ? (Lines{"A.enter(B)", "B.enter(A)"}) : Lines{});
+    world.DestroyImmediate(root);
+  }
+}
+
+TEST_F(TriggerTest, TheTriggerFlagCanChangeWhileOverlapping) {
+  BoxCollider* a = Block("A", {0, 0, 0});
+  Block("B", {0.9f, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(Take().empty());
+  a->SetIsTrigger(true);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+  a->SetIsTrigger(false);  // both solid again: the pair ends like a separation
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.exit(B)", "B.exit(A)"}));
+}
+
+TEST_F(TriggerTest, CallbacksComeInCreationOrderOfThePairs) {
+  // Created P, Q, R (R the trigger both others touch) but switched on R, Q, P: the pair (P, R)
+  // still comes before (Q, R), and within each pair the older collider's node hears first.
+  SceneNode* p = Block("P", {1.2f, 0, 0})->Node();
+  SceneNode* q = Block("Q", {-1.2f, 0, 0})->Node();
+  SphereCollider* r = Ball("R", {0, 0, 0});
+  r->SetRadius(1.0f);
+  for (SceneNode* n : {p, q, r->Node()}) n->SetActive(false);
+  for (SceneNode* n : {r->Node(), q, p}) n->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"P.enter(R)", "R.enter(P)", "Q.enter(R)", "R.enter(Q)"}));
+}
+
+TEST_F(TriggerTest, TriggersSeeNodesMovedDuringTheFixedUpdate) {
+  // The physics step follows the components' fixed updates: a bullet moved there hits in the
+  // same step.
+  struct Mover : Component {
+    void OnFixedUpdate() override { Node()->Translate({1, 0, 0}); }
+  };
+  SphereCollider* ball = Ball("A", {2, 0, 0});
+  ball->Node()->AddComponent<Mover>();
+  Block("B", {3.9f, 0, 0});
+  world.Step(world.GetTime().fixedDeltaTime);
+  EXPECT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+}
+
+enum class SwitchOff { DisableCollider, DeactivateNode, DeactivateParent, DestroyNode, DestroyCollider };
+
+struct NoLeaveCase {
+  SwitchOff how;
+  bool onTriggerSide;
+};
+
+class NoLeaveTest : public TriggerTest, public ::testing::WithParamInterface<NoLeaveCase> {};
+
+TEST_P(NoLeaveTest, SwitchingOffWhileOverlappingGivesNoLeaveOnEitherSide) {
+  NoLeaveCase c = GetParam();
+  SphereCollider* ball = Ball("A", {0, 0, 0}, Node("PA"));
+  BoxCollider* box = Block("B", {0.5f, 0, 0}, Node("PB"));
+  Steps(1);
+  ASSERT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+
+  Collider* target = c.onTriggerSide ? static_cast<Collider*>(ball) : box;
+  SceneNode* node = target->Node();
+  switch (c.how) {
+    case SwitchOff::DisableCollider: target->SetEnabled(false); break;
+    case SwitchOff::DeactivateNode: node->SetActive(false); break;
+    case SwitchOff::DeactivateParent: node->Parent()->SetActive(false); break;
+    case SwitchOff::DestroyNode: world.Destroy(node); break;
+    case SwitchOff::DestroyCollider: world.Destroy(target); break;
+  }
+  Steps(3);
+  Lines heard = Take();
+  if (c.how == SwitchOff::DestroyCollider) {
+    // A component's destruction waits for the frame's end; until then its pair still stays.
+    EXPECT_EQ(heard, (Lines{"A.stay(B)", "B.stay(A)"}));
+  } else {
+    EXPECT_TRUE(heard.empty());  // a node queued for destruction hears nothing more
+  }
+  EXPECT_EQ(Physics().TriggerPairCount(), 0);
+
+  // Switched on again where it still overlaps, it enters afresh.
+  switch (c.how) {
+    case SwitchOff::DisableCollider: target->SetEnabled(true); break;
+    case SwitchOff::DeactivateNode: node->SetActive(true); break;
+    case SwitchOff::DeactivateParent: node->Parent()->SetActive(true); break;
+    default: return;
+  }
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, NoLeaveTest,
+                         ::testing::Values(NoLeaveCase{SwitchOff::DisableCollider, true},
+                                           NoLeaveCase{SwitchOff::DisableCollider, false},
+                                           NoLeaveCase{SwitchOff::DeactivateNode, true},
+                                           NoLeaveCase{SwitchOff::DeactivateNode, false},
+                                           NoLeaveCase{SwitchOff::DeactivateParent, true},
+                                           NoLeaveCase{SwitchOff::DeactivateParent, false},
+                                           NoLeaveCase{SwitchOff::DestroyNode, true},
+                                           NoLeaveCase{SwitchOff::DestroyNode, false},
+                                           NoLeaveCase{SwitchOff::DestroyCollider, true},
+                                           NoLeaveCase{SwitchOff::DestroyCollider, false}));
+
+TEST_F(TriggerTest, ABulletSwitchedOffOnItsFirstHitIsDoneForTheStep) {
+  // A pooled bullet touching two enemies at once hits the first, switches itself off and is
+  // returned to its pool once; the rest of the step's callbacks about it are dropped.
+  struct Bullet : Component {
+    int deactivations = 0;
+    void OnTriggerEnter(Collider*) override {
+      Node()->SetActive(false);
+      ++deactivations;
+    }
+  };
+  SphereCollider* ball = Ball("bullet", {0, 0, 0});
+  auto* bullet = ball->Node()->AddComponent<Bullet>();
+  Block("E1", {0.7f, 0, 0});
+  Block("E2", {-0.7f, 0, 0});
+  Steps(3);
+  EXPECT_EQ(Take(), (Lines{"bullet.enter(E1)"}));
+  EXPECT_EQ(bullet->deactivations, 1);
+}
+
+TEST_F(TriggerTest, ACallbackThatDestroysTheOtherNodeStopsTheRestOfThatCallback) {
+  struct Shredder : Component {
+    void OnTriggerEnter(Collider* other) override { GetWorld()->DestroyImmediate(other->Node()); }
+  };
+  SceneNode* volume = Node("V");
+  volume->AddComponent<Shredder>();
+  volume->AddComponent<BoxCollider>(Vec3(2, 2, 2))->SetIsTrigger(true);
+  volume->AddComponent<TriggerLog>(log);  // after the shredder: must not hear a destroyed collider
+  Block("E", {0.5f, 0, 0});
+  Steps(2);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Physics().ColliderCount(), 1);
+}
+
+TEST_F(TriggerTest, TheCollisionMatrixKeepsLayersApart) {
+  SphereCollider* ball = Ball("A", {0, 0, 0});
+  BoxCollider* box = Block("B", {0.5f, 0, 0});
+  ball->Node()->SetLayer(8);
+  box->Node()->SetLayer(9);
+  PhysicsLayers::SetCollide(8, 9, false);
+  Steps(2);
+  EXPECT_TRUE(Take().empty());
+
+  PhysicsLayers::SetCollide(8, 9, true);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+
+  // Moving a node onto a layer the matrix keeps away ends the overlap like moving apart does.
+  PhysicsLayers::SetCollide(10, 9, false);
+  ball->Node()->SetLayer(10);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.exit(B)", "B.exit(A)"}));
+  PhysicsLayers::SetCollide(10, 9, true);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+}
+
+TEST_F(TriggerTest, CollidersOfOneNodeNeverPair) {
+  SceneNode* node = Node("A");
+  node->AddComponent<SphereCollider>(1.0f)->SetIsTrigger(true);
+  node->AddComponent<BoxCollider>(Vec3::One());
+  node->AddComponent<TriggerLog>(log);
+  Steps(2);
+  EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace
