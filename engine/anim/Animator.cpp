@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/anim/AnimReflection.h"
 #include "engine/anim/IAnimationEventReceiver.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
@@ -75,7 +76,17 @@ int Animator::StringToHash(std::string_view name) {
   return id;
 }
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+  RegisterAnimContent();
+  SetController(std::move(controller));
+}
+
+// Content writes the controller straight into its field: take it up the way SetController would,
+// once, before the animator first runs.
+void Animator::OnValidate() {
+  if (!std::isfinite(speed_)) throw ArgumentOutOfRangeError("speed", "An animator's speed must be finite.");
+  if (controller_ && !bound_ && current_.state < 0) SetController(controller_);
+}
 
 // --- set-up -------------------------------------------------------------------------------------
 

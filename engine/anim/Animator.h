@@ -43,6 +43,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/Reflection.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -58,6 +59,7 @@ enum class AnimatorUpdateMode : unsigned char { GameTime, UnscaledTime };
 
 class Animator : public Component {
  public:
+  ENGINE_REFLECTED(Animator);
   // The id of a parameter name, to compute once and keep ("static const int SPEED =
   // Animator::StringToHash("Speed");"). The name is remembered for warnings about ids.
   static int StringToHash(std::string_view name);
@@ -146,6 +148,7 @@ class Animator : public Component {
   // Every handler of that owner; returns how many.
   int RemoveEventHandlers(const Object* owner);
 
+  void OnValidate() override;
   void OnLateUpdate() override;
 
  private:

@@ -7,6 +7,7 @@ namespace Engine {
 
 class BoxCollider : public Collider {
  public:
+  ENGINE_REFLECTED(BoxCollider);
   BoxCollider() = default;
   explicit BoxCollider(const Vec3& size, const Vec3& center = Vec3::Zero());
 

@@ -11,6 +11,7 @@ enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
 
 class CapsuleCollider : public Collider {
  public:
+  ENGINE_REFLECTED(CapsuleCollider);
   CapsuleCollider() = default;
   CapsuleCollider(float radius, float height, CapsuleDirection direction = CapsuleDirection::Y,
                   const Vec3& center = Vec3::Zero());

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Box3.h"
 #include "engine/math/Vec3.h"
@@ -27,6 +28,7 @@ struct ColliderEntry;
 
 class Collider : public Component {
  public:
+  ENGINE_REFLECTED(Collider);
   ~Collider() override;
 
   bool IsTrigger() const { return isTrigger_; }

@@ -14,6 +14,7 @@
 #include "engine/core/SceneNode.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsReflection.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BodyEntry.h"
 #include "engine/physics/internal/BulletConvert.h"
@@ -867,7 +868,7 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Cast(const Vec3& origin, const Vec3&
 
 // --- PhysicsWorld ----------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this, world)) {}
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(*this, world)) { RegisterPhysicsContent(); }
 
 PhysicsWorld::~PhysicsWorld() = default;
 

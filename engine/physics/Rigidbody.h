@@ -8,6 +8,7 @@
 // node and pushes dynamic bodies out of its way. Moving a dynamic body's node teleports it.
 #include <cmath>
 
+#include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vec3.h"
 
@@ -20,6 +21,7 @@ struct BodyEntry;
 
 class Rigidbody : public Component {
  public:
+  ENGINE_REFLECTED(Rigidbody);
   ~Rigidbody() override;
 
   float Mass() const { return mass_; }

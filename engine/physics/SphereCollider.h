@@ -7,6 +7,7 @@ namespace Engine {
 
 class SphereCollider : public Collider {
  public:
+  ENGINE_REFLECTED(SphereCollider);
   SphereCollider() = default;
   explicit SphereCollider(float radius, const Vec3& center = Vec3::Zero());
 

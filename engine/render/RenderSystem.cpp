@@ -8,11 +8,12 @@
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderReflection.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace Engine {
 
-RenderSystem::RenderSystem(World& world) : world_(world) {}
+RenderSystem::RenderSystem(World& world) : world_(world) { RegisterRenderContent(); }
 
 RenderSystem::~RenderSystem() {
   // Components still registered (a world torn down without its nodes first) must not call back.

@@ -10,6 +10,7 @@
 #include "engine/tween/NodeTweenRecord.h"
 #include "engine/tween/PathTweenRecord.h"
 #include "engine/tween/SequenceRecord.h"
+#include "engine/tween/TweenReflection.h"
 #include "engine/tween/TweenRecord.h"
 #include "engine/tween/ValueTweenRecord.h"
 
@@ -37,6 +38,7 @@ void RequireDuration(float duration) {
 }  // namespace
 
 TweenManager::TweenManager(World& world) : world_(world) {
+  RegisterTweenContent();
   Registry& r = Managers();
   if (!r.freeList.empty()) {
     registryIndex_ = r.freeList.back();

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiReflection.h"
 
 namespace Engine {
 
@@ -91,6 +92,7 @@ void Collect(SceneNode* node, float alpha, const Canvas* canvas, std::vector<UiD
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world), events_(world, *this) {
+  RegisterUiContent();
   for (SceneNode* root : world.Roots())
     for (Canvas* c : root->GetComponentsInChildren<Canvas>())
       if (c->IsActiveAndEnabled()) Register(c);

@@ -1,0 +1,334 @@
+#include "engine/render/RenderReflection.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/ContentValues.h"
+#include "engine/assets/Reflection.h"
+#include "engine/core/Errors.h"
+
+namespace Engine {
+
+namespace {
+
+// Where each material named by path came from, so a material field can be written back as that
+// path rather than as a copy of its values. Entries of materials that have gone are replaced when
+// their address comes round again.
+struct MaterialPath {
+  std::weak_ptr<const Material> material;
+  std::string path;
+};
+
+std::unordered_map<const Material*, MaterialPath>& MaterialPaths() {
+  static std::unordered_map<const Material*, MaterialPath> paths;
+  return paths;
+}
+
+void RememberPath(const std::shared_ptr<const Material>& material, const std::string& path) {
+  auto& paths = MaterialPaths();
+  if (paths.size() > 256) std::erase_if(paths, [](const auto& entry) { return entry.second.material.expired(); });
+  paths[material.get()] = {material, path};
+}
+
+// Each kind's own defaults, so {"type": "Plane"} is the 10 by 10 plane code gets.
+PrimitiveDescription DefaultsOf(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Box: return PrimitiveDescription::Box();
+    case PrimitiveType::Sphere: return PrimitiveDescription::Sphere();
+    case PrimitiveType::Cylinder: return PrimitiveDescription::Cylinder();
+    case PrimitiveType::Capsule: return PrimitiveDescription::Capsule();
+    case PrimitiveType::Plane: return PrimitiveDescription::Plane();
+    case PrimitiveType::Quad: return PrimitiveDescription::Quad();
+  }
+  return PrimitiveDescription::Box();
+}
+
+}  // namespace
+
+// --- value types ---------------------------------------------------------------------------------
+
+void FieldTraits<ParticleRange>::Read(ParticleRange& v, const Json& j, ReadContext& c) {
+  ParticleRange range;
+  if (j.is_number() || j.is_string()) {
+    range = ParticleRange(ContentValues::ReadFloat(j, c));
+  } else if (j.is_array()) {
+    if (j.size() != 2) c.Fail("expected [min, max], found a list of " + std::to_string(j.size()) + " items");
+    for (size_t i = 0; i < 2; ++i) {
+      auto scope = c.Index(i);
+      (i == 0 ? range.min : range.max) = ContentValues::ReadFloat(j[i], c);
+    }
+  } else if (j.is_object()) {
+    for (const auto& [key, value] : j.items()) {
+      auto scope = c.Key(key);
+      if (key == "min")
+        range.min = ContentValues::ReadFloat(value, c);
+      else if (key == "max")
+        range.max = ContentValues::ReadFloat(value, c);
+      else
+        c.Fail("unknown key '" + key + "' of a range (expected min, max)");
+    }
+  } else {
+    c.FailExpected("a number or [min, max]", j);
+  }
+  if (range.min > range.max) c.Fail("the range's min is above its max");
+  v = range;
+}
+
+Json FieldTraits<ParticleRange>::Write(const ParticleRange& v, const WriteContext&) {
+  if (v.min == v.max) return ContentValues::WriteFloat(v.min);
+  return Json::array({ContentValues::WriteFloat(v.min), ContentValues::WriteFloat(v.max)});
+}
+
+void FieldTraits<Gradient>::Read(Gradient& v, const Json& j, ReadContext& c) {
+  if (!j.is_array()) c.FailExpected("a list of gradient keys", j);
+  std::vector<GradientKey> keys;
+  for (size_t i = 0; i < j.size(); ++i) {
+    auto scope = c.Index(i);
+    GradientKey key;
+    const Json& item = j[i];
+    if (item.is_array()) {
+      if (item.size() != 2) c.Fail("expected a key [time, color], found a list of " + std::to_string(item.size()) + " items");
+      {
+        auto inner = c.Index(0);
+        key.time = ContentValues::ReadFloat(item[0], c);
+      }
+      auto inner = c.Index(1);
+      key.color = ContentValues::ReadRgba(item[1], c);
+    } else {
+      FieldTraits<GradientKey>::Read(key, item, c);
+    }
+    keys.push_back(key);
+  }
+  v.SetKeys(std::move(keys));
+}
+
+Json FieldTraits<Gradient>::Write(const Gradient& v, const WriteContext& c) {
+  Json out = Json::array();
+  for (const GradientKey& key : v.Keys()) out.push_back(FieldTraits<GradientKey>::Write(key, c));
+  return out;
+}
+
+void FieldTraits<std::shared_ptr<const Mesh>>::Read(std::shared_ptr<const Mesh>& v, const Json& j, ReadContext& c) {
+  if (j.is_null()) return v.reset();
+  PrimitiveDescription description;
+  if (j.is_string()) {
+    PrimitiveType type{};
+    FieldTraits<PrimitiveType>::Read(type, j, c);
+    description = DefaultsOf(type);
+  } else if (j.is_object()) {
+    PrimitiveType type = PrimitiveType::Box;
+    if (auto it = j.find("type"); it != j.end()) {
+      auto scope = c.Key("type");
+      FieldTraits<PrimitiveType>::Read(type, *it, c);
+    }
+    description = DefaultsOf(type);
+    DescriptionOf<PrimitiveDescription>().ReadFields(&description, j, c);
+  } else {
+    c.FailExpected("a primitive kind or description", j);
+  }
+  try {
+    description.Validate();
+  } catch (const ArgumentOutOfRangeError& e) {
+    // "size.x" -> the "size" of the description, when it was written.
+    std::string field = e.ParamName().substr(0, e.ParamName().find('.'));
+    if (j.is_object() && j.contains(field)) {
+      auto scope = c.Key(field);
+      c.Fail(e.what());
+    }
+    c.Fail(e.what());
+  } catch (const ArgumentError& e) {
+    c.Fail(e.what());
+  }
+  v = Mesh::Primitive(description);
+}
+
+Json FieldTraits<std::shared_ptr<const Mesh>>::Write(const std::shared_ptr<const Mesh>& v, const WriteContext& c) {
+  if (!v || !v->Description()) return nullptr;
+  return DescriptionOf<PrimitiveDescription>().WriteFields(&*v->Description(), c);
+}
+
+void FieldTraits<std::shared_ptr<Material>>::Read(std::shared_ptr<Material>& v, const Json& j, ReadContext& c) {
+  if (j.is_object()) {
+    auto material = std::make_shared<Material>();
+    DescriptionOf<Material>().ReadRecord(material.get(), j, c);
+    v = std::move(material);
+    return;
+  }
+  if (!j.is_null() && !j.is_string()) c.FailExpected("the path of a Material asset or a material", j);
+  AssetRef<Material> asset;
+  FieldTraits<AssetRef<Material>>::Read(asset, j, c);
+  std::shared_ptr<const Material> shared = asset.Shared();
+  if (shared) RememberPath(shared, asset.Path());
+  // Shared on purpose: renderers of one material draw as one batch.
+  v = std::const_pointer_cast<Material>(std::move(shared));
+}
+
+Json FieldTraits<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v, const WriteContext& c) {
+  if (!v) return nullptr;
+  auto& paths = MaterialPaths();
+  if (auto it = paths.find(v.get()); it != paths.end() && it->second.material.lock() == v) return it->second.path;
+  return DescriptionOf<Material>().WriteFields(v.get(), c);
+}
+
+// --- descriptions ----------------------------------------------------------------------------------
+
+ENGINE_REFLECT_ENUM(CameraClearFlags, {CameraClearFlags::SolidColor, "SolidColor"}, {CameraClearFlags::DepthOnly, "DepthOnly"},
+                    {CameraClearFlags::Nothing, "Nothing"});
+ENGINE_REFLECT_ENUM(BlendMode, {BlendMode::Opaque, "Opaque"}, {BlendMode::Transparent, "Transparent"},
+                    {BlendMode::Additive, "Additive"});
+ENGINE_REFLECT_ENUM(PrimitiveType, {PrimitiveType::Box, "Box"}, {PrimitiveType::Sphere, "Sphere"},
+                    {PrimitiveType::Cylinder, "Cylinder"}, {PrimitiveType::Capsule, "Capsule"}, {PrimitiveType::Plane, "Plane"},
+                    {PrimitiveType::Quad, "Quad"});
+ENGINE_REFLECT_ENUM(ParticleSimulationSpace, {ParticleSimulationSpace::Local, "Local"}, {ParticleSimulationSpace::World, "World"});
+ENGINE_REFLECT_ENUM(ParticleStopAction, {ParticleStopAction::None, "None"}, {ParticleStopAction::Disable, "Disable"},
+                    {ParticleStopAction::Destroy, "Destroy"});
+ENGINE_REFLECT_ENUM(ParticleShapeType, {ParticleShapeType::Sphere, "Sphere"}, {ParticleShapeType::Cone, "Cone"},
+                    {ParticleShapeType::Box, "Box"});
+ENGINE_REFLECT_ENUM(ParticleRenderMode, {ParticleRenderMode::Billboard, "Billboard"}, {ParticleRenderMode::Mesh, "Mesh"});
+
+ENGINE_REFLECT(ViewportRect) {
+  type.Field("x", &ViewportRect::x);
+  type.Field("y", &ViewportRect::y);
+  type.Field("width", &ViewportRect::width);
+  type.Field("height", &ViewportRect::height);
+}
+
+ENGINE_REFLECT(PrimitiveDescription) {
+  type.Field("type", &PrimitiveDescription::type);
+  type.Field("size", &PrimitiveDescription::size);
+  type.Field("radius", &PrimitiveDescription::radius);
+  type.Field("height", &PrimitiveDescription::height);
+  type.Field("segments", &PrimitiveDescription::segments);
+  type.Field("rings", &PrimitiveDescription::rings);
+}
+
+ENGINE_REFLECT(Material) {
+  type.Field("name", &Material::name);
+  type.Field("color", &Material::color);
+  type.Field("emission", &Material::emission);
+  type.Field("rimColor", &Material::rimColor);
+  type.Field("rimRange", &Material::rimRange);
+  type.Field("blendMode", &Material::blendMode);
+  type.Field("unlit", &Material::unlit);
+  type.Field("mainTexture", &Material::mainTexture);
+}
+
+ENGINE_REFLECT(GradientKey) {
+  type.Field("time", &GradientKey::time);
+  type.Field("color", &GradientKey::color);
+}
+
+ENGINE_REFLECT(ParticleBurst) {
+  type.Field("time", &ParticleBurst::time);
+  type.Field("count", &ParticleBurst::count);
+}
+
+ENGINE_REFLECT(ParticleMainModule) {
+  type.Field("duration", &ParticleMainModule::duration);
+  type.Field("looping", &ParticleMainModule::looping);
+  type.Field("startLifetime", &ParticleMainModule::startLifetime);
+  type.Field("startSpeed", &ParticleMainModule::startSpeed);
+  type.Field("startSize", &ParticleMainModule::startSize);
+  type.Field("startColor", &ParticleMainModule::startColor);
+  type.Field("gravityModifier", &ParticleMainModule::gravityModifier);
+  type.Field("maxParticles", &ParticleMainModule::maxParticles);
+  type.Field("simulationSpace", &ParticleMainModule::simulationSpace);
+  type.Field("playOnCreate", &ParticleMainModule::playOnCreate);
+  type.Field("stopAction", &ParticleMainModule::stopAction);
+}
+
+ENGINE_REFLECT(ParticleEmissionModule) {
+  type.Field("enabled", &ParticleEmissionModule::enabled);
+  type.Field("rateOverTime", &ParticleEmissionModule::rateOverTime);
+  type.Field("rateOverDistance", &ParticleEmissionModule::rateOverDistance);
+  type.Field("bursts", &ParticleEmissionModule::bursts);
+}
+
+ENGINE_REFLECT(ParticleShapeModule) {
+  type.Field("enabled", &ParticleShapeModule::enabled);
+  type.Field("shapeType", &ParticleShapeModule::shapeType);
+  type.Field("radius", &ParticleShapeModule::radius);
+  type.Field("angle", &ParticleShapeModule::angle);
+  type.Field("boxSize", &ParticleShapeModule::boxSize);
+}
+
+ENGINE_REFLECT(ParticleColorOverLifetimeModule) {
+  type.Field("enabled", &ParticleColorOverLifetimeModule::enabled);
+  type.Field("color", &ParticleColorOverLifetimeModule::color);
+}
+
+ENGINE_REFLECT(ParticleSizeOverLifetimeModule) {
+  type.Field("enabled", &ParticleSizeOverLifetimeModule::enabled);
+  type.Field("size", &ParticleSizeOverLifetimeModule::size);
+}
+
+ENGINE_REFLECT(ParticleRendererModule) {
+  type.Field("renderMode", &ParticleRendererModule::renderMode);
+  type.Field("material", &ParticleRendererModule::material);
+  type.Field("mesh", &ParticleRendererModule::mesh);
+}
+
+ENGINE_REFLECT(Camera) {
+  type.Field("fieldOfView", &Camera::fieldOfView);
+  type.Field("nearClipPlane", &Camera::nearClipPlane);
+  type.Field("farClipPlane", &Camera::farClipPlane);
+  type.Field("orthographic", &Camera::orthographic);
+  type.Field("orthographicSize", &Camera::orthographicSize);
+  type.Field("clearFlags", &Camera::clearFlags);
+  type.Field("backgroundColor", &Camera::backgroundColor);
+  type.Field("depth", &Camera::depth);
+  type.Field("cullingMask", &Camera::cullingMask);
+  type.Field("isMain", &Camera::isMain);
+  type.Field("rect", &Camera::rect);
+}
+
+ENGINE_REFLECT(DirectionalLight) {
+  type.Field("color", &DirectionalLight::color);
+  type.Field("intensity", &DirectionalLight::intensity);
+  type.Field("castShadows", &DirectionalLight::castShadows);
+}
+
+ENGINE_REFLECT(Renderer) {
+  type.Field("material", &Renderer::material);
+  type.Field("visible", &Renderer::visible);
+  type.Field("castShadows", &Renderer::castShadows);
+  type.Field("receiveShadows", &Renderer::receiveShadows);
+}
+
+ENGINE_REFLECT(MeshRenderer) {
+  type.Base<Renderer>();
+  type.Field("mesh", &MeshRenderer::mesh);
+}
+
+ENGINE_REFLECT(TrailRenderer) {
+  type.Base<Renderer>();
+  type.Field("time", &TrailRenderer::time);
+  type.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+  type.Field("widthCurve", &TrailRenderer::widthCurve);
+  type.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
+  type.Field("colorGradient", &TrailRenderer::colorGradient);
+  type.Field("emitting", &TrailRenderer::emitting);
+  type.Field("autodestruct", &TrailRenderer::autodestruct);
+}
+
+ENGINE_REFLECT(ParticleSystem) {
+  type.Field("main", &ParticleSystem::main);
+  type.Field("emission", &ParticleSystem::emission);
+  type.Field("shape", &ParticleSystem::shape);
+  type.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
+  type.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
+  type.Field("renderer", &ParticleSystem::renderer);
+}
+
+void RegisterRenderContent() {
+  DescriptionOf<Material>();
+  DescriptionOf<Camera>();
+  DescriptionOf<DirectionalLight>();
+  DescriptionOf<MeshRenderer>();
+  DescriptionOf<TrailRenderer>();
+  DescriptionOf<ParticleSystem>();
+}
+
+}  // namespace Engine
