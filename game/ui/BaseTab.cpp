@@ -1,0 +1,7 @@
+#include "game/ui/BaseTab.h"
+
+namespace Corvane::UI::Common {
+
+ENGINE_REFLECT(BaseTab) { type.Base<BaseView>(); }
+
+}  // namespace Corvane::UI::Common
