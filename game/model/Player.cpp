@@ -10,6 +10,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "game/analytics/Analytics.h"
+#include "game/config/WeaponsConfig.h"
 #include "game/utils/Prefs.h"
 
 namespace Corvane::Model {
@@ -85,6 +86,11 @@ Player Player::Load() {
 void Player::Save() {
   Utils::Prefs::SavePlayer(*this);
   AnalyticsSystems::Analytics::UpdateProfile(*this);
+}
+
+const Configuration::WeaponConfigDTO& Player::GetWeaponConfigByName(
+    std::string_view weaponName, const Configuration::WeaponsConfig& weaponsConfig) const {
+  return weaponsConfig.GetWeaponDataByName(weaponName);
 }
 
 std::string Player::ToJson() const {

@@ -16,6 +16,11 @@
 #include <utility>
 #include <vector>
 
+namespace Corvane::Configuration {
+class WeaponConfigDTO;
+class WeaponsConfig;
+}  // namespace Corvane::Configuration
+
 namespace Corvane::Model {
 
 class Player {
@@ -45,6 +50,12 @@ class Player {
   // Percent towards the next weapon; 100 or more means one can be claimed, and it may go past 100.
   float WeaponProgress() const { return weaponProgress_; }
   void SetWeaponProgress(float progress) { weaponProgress_ = progress; }
+
+  // The catalogue record of a weapon name: weaponsConfig.GetWeaponDataByName(weaponName), with
+  // its Engine::InvalidOperationError for a name the catalogue does not hold.
+  [[deprecated("Use either WeaponsConfig.GetWeaponDataByName")]]
+  const Configuration::WeaponConfigDTO& GetWeaponConfigByName(std::string_view weaponName,
+                                                              const Configuration::WeaponsConfig& weaponsConfig) const;
 
   // The stored document (see above). An Engine::ArgumentError when a name is not UTF-8 text.
   std::string ToJson() const;

@@ -1,0 +1,79 @@
+#include "game/config/WeaponsConfig.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "game/gameplay/shooting/launchers/settings/AutoNearestTargetLauncherSetting.h"
+#include "game/gameplay/shooting/launchers/settings/DiagonalBurstLauncherSetting.h"
+#include "game/gameplay/shooting/launchers/settings/ForwardByCurveLauncherSetting.h"
+
+namespace Corvane::Configuration {
+
+namespace Settings = Gameplay::Components::Launchers::Settings;
+
+namespace {
+
+// The setting classes a hand can make a launcher for; any other leaves the hand unable to fire.
+bool HandCanFire(const WeaponConfigDTO::LauncherSettingPtr& setting) {
+  const auto* record = setting.get();
+  return dynamic_cast<const Settings::AutoNearestTargetLauncherSetting*>(record) != nullptr ||
+         dynamic_cast<const Settings::ForwardByCurveLauncherSetting*>(record) != nullptr ||
+         dynamic_cast<const Settings::DiagonalBurstLauncherSetting*>(record) != nullptr;
+}
+
+}  // namespace
+
+ENGINE_REFLECT(WeaponsConfig) { type.Field("weapons", &WeaponsConfig::weapons_); }
+
+WeaponsConfig::WeaponsConfig(std::vector<WeaponConfigDTO> weapons) : weapons_(std::move(weapons)) {}
+
+const WeaponConfigDTO& WeaponsConfig::GetWeaponDataByName(std::string_view weaponName) const {
+  for (const auto& weapon : weapons_)
+    if (weapon.WeaponName() == weaponName) return weapon;
+  throw Engine::InvalidOperationError(Engine::Format(
+      "Sequence contains no matching element: the weapons config has no weapon named \"{0}\"", weaponName));
+}
+
+std::vector<std::string> WeaponsConfig::DuplicateWeaponNames() const {
+  std::vector<std::string> repeated;
+  for (size_t i = 0; i < weapons_.size(); ++i) {
+    const std::string& name = weapons_[i].WeaponName();
+    bool seenBefore = std::any_of(weapons_.begin(), weapons_.begin() + static_cast<std::ptrdiff_t>(i),
+                                  [&name](const WeaponConfigDTO& w) { return w.WeaponName() == name; });
+    if (seenBefore && std::find(repeated.begin(), repeated.end(), name) == repeated.end()) repeated.push_back(name);
+  }
+  return repeated;
+}
+
+void WeaponsConfig::OnValidate() const {
+  if (!Engine::Assets::IsValidating()) return;
+  if (weapons_.size() < MIN_WEAPONS_COUNT)
+    Engine::Log::Error(Engine::Format(
+        "WeaponsConfig: {0} weapons listed; a new player's starting weapons are the 4th and the 7th, so at least {1} "
+        "are needed",
+        weapons_.size(), MIN_WEAPONS_COUNT));
+  for (size_t i = 0; i < weapons_.size(); ++i) {
+    const WeaponConfigDTO& weapon = weapons_[i];
+    std::string label = Engine::Format("weapon {0} (\"{1}\")", i, weapon.WeaponName());
+    if (weapon.WeaponName().empty())
+      Engine::Log::Error(Engine::Format("WeaponsConfig: {0} has no name; the player record cannot refer to it", label));
+    if (!weapon.CrossbowPrefab())
+      Engine::Log::Error(Engine::Format("WeaponsConfig: {0} has no crossbow model", label));
+    if (!weapon.LauncherSetting())
+      Engine::Log::Error(Engine::Format("WeaponsConfig: {0} has no launcher setting; a hand with it cannot fire", label));
+    else if (!HandCanFire(weapon.LauncherSetting()))
+      Engine::Log::Error(Engine::Format(
+          "WeaponsConfig: {0} has a launcher setting no hand launcher takes (use AutoNearestTargetLauncherSetting, "
+          "ForwardByCurveLauncherSetting or DiagonalBurstLauncherSetting)",
+          label));
+  }
+  for (const auto& name : DuplicateWeaponNames())
+    Engine::Log::Warning(Engine::Format(
+        "WeaponsConfig: the name \"{0}\" is given to more than one weapon; only the first one is ever used", name));
+}
+
+}  // namespace Corvane::Configuration

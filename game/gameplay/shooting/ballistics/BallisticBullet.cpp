@@ -1,0 +1,115 @@
+#include "game/gameplay/shooting/ballistics/BallisticBullet.h"
+
+#include <cmath>
+
+#include "engine/core/Errors.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/ServiceLocator.h"
+#include "game/gameplay/entities/Entity.h"
+#include "game/gameplay/zone/IActiveGameZone.h"
+
+namespace Corvane::Gameplay::Shooting::Bullets {
+
+ENGINE_REFLECT(BallisticBullet) {
+  type.Base<Bullet>();
+  type.Field("radiusDamage", &BallisticBullet::radiusDamage_);
+  type.Field("radiusPhysics", &BallisticBullet::radiusPhysics_);
+  type.Field("maskDamage", &BallisticBullet::maskDamage_);
+}
+
+Engine::Vec3 BallisticBullet::LaunchVelocity(const Engine::Vec3& start, const Engine::Vec3& end, float h, float g) {
+  const Engine::Vec3 delta = end - start;
+  const float vUp = std::sqrt(-2.0f * g * h);
+  const float tUp = static_cast<float>(std::sqrt(static_cast<double>(-2.0f * h / g)));
+  const float tDown = std::sqrt(2.0f * (delta.y - h) / g);
+  const float total = tUp + tDown;
+  return {delta.x / total, vUp, delta.z / total};
+}
+
+void BallisticBullet::Setup(const Engine::Vec3& launchPoint, float speed, float damage, const Engine::Vec3&,
+                            std::shared_ptr<const Configuration::BallisticBulletConfig> bulletConfig,
+                            const Engine::AssetRef<Engine::Template>& prefab,
+                            const Engine::TemplateRef<BulletViewComponent>& bulletViewComponent, float radiusDamage,
+                            float radiusPhysics, Engine::LayerSet maskDamage) {
+  if (!bulletConfig) throw Engine::NullReferenceError("A ballistic bullet needs its config");
+  Bullet::Setup(speed, damage, Direction());
+  radiusDamage_ = radiusDamage;
+  radiusPhysics_ = radiusPhysics;
+  maskDamage_ = maskDamage;
+  startPosition_ = launchPoint;
+  isSetup_ = true;
+  bulletConfig_ = std::move(bulletConfig);
+  viewComponent_ = bulletViewComponent;
+
+  Engine::SceneNode* bomb = prefab->Instantiate(launchPoint, Engine::Quat::Identity());
+  bomb->SetLocalScale(bulletConfig_->BulletScale());
+  sphereBomb_ = bomb;
+  movingCoefficient_ = 1.0f;
+
+  Core::IServiceLocator* services = Core::ServiceLocator::Instance();
+  if (services == nullptr) throw Engine::NullReferenceError("There is no ServiceLocator in the scene");
+  auto* zone = services->GetService<IActiveGameZone>();
+  if (zone == nullptr) throw Engine::NullReferenceError("The registered IActiveGameZone is gone");
+  endPosition_ = zone->GetRandomPointInsideCharacterBorder();
+  startingVelocity_ =
+      LaunchVelocity(startPosition_, endPosition_, bulletConfig_->VerticalDisplacement(), bulletConfig_->Gravity());
+  Node()->SetPosition(startPosition_);
+
+  if (ballisticView_) ballisticView_->Deactivate();
+  ballisticView_ = std::make_unique<BallisticView>(endPosition_, startPosition_, bulletConfig_, radiusDamage_);
+  if (!hidesViewOnDeactivate_) {
+    // Whatever flight is current when the bullet goes back to its pool loses its circle.
+    Deactivated.Subscribe([this](Bullet*) {
+      if (ballisticView_) ballisticView_->Deactivate();
+    });
+    hidesViewOnDeactivate_ = true;
+  }
+}
+
+void BallisticBullet::OnFixedUpdate() {
+  if (!isSetup_) return;
+  const float dt = Engine::Time::DeltaTime();
+  const float tau = (dt + Speed() * dt) * bulletConfig_->SimulationCoefficient();
+  startingVelocity_.y += bulletConfig_->Gravity() * tau;
+  const Engine::Vec3 displacement = startingVelocity_ * tau * movingCoefficient_;
+  Engine::SceneNode* bomb = sphereBomb_.Get();
+  const Engine::Vec3 p = (bomb != nullptr ? bomb->Position() : startPosition_) + displacement;
+  if (ballisticView_) ballisticView_->Update(p);
+  if (bomb != nullptr) bomb->SetPosition(p);
+  if (p.y <= endPosition_.y) {
+    movingCoefficient_ = 0.0f;
+    Explode(p);
+    if (Engine::SceneNode* landed = sphereBomb_.Get()) GetWorld()->Destroy(landed);
+  }
+}
+
+void BallisticBullet::Explode(const Engine::Vec3& p) {
+  isSetup_ = false;
+  Node()->SetLocalScale(Engine::Vec3::One() * radiusDamage_);
+  Node()->SetPosition(p);
+  if (Engine::SceneNode* bomb = sphereBomb_.Get()) bomb->SetActive(false);
+  if (BulletViewComponent* view = ViewComponent()) view->PlayHit(endPosition_ + Engine::Vec3(0.0f, 0.2f, 0.0f));
+  StartRoutine(BlastVisual());
+  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(p, radiusPhysics_, maskDamage_)) {
+    if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
+  }
+}
+
+Engine::Routine BallisticBullet::BlastVisual() {
+  co_await Engine::WaitSeconds{BLAST_VISUAL_TIME};
+  Node()->SetLocalScale(Engine::Vec3::One());
+  Deactivate();
+}
+
+void BallisticBullet::OnDisable() {
+  Bullet::OnDisable();
+  if (Engine::SceneNode* bomb = sphereBomb_.Get()) GetWorld()->Destroy(bomb);
+  startPosition_ = Engine::Vec3::Zero();
+  endPosition_ = Engine::Vec3::Zero();
+  startingVelocity_ = Engine::Vec3::Zero();
+}
+
+}  // namespace Corvane::Gameplay::Shooting::Bullets

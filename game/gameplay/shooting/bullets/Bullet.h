@@ -1,0 +1,58 @@
+#pragma once
+// Bullet: a shot in flight. It moves once per physics step, hurts the first entity of the other
+// side whose collider enters its trigger volume, plays its hit effect and switches itself off,
+// which hands it back to its launcher's pool (Deactivated). Bullets pass through everything
+// that is not an entity, and never hurt an entity on the layer they were fired from.
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec3.h"
+#include "game/gameplay/entities/IDamager.h"
+#include "game/gameplay/shooting/bullets/BulletViewComponent.h"
+
+namespace Corvane::Gameplay::Shooting::Bullets {
+
+class Bullet : public Engine::Component, public Entities::IDamager {
+  ENGINE_REFLECTED(Bullet);
+
+ public:
+  // Called by the launcher right after taking the bullet from its pool, which has placed,
+  // turned and layered the node: keeps the values and the node's layer as the owner's side.
+  void Setup(float speed, float damage, const Engine::Vec3& direction);
+  void SetupView(BulletViewComponent* viewComponent) { viewComponent_ = viewComponent; }
+  void SetDamage(float newDamageValue) { damage_ = newDamageValue; }
+  void SetSpeed(float newSpeedValue) { speed_ = newSpeedValue; }
+  // Hides the bullet and raises Deactivated.
+  void Deactivate();
+
+  float GetDamageValue() const override { return damage_; }
+  // The layer of the side that fired it.
+  int CurrentMask() const { return currentMask_; }
+  BulletViewComponent* ViewComponent() const { return viewComponent_.Get(); }
+
+  Engine::Event<Bullet*> Deactivated;
+
+  void OnFixedUpdate() override;
+  void OnDisable() override;
+  void OnTriggerEnter(Engine::Collider* other) override;
+
+ protected:
+  float Speed() const { return speed_; }
+  virtual Engine::Vec3 Direction() const { return direction_; }
+  Engine::SceneNode* ThisTransform() const { return thisTransform_.Get(); }
+  // The base flight: along Direction at speed for one physics step.
+  void FlyStraight();
+  // The launch direction given to Setup.
+  const Engine::Vec3& LaunchDirection() const { return direction_; }
+
+ private:
+  float speed_ = 0.0f;
+  float damage_ = 0.0f;
+  Engine::Vec3 direction_;
+  int currentMask_ = 0;
+  Engine::Ref<Engine::SceneNode> thisTransform_;
+  Engine::Ref<BulletViewComponent> viewComponent_;
+};
+
+}  // namespace Corvane::Gameplay::Shooting::Bullets

@@ -1,0 +1,51 @@
+#include "game/gameplay/shooting/bullets/BulletViewComponent.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/SceneNode.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/gameplay/shooting/bullets/BulletsManager.h"
+#include "game/ui/indicators/NodeCopier.h"
+
+namespace Corvane::Gameplay::Shooting::Bullets {
+
+ENGINE_REFLECT(BulletViewComponent) {
+  type.Field("trailParticle", &BulletViewComponent::trailParticle_);
+  type.Field("hitParticle", &BulletViewComponent::hitParticle_);
+}
+
+template <class F>
+void BulletViewComponent::ForEachTrail(F&& f) {
+  for (Engine::TrailRenderer* trail : trailParticle_->Node()->GetComponentsInChildren<Engine::TrailRenderer>(true)) f(*trail);
+}
+
+void BulletViewComponent::OnEnable() {
+  if (!trailParticle_ || trailParticle_->Node() == nullptr) return;
+  // A pooled bullet's trail must outlive every flight: never let it destroy its node.
+  ForEachTrail([](Engine::TrailRenderer& trail) { trail.autodestruct = false; });
+  trailParticle_->Play();
+}
+
+void BulletViewComponent::DisableTrail() {
+  if (!trailParticle_ || trailParticle_->Node() == nullptr) return;
+  ForEachTrail([](Engine::TrailRenderer& trail) { trail.Clear(); });
+  trailParticle_->Stop();
+}
+
+void BulletViewComponent::PlayHit() {
+  if (!hitParticle_) return;
+  PlayHit(hitParticle_->Node()->Position());
+}
+
+void BulletViewComponent::PlayHit(const Engine::Vec3& position) {
+  if (!hitParticle_) return;
+  BulletsManager* manager = BulletsManager::Instance();
+  if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");
+  Engine::SceneNode* copy =
+      UI::NodeCopier::Copy(*hitParticle_->Node(), manager->ParticleRoot(), position, hitParticle_->Node()->Rotation());
+  copy->SetActive(true);
+  auto* particles = copy->GetComponent<Engine::ParticleSystem>();
+  particles->main.stopAction = Engine::ParticleStopAction::Destroy;
+  particles->Play();
+}
+
+}  // namespace Corvane::Gameplay::Shooting::Bullets

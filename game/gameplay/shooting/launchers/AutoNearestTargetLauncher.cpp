@@ -1,0 +1,23 @@
+#include "game/gameplay/shooting/launchers/AutoNearestTargetLauncher.h"
+
+#include "game/gameplay/shooting/bullets/AutoFollowTargetBullet.h"
+
+namespace Corvane::Gameplay::Components::Launchers {
+
+using Shooting::Bullets::AutoFollowTargetBullet;
+
+ENGINE_REFLECT(AutoNearestTargetLauncher) {
+  type.Base<Abstract::BaseLauncherWithSetting<Settings::AutoNearestTargetLauncherSetting>>();
+}
+
+void AutoNearestTargetLauncher::DoShot(uint32_t, uint32_t, float shotDamageMultiplier, float bulletSpeedMultiplier) {
+  const float damage = BulletDamage() * shotDamageMultiplier;
+  const float speed = BulletSpeed() * bulletSpeedMultiplier;
+  const Settings::AutoNearestTargetLauncherSetting& setting = *CurrentSetting();
+  const Engine::Vec3 d = Direction();
+  GetBulletInstance<AutoFollowTargetBullet>(d)->Setup(speed, damage, d, setting.DelayBeforeSearchTarget(),
+                                                      setting.EntityTargetLayer(), setting.RadiusToCast(),
+                                                      setting.RotationSpeed());
+}
+
+}  // namespace Corvane::Gameplay::Components::Launchers

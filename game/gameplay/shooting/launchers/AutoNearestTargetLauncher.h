@@ -1,0 +1,17 @@
+#pragma once
+// AutoNearestTargetLauncher: one homing bullet along the launcher's direction, with the
+// search and turning values of its setting.
+#include "game/gameplay/shooting/launchers/abstract/BaseLauncherWithSetting.h"
+#include "game/gameplay/shooting/launchers/settings/AutoNearestTargetLauncherSetting.h"
+namespace Corvane::Gameplay::Components::Launchers {
+
+class AutoNearestTargetLauncher : public Abstract::BaseLauncherWithSetting<Settings::AutoNearestTargetLauncherSetting> {
+  ENGINE_REFLECTED(AutoNearestTargetLauncher);
+
+ public:
+  void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
+  void OnValidate() override {}
+
+};
+
+}  // namespace Corvane::Gameplay::Components::Launchers

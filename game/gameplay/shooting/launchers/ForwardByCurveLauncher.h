@@ -1,0 +1,22 @@
+#pragma once
+// ForwardByCurveLauncher: bulletCount curved bullets from the launch pivot that open out
+// splitDistance apart along world x while they cover offsetToForward, each turned at first by
+// its share of angleOnEdge, then fly straight. Needs a launch pivot.
+#include "game/gameplay/shooting/launchers/abstract/BaseLauncherWithSetting.h"
+#include "game/gameplay/shooting/launchers/settings/ForwardByCurveLauncherSetting.h"
+namespace Corvane::Gameplay::Components::Launchers {
+
+class ForwardByCurveLauncher : public Abstract::BaseLauncherWithSetting<Settings::ForwardByCurveLauncherSetting> {
+  ENGINE_REFLECTED(ForwardByCurveLauncher);
+
+ public:
+  void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
+  void OnValidate() override {}
+  // Sideways offset and starting turn of bullet i of n. A single bullet flies straight ahead
+  // with no offset and no turn.
+  static float Offset(int n, float splitDistance, int i);
+  static float Angle(int n, float angleOnEdge, int i);
+
+};
+
+}  // namespace Corvane::Gameplay::Components::Launchers

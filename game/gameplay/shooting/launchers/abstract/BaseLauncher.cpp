@@ -1,0 +1,57 @@
+#include "game/gameplay/shooting/launchers/abstract/BaseLauncher.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "game/utils/Attributes/LayerAttribute.h"
+
+namespace Corvane::Gameplay::Components::Launchers::Abstract {
+
+using Shooting::Bullets::Bullet;
+
+ENGINE_REFLECT(BaseLauncher) {
+  type.Field("launchPivot", &BaseLauncher::launchPivot_);
+  type.Field("useLaunchPivotDirection", &BaseLauncher::useLaunchPivotDirection_);
+  type.Field("ownerLayer", &BaseLauncher::ownerLayer_, Utils::Attributes::LayerAttribute{});
+  type.Field("direction", &BaseLauncher::direction_);
+}
+
+Engine::Vec3 BaseLauncher::Direction() const {
+  if (!useLaunchPivotDirection_) return direction_;
+  Engine::Vec3 forward = launchPivot_->Forward();
+  forward.y = 0.0f;
+  return forward.Normalized();
+}
+
+void BaseLauncher::Setup(int ownerLayer, const Engine::Vec3& direction) {
+  ownerLayer_ = ownerLayer;
+  direction_ = direction;
+}
+
+void BaseLauncher::OnCreate() { thisTransform_ = Node(); }
+
+void BaseLauncher::Subscribe(Bullet& bullet) {
+  // The bullet may outlive this launcher (it flies on after an enemy is destroyed): the
+  // handler holds the launcher weakly.
+  bullet.Deactivated.Subscribe([self = Engine::Ref<BaseLauncher>(this)](Bullet* deactivated) {
+    if (BaseLauncher* launcher = self.Get()) launcher->BulletOnDeactivated(deactivated);
+  });
+}
+
+void BaseLauncher::BulletOnDeactivated(Bullet* bullet) {
+  Engine::Ref<Bullet> ref(bullet);
+  auto it = std::find(activeBullets_.begin(), activeBullets_.end(), ref);
+  // A bullet switched off twice (or while waiting) is queued only once.
+  if (it == activeBullets_.end()) return;
+  activeBullets_.erase(it);
+  inactiveBullets_.push_back(ref);
+}
+
+void BaseLauncher::OnDisable() {
+  Engine::World* world = GetWorld();
+  for (const auto& waiting : inactiveBullets_)
+    if (Bullet* bullet = waiting.Get(); bullet != nullptr && bullet->Node() != nullptr) world->Destroy(bullet->Node());
+  inactiveBullets_.clear();
+}
+
+}  // namespace Corvane::Gameplay::Components::Launchers::Abstract

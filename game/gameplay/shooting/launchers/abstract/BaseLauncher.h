@@ -1,0 +1,113 @@
+#pragma once
+// BaseLauncher: turns one shot into bullets. It knows where its bullets start (the launch pivot,
+// else its own node), which way it aims, the side they belong to (the owner's layer) and, through
+// its subclass, the bullet template, speed and damage.
+//
+// Every launcher pools its own bullets: a bullet that switches itself off comes back to the tail
+// of this launcher's queue, and the next shot takes the one waiting longest before any new one
+// is made. Bullets are never handed between launchers. Disabling the launcher destroys only the
+// bullets waiting in its queue; those in flight come back to it as usual.
+#include <deque>
+#include <type_traits>
+#include <vector>
+
+#include "engine/assets/Reflection.h"
+#include "engine/assets/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneNode.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "game/gameplay/shooting/IDirection.h"
+#include "game/gameplay/shooting/bullets/Bullet.h"
+#include "game/gameplay/shooting/bullets/BulletViewComponent.h"
+#include "game/gameplay/shooting/bullets/BulletsManager.h"
+
+namespace Corvane::Gameplay::Components::Launchers::Abstract {
+
+class BaseLauncher : public Engine::Component, public Shooting::IDirection {
+  ENGINE_REFLECTED(BaseLauncher);
+
+ public:
+  // The stored direction; with useLaunchPivotDirection, the pivot's forward axis flattened
+  // onto the ground and normalised (Engine::NullReferenceError without a pivot).
+  Engine::Vec3 Direction() const override;
+  virtual Engine::TemplateRef<Shooting::Bullets::BulletViewComponent> BulletViewPrefab() const = 0;
+  virtual float BulletSpeed() const = 0;
+  virtual float BulletDamage() const = 0;
+
+  // One shot. The two counters say where the shot stands in its burst; no launcher uses them.
+  virtual void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier,
+                      float bulletSpeedMultiplier) = 0;
+
+  Engine::SceneNode* LaunchPivot() const { return launchPivot_.Get(); }
+  void SetPivot(Engine::SceneNode* weaponViewLaunchTransform) { launchPivot_ = weaponViewLaunchTransform; }
+  // The side and the fixed world direction of fire, from the shoot controller.
+  void Setup(int ownerLayer, const Engine::Vec3& direction);
+  int OwnerLayer() const { return ownerLayer_; }
+  bool UseLaunchPivotDirection() const { return useLaunchPivotDirection_; }
+  void SetUseLaunchPivotDirection(bool use) { useLaunchPivotDirection_ = use; }
+
+  // The pool, for the developer panel and tests.
+  int ActiveBulletCount() const { return static_cast<int>(activeBullets_.size()); }
+  int InactiveBulletCount() const { return static_cast<int>(inactiveBullets_.size()); }
+
+  void OnCreate() override;
+  void OnDisable() override;
+
+ protected:
+  Engine::SceneNode* ThisTransform() const { return thisTransform_.Get(); }
+  // The direction stored by Setup, whatever a subclass aims at.
+  Engine::Vec3 BaseDirection() const { return BaseLauncher::Direction(); }
+
+  // A bullet at the spawn point, turned from world forward onto `direction`: the oldest waiting
+  // one, or a new one on the owner's layer. The caller sets it up.
+  template <class TBullet>
+    requires std::is_base_of_v<Shooting::Bullets::Bullet, TBullet>
+  TBullet* GetBulletInstance(const Engine::Vec3& direction);
+
+ private:
+  void BulletOnDeactivated(Shooting::Bullets::Bullet* bullet);
+  void Subscribe(Shooting::Bullets::Bullet& bullet);
+
+  Engine::Ref<Engine::SceneNode> launchPivot_;
+  bool useLaunchPivotDirection_ = false;
+  std::vector<Engine::Ref<Shooting::Bullets::Bullet>> activeBullets_;
+  std::deque<Engine::Ref<Shooting::Bullets::Bullet>> inactiveBullets_;
+  int ownerLayer_ = 0;
+  Engine::Vec3 direction_ = Engine::Vec3::Forward();
+  Engine::Ref<Engine::SceneNode> thisTransform_;
+};
+
+template <class TBullet>
+  requires std::is_base_of_v<Shooting::Bullets::Bullet, TBullet>
+TBullet* BaseLauncher::GetBulletInstance(const Engine::Vec3& direction) {
+  Engine::SceneNode* spawn = launchPivot_ ? launchPivot_.Get() : thisTransform_.Get();
+  if (spawn == nullptr) throw Engine::NullReferenceError("The launcher has no node to fire from");
+  const Engine::Vec3 position = spawn->Position();
+  const Engine::Quat rotation = Engine::Quat::FromToRotation(Engine::Vec3::Forward(), direction);
+
+  // Bullets destroyed behind the pool's back (the level's bullets root cleared) are dropped.
+  while (!inactiveBullets_.empty() && !inactiveBullets_.front()) inactiveBullets_.pop_front();
+
+  TBullet* bullet;
+  if (inactiveBullets_.empty()) {
+    auto* manager = Shooting::Bullets::BulletsManager::Instance();
+    if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");
+    bullet = manager->CreateBullet<TBullet>(position, rotation, BulletViewPrefab());
+    bullet->Node()->SetLayer(ownerLayer_);
+    Subscribe(*bullet);
+  } else {
+    Shooting::Bullets::Bullet* waiting = inactiveBullets_.front().Get();
+    bullet = dynamic_cast<TBullet*>(waiting);
+    if (bullet == nullptr) throw Engine::InvalidCastError("A pooled bullet is not of the launcher's bullet class");
+    inactiveBullets_.pop_front();
+    bullet->Node()->SetPositionAndRotation(position, rotation);
+    bullet->Node()->SetActive(true);
+  }
+  activeBullets_.emplace_back(bullet);
+  return bullet;
+}
+
+}  // namespace Corvane::Gameplay::Components::Launchers::Abstract

@@ -1,0 +1,85 @@
+#include "game/ui/indicators/HintsView.h"
+
+#include <charconv>
+
+#include "engine/core/World.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/TweenManager.h"
+#include "game/ui/indicators/NodeCopier.h"
+
+namespace Corvane::UI {
+
+ENGINE_REFLECT(HintsView) {
+  type.Field("hintText", &HintsView::hintText_);
+  type.Field("damagePointsMovementDistance", &HintsView::damagePointsMovementDistance_);
+  type.Field("damagePointsMovementTime", &HintsView::damagePointsMovementTime_);
+  type.Field("transparentAnimationCurve", &HintsView::transparentAnimationCurve_);
+  type.Field("transparentColor", &HintsView::transparentColor_);
+  type.Field("rootTransform", &HintsView::rootTransform_);
+}
+
+std::string HintsView::DamageText(float damage) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, damage);
+  return "-" + std::string(buffer, result.ptr);
+}
+
+void HintsView::OnStart() {
+  hintText_->SetText("");
+  baseColor_ = hintText_->Color();
+  hintText_->Node()->SetActive(false);
+  Node()->SetRotation(Engine::Quat::Identity());
+  transparentAnimationCurveTotalTime_ = transparentAnimationCurve_.LastKey().time;
+}
+
+void HintsView::Setup(float damage) { CreateHint(damage); }
+
+void HintsView::CreateHint(float damage) {
+  Engine::Text* text = CreateTextHint();
+  text->SetText(DamageText(damage));
+  CreateHidingSequences(text->Node(), text);
+}
+
+Engine::Text* HintsView::CreateTextHint() {
+  const Engine::Quat rotation = rootTransform_ ? rootTransform_->Node()->Rotation() : Node()->Rotation();
+  Engine::SceneNode* copy = NodeCopier::Copy(*hintText_->Node(), nullptr, Node()->Position(), rotation);
+  copy->SetActive(true);
+  Engine::Text* text = copy->GetComponent<Engine::Text>();
+  text->SetColor(baseColor_);
+  if (Engine::RectTransform* rect = text->GetRectTransform()) rect->SetSizeDelta({1.0f, 1.0f});
+  return text;
+}
+
+void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text) {
+  Engine::World* world = GetWorld();
+  auto& tweens = Engine::TweenManager::For(*world);
+  const float y0 = root->Position().y;
+  const float d = damagePointsMovementDistance_;
+  const float T = damagePointsMovementTime_;
+
+  text->SetColor(transparentColor_);
+  // The curve's whole length is stretched over the number's life; its value is the share of
+  // the label's own colour against the transparent one.
+  Engine::EaseFunction fade = [curve = transparentAnimationCurve_, scale = transparentAnimationCurveTotalTime_ / T](
+                                  float elapsed, float) { return curve.Evaluate(scale * elapsed); };
+  Engine::Ref<Engine::Text> textRef = text;
+  Engine::Tween colorTween =
+      tweens.To([textRef] { return textRef->Color(); },
+                [textRef](const Engine::Rgba& c) {
+                  if (Engine::Text* t = textRef.Get()) t->SetColor(c);
+                },
+                baseColor_, T)
+          .SetTarget(text)
+          .SetEase(std::move(fade));
+
+  Engine::Ref<Engine::SceneNode> rootRef = root;
+  Engine::Sequence sequence = tweens.CreateSequence();
+  sequence.Append(tweens.MoveLocalAxis(root, Engine::Axis::Y, y0 + d, T))
+      .Join(colorTween)
+      .Join(tweens.Scale(root, Engine::Vec3::One(), T))
+      .InsertCallback(T, [world, rootRef] {
+        if (Engine::SceneNode* node = rootRef.Get()) world->Destroy(node);
+      });
+}
+
+}  // namespace Corvane::UI

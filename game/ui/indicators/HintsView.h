@@ -1,0 +1,53 @@
+#pragma once
+// HintsView: the damage numbers that rise from the character when it is hit. Each hit makes its
+// own number, a copy of the hidden hintText label, which rises, fades in from transparentColor
+// to the label's own colour along transparentAnimationCurve and destroys itself after
+// damagePointsMovementTime seconds. Nothing limits how many numbers exist at once.
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Rgba.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Corvane::UI {
+
+class HintsView : public Engine::Component {
+  ENGINE_REFLECTED(HintsView);
+
+ public:
+  // Shows one damage number: "-25" for 25, "-12.5" for 12.5.
+  void Setup(float damage);
+
+  void SetHintText(Engine::Text* text) { hintText_ = text; }
+  void SetRootTransform(Engine::RectTransform* rect) { rootTransform_ = rect; }
+  void SetMotion(float distance, float time, Engine::Curve curve, Engine::Rgba transparentColor) {
+    damagePointsMovementDistance_ = distance;
+    damagePointsMovementTime_ = time;
+    transparentAnimationCurve_ = std::move(curve);
+    transparentColor_ = transparentColor;
+  }
+
+  void OnStart() override;
+
+  // "-{damage}" with the number in its shortest general form.
+  static std::string DamageText(float damage);
+
+ private:
+  void CreateHint(float damage);
+  Engine::Text* CreateTextHint();
+  void CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text);
+
+  Engine::Ref<Engine::Text> hintText_;
+  float damagePointsMovementDistance_ = 1.0f;
+  float damagePointsMovementTime_ = 1.0f;
+  Engine::Curve transparentAnimationCurve_ = Engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+  Engine::Rgba transparentColor_ = Engine::Rgba::Clear();
+  Engine::Ref<Engine::RectTransform> rootTransform_;
+  // Taken before the first frame.
+  float transparentAnimationCurveTotalTime_ = 0.0f;
+  Engine::Rgba baseColor_ = Engine::Rgba::White();
+};
+
+}  // namespace Corvane::UI

@@ -1,0 +1,275 @@
+#include <cmath>
+#include <vector>
+
+#include "CombatFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/gameplay/shooting/bullets/FlyByCurveAndForwardBullet.h"
+#include "game/gameplay/shooting/launchers/BurstLauncher.h"
+#include "game/gameplay/shooting/launchers/DiagonalBurstLauncher.h"
+#include "game/gameplay/shooting/launchers/DoubleBurstLauncher.h"
+#include "game/gameplay/shooting/launchers/ForwardByCurveLauncher.h"
+#include "game/gameplay/shooting/launchers/HorizontalBurstLauncher.h"
+#include "game/gameplay/shooting/launchers/RoundBurstLauncher.h"
+#include "game/gameplay/shooting/launchers/TripleLauncher.h"
+
+namespace Corvane::Testing {
+namespace {
+
+using namespace Gameplay::Components::Launchers;
+using Gameplay::Shooting::Bullets::Bullet;
+using Engine::Vec3;
+
+class LauncherTest : public CombatTest {
+ protected:
+  template <class L>
+  L* MakeLauncher(const char* name, int layer = 3, Vec3 direction = Vec3::Forward()) {
+    auto* launcher = world.CreateNode(name)->AddComponent<L>();
+    launcher->Setup(layer, direction);
+    if constexpr (std::is_base_of_v<Abstract::BaseLauncherOnlyPrefab, L>) launcher->SetBulletParameters(bulletView, 10.0f, 2.0f);
+    return launcher;
+  }
+
+  // Switches every flying bullet off (back to its pool).
+  void Recall() {
+    for (Bullet* b : Bullets()) b->Deactivate();
+  }
+  std::vector<Bullet*> Bullets() const {
+    std::vector<Bullet*> out;
+    for (Engine::SceneNode* child : root->Children())
+      if (auto* b = child->GetComponent<Bullet>(); b != nullptr && child->ActiveSelf()) out.push_back(b);
+    return out;
+  }
+  // Yaw of each flying bullet's heading from world forward, in degrees.
+  std::vector<float> Headings() const {
+    std::vector<float> out;
+    for (Bullet* b : Bullets()) out.push_back(Vec3::SignedAngle(Vec3::Forward(), b->Node()->Forward(), Vec3::Up()));
+    return out;
+  }
+  void ExpectAngles(const std::vector<float>& actual, const std::vector<float>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      // SignedAngle answers -180..180; compare on the circle.
+      float diff = std::fmod(actual[i] - expected[i] + 540.0f, 360.0f) - 180.0f;
+      EXPECT_NEAR(diff, 0.0f, 1e-3f) << "bullet " << i << ": " << actual[i] << " vs " << expected[i];
+    }
+  }
+};
+
+TEST(FanGeometry, AutomaticSpacingForOneToSixBullets) {
+  const std::vector<std::vector<float>> expected = {
+      {-90}, {-22.5f, 22.5f}, {-30, 0, 30}, {-33.75f, -11.25f, 11.25f, 33.75f}, {-18, 0, 18, 36, 54},
+      {-22.5f, -7.5f, 7.5f, 22.5f, 37.5f, 52.5f}};
+  for (int n = 1; n <= 6; ++n)
+    for (int i = 0; i < n; ++i)
+      EXPECT_FLOAT_EQ(DiagonalBurstLauncher::FanAngle(n, -1, i), expected[n - 1][i]) << "n=" << n << " i=" << i;
+}
+
+TEST(CurvedFanGeometry, OffsetsAndAnglesOfTheWorkedExamples) {
+  struct Case {
+    int n;
+    std::vector<float> offsets, angles;
+  };
+  const Case cases[] = {{2, {0.5f, -0.5f}, {15, -15}},
+                        {3, {1, 0, -1}, {30, 0, -30}},
+                        {4, {1.5f, 0.5f, -0.5f, -1.5f}, {15, 0, -15, -30}},
+                        {5, {2, 1, 0, -1, -2}, {30, 15, 0, -15, -30}},
+                        {1, {0}, {0}}};  // a single bullet flies straight ahead
+  for (const Case& c : cases)
+    for (int i = 0; i < c.n; ++i) {
+      EXPECT_FLOAT_EQ(ForwardByCurveLauncher::Offset(c.n, 1.0f, i), c.offsets[i]) << "n=" << c.n << " i=" << i;
+      EXPECT_FLOAT_EQ(ForwardByCurveLauncher::Angle(c.n, 30.0f, i), c.angles[i]) << "n=" << c.n << " i=" << i;
+    }
+}
+
+TEST_F(LauncherTest, FanFiresTurnedBulletsWithTheMultipliedValues) {
+  auto* launcher = MakeLauncher<DiagonalBurstLauncher>("Hand");
+  auto setting = std::make_shared<Settings::DiagonalBurstLauncherSetting>();
+  setting->bulletViewPrefab = bulletView;
+  setting->bulletSpeed = 8;
+  setting->bulletDamage = 5;
+  setting->countBullets = 3;
+  setting->sideAngleValue = 10;
+  launcher->SetupSetting(setting);
+  launcher->DoShot(1, 3, 1.5f, 2.0f);
+  ExpectAngles(Headings(), {-10, 0, 10});
+  for (Bullet* b : Bullets()) {
+    EXPECT_FLOAT_EQ(b->GetDamageValue(), 7.5f);
+    EXPECT_EQ(b->Node()->Layer(), 3);
+  }
+  // Speed 8 x 2 along the heading for one physics step.
+  Bullet* middle = Bullets()[1];
+  Frames(3);  // 1/40 s: one 0.02 s fixed step
+  EXPECT_NEAR(middle->Node()->Position().z, 16.0f * 0.02f, 1e-4f);
+
+  setting->countBullets = 0;
+  const size_t before = root->Children().size();
+  launcher->DoShot(0, 0, 1, 1);
+  EXPECT_EQ(root->Children().size(), before);
+}
+
+TEST_F(LauncherTest, RingsAndSpreads) {
+  auto* ring = MakeLauncher<HorizontalBurstLauncher>("Ring");
+  ring->SetBulletsCount(4);
+  ring->DoShot(0, 0, 1, 1);
+  ExpectAngles(Headings(), {0, 90, 180, 270});
+  Recall();
+  auto* triple = MakeLauncher<TripleLauncher>("Triple");
+  triple->SetSteepAngleBetweenBullet(20);
+  triple->DoShot(0, 0, 1, 1);
+  ExpectAngles(Headings(), {-20, 0, 20});
+  Recall();
+  // A direction turned by 30 degrees sends the ring out at 2 x 30 + its angles.
+  auto* round = MakeLauncher<RoundBurstLauncher>("Round", 3, Engine::Quat::Euler(0, 30, 0) * Vec3::Forward());
+  round->SetRing(4, 10);
+  round->DoShot(0, 0, 1, 1);
+  ExpectAngles(Headings(), {70, 160, 250, 340});
+}
+
+TEST_F(LauncherTest, DoubleBurstSetsItsBulletsApartAcrossTheRightAxis) {
+  auto* launcher = MakeLauncher<DoubleBurstLauncher>("Double");
+  launcher->Node()->SetPosition({1, 0, 2});
+  launcher->SetBulletsSplit(0.8f);
+  launcher->DoShot(0, 0, 1, 1);
+  auto bullets = Bullets();
+  ASSERT_EQ(bullets.size(), 2u);
+  EXPECT_NEAR(bullets[0]->Node()->Position().x, 0.6f, 1e-5f);
+  EXPECT_NEAR(bullets[1]->Node()->Position().x, 1.4f, 1e-5f);
+  ExpectAngles(Headings(), {0, 0});
+}
+
+TEST_F(LauncherTest, PoolsReuseOldestFirstAndNeverShare) {
+  auto* a = MakeLauncher<BurstLauncher>("A");
+  auto* b = MakeLauncher<BurstLauncher>("B");
+  a->DoShot(0, 0, 1, 1);
+  a->DoShot(0, 0, 1, 1);
+  auto first = Bullets();
+  ASSERT_EQ(first.size(), 2u);
+  first[1]->Deactivate();
+  first[0]->Deactivate();  // now the older of the two waiting
+  b->DoShot(0, 0, 1, 1);   // B never takes A's bullets
+  EXPECT_EQ(root->Children().size(), 3u);
+  a->DoShot(0, 0, 1, 1);
+  EXPECT_EQ(root->Children().size(), 3u);
+  EXPECT_TRUE(first[1]->Node()->ActiveSelf());
+  EXPECT_FALSE(first[0]->Node()->ActiveSelf());
+  EXPECT_EQ(a->InactiveBulletCount(), 1);
+  EXPECT_EQ(a->ActiveBulletCount(), 1);
+}
+
+TEST_F(LauncherTest, DisabledLauncherDestroysOnlyItsWaitingBullets) {
+  auto* launcher = MakeLauncher<BurstLauncher>("A");
+  launcher->Node()->SetPosition({0, 0, 5});  // no launch pivot: fires from its own node
+  launcher->DoShot(0, 0, 1, 1);
+  launcher->DoShot(0, 0, 1, 1);
+  auto bullets = Bullets();
+  EXPECT_EQ(bullets[0]->Node()->Position(), Vec3(0, 0, 5));
+  Engine::Ref<Bullet> waiting = bullets[0], flying = bullets[1];
+  waiting->Deactivate();
+  launcher->Node()->SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(waiting);
+  ASSERT_TRUE(flying);
+  flying->Deactivate();  // comes back to its launcher as usual
+  launcher->Node()->SetActive(true);
+  EXPECT_EQ(launcher->InactiveBulletCount(), 1);
+  launcher->DoShot(0, 0, 1, 1);
+  EXPECT_TRUE(flying->Node()->ActiveSelf());
+}
+
+// A bullet from a launcher with a trigger sphere, against entities with box colliders.
+class BulletHitTest : public LauncherTest {
+ protected:
+  Bullet* Fire(int layer, Vec3 from) {
+    auto* launcher = MakeLauncher<BurstLauncher>("Gun", layer);
+    launcher->Node()->SetPosition(from);
+    launcher->DoShot(0, 0, 1, 1);
+    Bullet* bullet = Bullets().back();
+    if (bullet->Node()->GetComponent<Engine::SphereCollider>() == nullptr)
+      bullet->Node()->AddComponent<Engine::SphereCollider>(0.2f)->SetIsTrigger(true);
+    returned = 0;
+    bullet->Deactivated.Subscribe([this](Bullet*) { ++returned; });
+    return bullet;
+  }
+  TestEntity* Target(const char* name, int layer, Vec3 at) {
+    TestEntity* entity = MakeEntity(name, 10, layer);
+    entity->Node()->SetPosition(at);
+    entity->Node()->AddComponent<Engine::BoxCollider>(Vec3::One());
+    return entity;
+  }
+  int returned = 0;
+};
+
+TEST_F(BulletHitTest, HitsOnlyTheOtherSideAndSwitchesOffOnce) {
+  TestEntity* friendA = Target("Friend", 3, {0, 0, 0.5f});
+  TestEntity* foe1 = Target("Foe1", 4, {0, 0, 1.2f});
+  TestEntity* foe2 = Target("Foe2", 4, {0.1f, 0, 1.2f});  // overlaps the same step as Foe1
+  auto* wall = world.CreateNode("Wall");
+  wall->SetPosition({0, 0, 0.7f});
+  wall->AddComponent<Engine::BoxCollider>(Vec3::One());
+  Bullet* bullet = Fire(3, {0, 0, 0});
+  Frames(60);
+  EXPECT_FLOAT_EQ(friendA->Health()->Value(), 10);  // own side passes through, as does the wall
+  EXPECT_FLOAT_EQ(foe1->Health()->Value() + foe2->Health()->Value(), 18);  // one hit of 2, on one foe
+  EXPECT_EQ(returned, 1);
+  EXPECT_FALSE(bullet->Node()->ActiveSelf());
+}
+
+TEST_F(BulletHitTest, CurvedBulletsRunTheirCurveAgainWhenReused) {
+  auto* launcher = MakeLauncher<ForwardByCurveLauncher>("Hand");
+  auto* pivot = world.CreateNode("Muzzle");
+  pivot->SetPosition({2, 1, 0});
+  launcher->SetPivot(pivot);
+  auto setting = std::make_shared<Settings::ForwardByCurveLauncherSetting>();
+  setting->bulletViewPrefab = bulletView;
+  setting->bulletSpeed = 5;
+  setting->bulletCount = 1;
+  setting->offsetToForward = 1;  // 0.2 s of curve at speed 5
+  launcher->SetupSetting(setting);
+  for (int flight = 0; flight < 2; ++flight) {
+    launcher->DoShot(0, 0, 1, 1);
+    auto* bullet = dynamic_cast<Gameplay::Shooting::Bullets::FlyByCurveAndForwardBullet*>(Bullets().back());
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_FLOAT_EQ(bullet->CurveFlyTime(), 0.2f);
+    Frames(12);  // 0.1 s: halfway through the curve
+    EXPECT_NEAR(bullet->Node()->Position().z, 0.5f, 1e-4f) << "flight " << flight;
+    EXPECT_NEAR(bullet->Node()->Position().y, 1.0f, 1e-5f);
+    bullet->Deactivate();
+  }
+  EXPECT_EQ(root->Children().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Corvane::Testing
+
+namespace Corvane::Testing {
+namespace {
+
+TEST_F(CombatTest, HitEffectOutlivesItsBulletAndDestroysItselfWhenDone) {
+  auto* viewNode = world.CreateNode("View", root);
+  auto* view = viewNode->AddComponent<Gameplay::Shooting::Bullets::BulletViewComponent>();
+  auto* hitNode = world.CreateNode("Hit", viewNode);
+  hitNode->SetLocalPosition({0, 0, 1});
+  auto* hit = hitNode->AddComponent<Engine::ParticleSystem>();
+  hit->main.playOnCreate = false;
+  hit->main.looping = false;
+  hit->main.duration = 0.1f;
+  hit->main.startLifetime = 0.1f;
+  hitNode->SetActive(false);  // the effect waits hidden inside the bullet view
+  view->SetHitParticle(hit);
+
+  view->PlayHit();
+  viewNode->SetActive(false);  // the bullet goes back to its pool
+  ASSERT_EQ(root->ChildCount(), 2);
+  Engine::Ref<Engine::SceneNode> copy = root->GetChild(1);
+  EXPECT_EQ(copy->Position(), Engine::Vec3(0, 0, 1));
+  EXPECT_TRUE(copy->ActiveInHierarchy());
+  EXPECT_TRUE(copy->GetComponent<Engine::ParticleSystem>()->IsPlaying());
+  Frames(60);
+  EXPECT_FALSE(copy);
+  EXPECT_TRUE(hit);  // the template effect stays with its view
+}
+
+}  // namespace
+}  // namespace Corvane::Testing
