@@ -58,10 +58,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       o.dataDir = *v;
+    } else if (arg == "--screenshot") {
+      const std::string* v = value("--screenshot");
+      if (v == nullptr) return result;
+      if (v->empty()) {
+        result.error = "--screenshot needs a file name";
+        return result;
+      }
+      o.screenshot = *v;
     } else {
       result.error = "unknown option '" + arg + "'";
       return result;
     }
+  }
+  if (o.screenshot) {
+    if (o.headless) {
+      result.error = "--screenshot needs the window; it cannot be combined with --headless";
+      return result;
+    }
+    if (o.frames == 0) {
+      result.error = "--screenshot needs at least one frame to draw";
+      return result;
+    }
+    if (!o.frames) o.frames = 1;
   }
   return result;
 }
@@ -77,8 +96,13 @@ std::string UsageText() {
          "  --frames N        stop after N frames\n"
          "  --seed S          seed the game's random generator (a run replays exactly)\n"
          "  --data-dir DIR    keep the player's progress in DIR (default: the per-user folder)\n"
+         "  --screenshot FILE write the last frame (see --frames; default the first) to FILE as a\n"
+         "                    PNG and exit; needs a display\n"
          "  --validate        load every asset, run the content checks, report and exit\n"
-         "  --help            show this text\n";
+         "  --help            show this text\n"
+         "\n"
+         "Exit status: 0 done, 1 failed while running, 2 bad command line, 3 the window or its\n"
+         "graphics could not be started.\n";
 }
 
 }  // namespace Corvane::App

@@ -14,6 +14,7 @@ struct Options {
   std::optional<int> frames;         // stop after this many frames
   std::optional<uint64_t> seed;      // seed of the engine's random generator
   std::optional<std::string> dataDir;  // where the player's record lives
+  std::optional<std::string> screenshot;  // PNG of the last frame (window runs); frames default to 1
 };
 
 struct ParseResult {

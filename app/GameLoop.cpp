@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -13,6 +15,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PrefsAutoSaver.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/sdl/GameWindow.h"
 
 namespace Corvane::App {
 
@@ -23,6 +26,52 @@ std::atomic<bool> g_quit{false};
 void OnSignal(int) { g_quit = true; }
 
 constexpr int TARGET_FPS = 120;
+constexpr int EXIT_GRAPHICS = 3;  // the window or its graphics could not be started
+
+int RunHeadless(Engine::World& world, const Options& options) {
+  // Headless frames are simulated at the target rate. A run with a frame count goes as fast as
+  // it can; an open-ended one keeps to real time so it does not spin a core.
+  const float frameSeconds = 1.0f / TARGET_FPS;
+  const bool paced = !options.frames.has_value();
+  auto next = std::chrono::steady_clock::now();
+  for (int frame = 0; !g_quit && (!options.frames || frame < *options.frames); ++frame) {
+    world.Step(frameSeconds);
+    if (paced) {
+      next += std::chrono::microseconds(1000000 / TARGET_FPS);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  return 0;
+}
+
+int RunWindowed(Engine::World& world, Engine::GameWindow& window, const Options& options) {
+  // A screenshot run steps exactly one target frame at a time, so frame N always shows the same
+  // moment of the game; a played run follows the clock.
+  const bool fixedSteps = options.screenshot.has_value();
+  bool shotTaken = false;
+  auto last = std::chrono::steady_clock::now();
+  for (int frame = 0; !g_quit && (!options.frames || frame < *options.frames); ++frame) {
+    window.PumpEvents();
+    if (window.CloseRequested()) break;
+    auto now = std::chrono::steady_clock::now();
+    float frameSeconds = 1.0f / TARGET_FPS;
+    if (!fixedSteps && frame > 0) frameSeconds = std::chrono::duration<float>(now - last).count();
+    last = now;
+    world.Step(frameSeconds);
+    if (options.screenshot && frame + 1 == *options.frames) {
+      window.ReadScreen().WritePng(*options.screenshot);
+      Engine::Log::Info("Wrote frame " + std::to_string(frame + 1) + " to " + *options.screenshot);
+      shotTaken = true;
+    }
+    window.Present();
+    if (!fixedSteps) window.PaceFrame();
+  }
+  if (options.screenshot && !shotTaken) {
+    Engine::Log::Error("The run ended before frame " + std::to_string(*options.frames) + ": no screenshot written");
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -39,30 +88,37 @@ int Run(const Options& options) {
   uint64_t seed = options.seed.value_or(Engine::Random::TimeSeed());
   Engine::Random::Global().Seed(seed);
 
-  if (!options.headless) {
-    Engine::Log::Info("No game window in this build yet: running headless");
-  }
-
   Engine::World world;
   world.MutableTime().targetFrameRate = TARGET_FPS;
   world.AddSystem<Engine::PrefsAutoSaver>(store);
 
-  // Headless frames are simulated at the target rate. A run with a frame count goes as fast as
-  // it can; an open-ended one keeps to real time so it does not spin a core.
-  const float frameSeconds = 1.0f / TARGET_FPS;
-  const bool paced = !options.frames.has_value();
-  auto next = std::chrono::steady_clock::now();
-  for (int frame = 0; !g_quit && (!options.frames || frame < *options.frames); ++frame) {
-    world.Step(frameSeconds);
-    if (paced) {
-      next += std::chrono::microseconds(1000000 / TARGET_FPS);
-      std::this_thread::sleep_until(next);
+  auto finish = [&](int exitCode) {
+    store.Save();
+    Engine::PrefsStore::CloseGlobal();
+    return exitCode;
+  };
+
+  std::unique_ptr<Engine::GameWindow> window;
+  if (!options.headless) {
+    std::string noDisplay;
+    try {
+      window = Engine::GameWindow::Open(world, Engine::WindowSettings{}, noDisplay);
+    } catch (const std::exception& e) {
+      Engine::Log::Error(std::string("Could not start the game window: ") + e.what());
+      return finish(EXIT_GRAPHICS);
+    }
+    if (window == nullptr) {
+      if (options.screenshot) {
+        Engine::Log::Error("--screenshot needs a display, and there is none: " + noDisplay);
+        return finish(EXIT_GRAPHICS);
+      }
+      Engine::Log::Info("Running headless: " + noDisplay);
     }
   }
 
-  store.Save();
-  Engine::PrefsStore::CloseGlobal();
-  return 0;
+  int exitCode = window != nullptr ? RunWindowed(world, *window, options) : RunHeadless(world, options);
+  window.reset();  // before the world it draws
+  return finish(exitCode);
 }
 
 }  // namespace Corvane::App

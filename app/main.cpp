@@ -1,6 +1,6 @@
 // corvane: the game's executable. Parses the command line, prepares the data folder and the
-// player's store, then drives the one frame loop (headless for now; the window arrives with the
-// renderer) until the game quits or the requested number of frames has run.
+// player's store, then drives the one frame loop (in the game window, or headless) until the
+// game quits or the requested number of frames has run.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
 #include "engine/assets/AssetValidator.h"
+#include "engine/physics/PhysicsLayers.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    // Layer names first: content names layers, and the collision matrix shapes every step.
+    Engine::PhysicsLayers::LoadDefault();
     if (parsed.options.validate) {
       Engine::ValidationReport report = Engine::AssetValidator::Run();
       std::fputs(report.ToString().c_str(), report.HasErrors() ? stderr : stdout);

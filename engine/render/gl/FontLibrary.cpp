@@ -1,0 +1,47 @@
+#include "engine/render/gl/FontLibrary.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/render/gl/FontLocator.h"
+
+namespace Engine {
+
+FontLibrary::FontLibrary(const std::filesystem::path& defaultFontFile) {
+  std::filesystem::path file = defaultFontFile.empty() ? FontLocator::Find() : defaultFontFile;
+  default_ = std::make_shared<FontAtlas>(file);
+}
+
+FontAtlas& FontLibrary::Get(const std::string& fontName) {
+  if (fontName.empty()) return *default_;
+  if (auto it = named_.find(fontName); it != named_.end()) return *it->second;
+
+  std::shared_ptr<FontAtlas> atlas;
+  std::error_code error;
+  const std::filesystem::path asset = Assets::RootDirectory() / fontName;
+  for (const char* extension : {"", ".ttf", ".otf"}) {
+    std::filesystem::path file = asset;
+    file += extension;
+    if (std::filesystem::is_regular_file(file, error)) {
+      try {
+        atlas = std::make_shared<FontAtlas>(file);
+      } catch (const Error& e) {
+        Log::Warning(std::string("Using the default font instead of '") + fontName + "': " + e.what());
+      }
+      break;
+    }
+  }
+  if (atlas == nullptr) {
+    // Not an asset: a family name fontconfig may know. Its best match may be the default file.
+    try {
+      std::filesystem::path file = FontLocator::Find(fontName);
+      atlas = file == default_->File() ? default_ : std::make_shared<FontAtlas>(file);
+    } catch (const Error& e) {
+      Log::Warning(std::string("Using the default font instead of '") + fontName + "': " + e.what());
+      atlas = default_;
+    }
+  }
+  return *named_.emplace(fontName, atlas).first->second;
+}
+
+}  // namespace Engine

@@ -1,0 +1,98 @@
+#include "engine/render/gl/UiBatcher.h"
+
+#include "engine/render/gl/FontLibrary.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+constexpr float MODE_PLAIN = 0.0f;
+constexpr float MODE_SPRITE = 1.0f;
+constexpr float MODE_TEXT = 2.0f;
+}  // namespace
+
+void UiBatcher::Clear() {
+  vertices_.clear();
+  indices_.clear();
+  batches_.clear();
+}
+
+UiBatch& UiBatcher::BatchFor(const std::string* sprite, FontAtlas* font) {
+  if (!batches_.empty()) {
+    UiBatch& last = batches_.back();
+    bool spriteFits = sprite == nullptr || last.sprite.empty() || last.sprite == *sprite;
+    bool fontFits = font == nullptr || last.font == nullptr || last.font == font;
+    if (spriteFits && fontFits) {
+      if (sprite != nullptr) last.sprite = *sprite;
+      if (font != nullptr) last.font = font;
+      return last;
+    }
+  }
+  UiBatch& batch = batches_.emplace_back();
+  batch.firstIndex = indices_.size();
+  if (sprite != nullptr) batch.sprite = *sprite;
+  batch.font = font;
+  return batch;
+}
+
+void UiBatcher::Add(const UiDrawItem& item) {
+  if (item.kind == UiDrawKind::Text) {
+    if (item.text != nullptr) AddText(item);
+  } else if (item.graphic != nullptr) {
+    AddShape(item);
+  }
+}
+
+void UiBatcher::AddShape(const UiDrawItem& item) {
+  item.graphic->PopulateMesh(mesh_);
+  if (mesh_.Empty()) return;
+  const auto* image = dynamic_cast<const Image*>(item.graphic);
+  const std::string* sprite = image != nullptr && !image->Sprite().IsNone() ? &image->Sprite().path : nullptr;
+  UiBatch& batch = BatchFor(sprite, nullptr);
+
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  const Color8 color = Color8::From(item.color);
+  const float mode = sprite != nullptr ? MODE_SPRITE : MODE_PLAIN;
+  for (const UiVertex& v : mesh_.vertices)
+    vertices_.push_back({item.localToWorld.TransformPoint({v.position.x, v.position.y, 0.0f}), v.uv, color, mode, 0.0f});
+  for (uint32_t index : mesh_.indices) indices_.push_back(base + index);
+  batch.indexCount += static_cast<int>(mesh_.indices.size());
+}
+
+void UiBatcher::AddText(const UiDrawItem& item) {
+  const Text& text = *item.text;
+  const RectTransform* rt = text.GetRectTransform();
+  if (rt == nullptr) return;
+  FontAtlas& font = fonts_.Get(text.Font());
+  glyphs_.clear();
+  TextLayout::Layout(font, text.Runs(), rt->Rect(), text.Alignment(), glyphs_);
+  if (glyphs_.empty()) return;
+  UiBatch& batch = BatchFor(nullptr, &font);
+
+  // The runs carry the label's own colours; the canvas groups' fade comes on top.
+  float base = text.Color().a;
+  float fade = base > 0.0f ? item.color.a / base : 1.0f;
+  for (const GlyphQuad& g : glyphs_) {
+    Rgba c = g.color;
+    c.a *= fade;
+    Color8 color = Color8::From(c);
+    float lean = g.slant * g.rect.height;
+    const Rect& r = g.rect;
+    const Rect& uv = g.uv;
+    uint32_t i = static_cast<uint32_t>(vertices_.size());
+    auto add = [&](float x, float y, float u, float v) {
+      vertices_.push_back({item.localToWorld.TransformPoint({x, y, 0.0f}), {u, v}, color, MODE_TEXT, g.boldness});
+    };
+    add(r.x, r.y, uv.x, uv.y);
+    add(r.x + r.width, r.y, uv.x + uv.width, uv.y);
+    add(r.x + r.width + lean, r.y + r.height, uv.x + uv.width, uv.y + uv.height);
+    add(r.x + lean, r.y + r.height, uv.x, uv.y + uv.height);
+    indices_.insert(indices_.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+  }
+  batch.indexCount += static_cast<int>(glyphs_.size() * 6);
+}
+
+}  // namespace Engine
