@@ -6,7 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneNode.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Corvane::Utils {
 
@@ -43,6 +47,24 @@ Engine::Routine EngineExtensions::Bounce(Engine::SceneNode* self, Engine::Curve 
   }
 }
 
+Engine::Routine EngineExtensions::Fade(Engine::Graphic* self, Engine::Curve curve, float multiplier) {
+  Engine::Ref<Engine::Graphic> graphic(self);
+  const Engine::Rgba start = graphic->Color();
+  const Engine::CurveKey last = curve.LastKey();
+  float elapsed = 0.0f;
+  for (;;) {
+    Engine::Graphic* g = graphic.Get();
+    if (g == nullptr) co_return;
+    if (elapsed > last.time) {
+      g->SetColor(start.WithAlpha(last.value * multiplier));
+      co_return;
+    }
+    g->SetColor(start.WithAlpha(curve.Evaluate(elapsed) * multiplier));
+    elapsed += FrameDuration(*g->GetWorld());
+    co_await Engine::WaitFrame{};
+  }
+}
+
 Engine::RoutineHandle EngineExtensions::StartCoroutineWithDelay(Engine::Component* target, float delay,
                                                                 std::function<void()> action) {
   return target->StartRoutine(DelayedCall(delay, std::move(action)));
@@ -63,5 +85,19 @@ void EngineExtensions::DestroyAllChildren(Engine::SceneNode* transformRoot) {
   Engine::World* world = transformRoot->GetWorld();
   for (int i = transformRoot->ChildCount() - 1; i >= 0; --i) world->Destroy(transformRoot->GetChild(i));
 }
+
+void EngineExtensions::ApplySafeArea(Engine::RectTransform* rectTransform) {
+  const Engine::SafeArea area = Engine::Screen::GetSafeArea();
+  const float w = static_cast<float>(Engine::Screen::Width());
+  const float h = static_cast<float>(Engine::Screen::Height());
+  rectTransform->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
+}
+
+void EngineExtensions::PlayAndDestroy(Engine::ParticleSystem* particles) {
+  particles->main.stopAction = Engine::ParticleStopAction::Destroy;
+  particles->Play();
+}
+
+float EngineExtensions::GetDuration(const Engine::ParticleSystem* particles) { return particles->Duration(); }
 
 }  // namespace Corvane::Utils

@@ -5,7 +5,11 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/utils/EngineExtensions.h"
 #include "support/TestWorld.h"
 
@@ -120,6 +124,53 @@ TEST_F(EngineExtensionsTest, ABounceOfANodeThatGoesEndsQuietly) {
   world.Destroy(button);
   Frames(2);
   EXPECT_FALSE(world.Routines().IsRunning(handle));
+}
+
+TEST_F(EngineExtensionsTest, FadeKeepsTheColourAndEndsOnTheLastKeyTimesTheMultiplier) {
+  SceneNode* label = world.CreateNode("Label");
+  auto* image = label->AddComponent<Image>();
+  image->SetColor({0.2f, 0.4f, 0.6f, 1.0f});
+  Curve curve = Curve::Linear(0.0f, 1.0f, 0.05f, 0.0f);
+  StartInAFrame();
+  RoutineHandle handle = host->StartRoutine(EngineExtensions::Fade(image, curve, 0.5f));
+  EXPECT_FLOAT_EQ(image->Color().a, 0.5f) << "curve(0) times the multiplier";
+  Frames(3);
+  EXPECT_NEAR(image->Color().a, curve.Evaluate(3 * FRAME) * 0.5f, 1e-5f);
+  Frames(10);
+  EXPECT_FALSE(world.Routines().IsRunning(handle));
+  EXPECT_EQ(image->Color(), Rgba(0.2f, 0.4f, 0.6f, 0.0f));
+}
+
+TEST_F(EngineExtensionsTest, SafeAreaAnchorsFollowTheScreen) {
+  struct ScreenReset {
+    ~ScreenReset() { Screen::Reset(); }
+  } reset;
+  SceneNode* panel = world.CreateNode("Panel");
+  auto* rect = panel->AddComponent<RectTransform>();
+  Screen::Set(1000, 2000, 440);
+  Screen::SetSafeArea({0, 0, 1000, 2000});
+  EngineExtensions::ApplySafeArea(rect);
+  EXPECT_EQ(rect->AnchorMin(), Vec2(0, 0));
+  EXPECT_EQ(rect->AnchorMax(), Vec2(1, 1));
+  // A notch of 100 px at the top and 50 px at the bottom.
+  Screen::SetSafeArea({0, 50, 1000, 1850});
+  EngineExtensions::ApplySafeArea(rect);
+  EXPECT_NEAR(rect->AnchorMin().y, 0.025f, 1e-6f);
+  EXPECT_NEAR(rect->AnchorMax().y, 0.95f, 1e-6f);
+}
+
+TEST_F(EngineExtensionsTest, AOneShotEffectDestroysItsNodeOnceItHasPlayed) {
+  SceneNode* effect = world.CreateNode("Hit");
+  auto* particles = effect->AddComponent<ParticleSystem>();
+  particles->main.duration = 0.1f;
+  particles->main.looping = false;
+  particles->main.startLifetime = Engine::ParticleRange{0.2f};
+  EXPECT_FLOAT_EQ(EngineExtensions::GetDuration(particles), 0.1f);
+  Ref<SceneNode> ref = effect;
+  EngineExtensions::PlayAndDestroy(particles);
+  EXPECT_TRUE(particles->IsPlaying());
+  Frames(240);
+  EXPECT_FALSE(ref) << "the stopped effect takes its node with it";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/gameplay/shooting/bullets/BulletViewComponent.h"
 
+#include "game/utils/EngineExtensions.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
 #include "engine/render/TrailRenderer.h"
@@ -43,9 +45,7 @@ void BulletViewComponent::PlayHit(const Engine::Vec3& position) {
   Engine::SceneNode* copy =
       UI::NodeCopier::Copy(*hitParticle_->Node(), manager->ParticleRoot(), position, hitParticle_->Node()->Rotation());
   copy->SetActive(true);
-  auto* particles = copy->GetComponent<Engine::ParticleSystem>();
-  particles->main.stopAction = Engine::ParticleStopAction::Destroy;
-  particles->Play();
+  Utils::EngineExtensions::PlayAndDestroy(copy->GetComponent<Engine::ParticleSystem>());
 }
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets
