@@ -20,37 +20,10 @@ AppMetricsClient::AppMetricsClient() : queue_(QUEUE_FILE_NAME), sessionId_(Event
 
 AppMetricsClient::AppMetricsClient(const std::filesystem::path& folder, size_t maxQueuedRecords)
     : folder_(folder), queue_(QUEUE_FILE_NAME, maxQueuedRecords), sessionId_(EventQueueFile::NowMilliseconds()) {
-  BindTo(folder);
+  Bind();
 }
 
-bool AppMetricsClient::Bind() {
-  if (queue_.IsOpen()) return true;
-  if (folder_) {
-    BindTo(*folder_);
-    return true;
-  }
-  if (!DataDirectory::IsInitialised()) {
-    if (!warnedUnbound_) {
-      warnedUnbound_ = true;
-      Log::Warning("App metrics are kept in memory until the data folder is chosen.");
-    }
-    return false;
-  }
-  BindTo(DataDirectory::Path());
-  return true;
-}
-
-void AppMetricsClient::BindTo(const std::filesystem::path& folder) {
-  try {
-    deviceId_ = DeviceId::LoadOrCreate(folder);
-  } catch (const Error& e) {
-    Log::Error(Format("App metrics go without a device id: {0}", e.what()));
-  }
-  queue_.Open(folder, [this](nlohmann::ordered_json& record) {
-    auto it = record.find("device_id");
-    if (it != record.end() && it->is_string() && it->get_ref<const std::string&>().empty()) *it = deviceId_;
-  });
-}
+bool AppMetricsClient::Bind() { return queue_.OpenWhenReady(folder_, deviceId_, "App metrics"); }
 
 void AppMetricsClient::ReportEvent(std::string_view eventName, const nlohmann::ordered_json& parameters) {
   if (eventName.empty()) throw ArgumentError("An app-metrics event needs a name");

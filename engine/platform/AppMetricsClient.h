@@ -63,7 +63,6 @@ class AppMetricsClient {
  private:
   AppMetricsClient();  // the shared client: the queue follows DataDirectory
   bool Bind();
-  void BindTo(const std::filesystem::path& folder);
   void Queue(nlohmann::ordered_json record);
 
   std::optional<std::filesystem::path> folder_;
@@ -71,7 +70,6 @@ class AppMetricsClient {
   std::string deviceId_;
   int64_t sessionId_;
   bool sendRequested_ = false;
-  bool warnedUnbound_ = false;
 };
 
 }  // namespace Engine

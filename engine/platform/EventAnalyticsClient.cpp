@@ -32,38 +32,10 @@ EventAnalyticsClient::EventAnalyticsClient() : queue_(QUEUE_FILE_NAME) {}
 
 EventAnalyticsClient::EventAnalyticsClient(const std::filesystem::path& folder, size_t maxQueuedEvents)
     : folder_(folder), queue_(QUEUE_FILE_NAME, maxQueuedEvents) {
-  BindTo(folder);
+  Bind();
 }
 
-bool EventAnalyticsClient::Bind() {
-  if (queue_.IsOpen()) return true;
-  if (folder_) {
-    BindTo(*folder_);
-    return true;
-  }
-  if (!DataDirectory::IsInitialised()) {
-    if (!warnedUnbound_) {
-      warnedUnbound_ = true;
-      Log::Warning("Analytics events are kept in memory until the data folder is chosen.");
-    }
-    return false;
-  }
-  BindTo(DataDirectory::Path());
-  return true;
-}
-
-void EventAnalyticsClient::BindTo(const std::filesystem::path& folder) {
-  try {
-    deviceId_ = DeviceId::LoadOrCreate(folder);
-  } catch (const Error& e) {
-    // The events still count without it; the uploader can fill it in.
-    Log::Error(Format("Analytics events go without a device id: {0}", e.what()));
-  }
-  queue_.Open(folder, [this](nlohmann::ordered_json& event) {
-    auto it = event.find("device_id");
-    if (it != event.end() && it->is_string() && it->get_ref<const std::string&>().empty()) *it = deviceId_;
-  });
-}
+bool EventAnalyticsClient::Bind() { return queue_.OpenWhenReady(folder_, deviceId_, "Analytics events"); }
 
 void EventAnalyticsClient::Init(std::string apiKey) {
   if (initialised_) {

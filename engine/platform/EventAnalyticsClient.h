@@ -96,7 +96,6 @@ class EventAnalyticsClient {
  private:
   EventAnalyticsClient();  // the shared client: the queue follows DataDirectory
   bool Bind();
-  void BindTo(const std::filesystem::path& folder);
   void Queue(std::string_view eventType, const nlohmann::ordered_json& eventProperties);
 
   std::optional<std::filesystem::path> folder_;  // the fixed folder, or none for DataDirectory's
@@ -107,7 +106,6 @@ class EventAnalyticsClient {
   bool logging_ = false;
   bool trackSessionEvents_ = false;
   bool initialised_ = false;
-  bool warnedUnbound_ = false;
   int64_t sessionId_ = NO_SESSION;
   int64_t nextEventId_ = 1;
 };

@@ -1,4 +1,5 @@
 #include "engine/platform/EventQueueFile.h"
+#include "engine/platform/DataDirectory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -224,6 +225,30 @@ void EventQueueFile::ReportFailure(const std::string& problem) {
   Log::Error(Format("Could not write the analytics queue '{0}' ({1}); its records are kept in memory and written "
                     "as soon as the disk allows.",
                     path_.string(), problem));
+}
+
+bool EventQueueFile::OpenWhenReady(const std::optional<std::filesystem::path>& folder, std::string& deviceId,
+                                   std::string_view what) {
+  if (IsOpen()) return true;
+  if (!folder && !DataDirectory::IsInitialised()) {
+    if (!warnedUnbound_) {
+      warnedUnbound_ = true;
+      Log::Warning(Format("{0} are kept in memory until the data folder is chosen.", what));
+    }
+    return false;
+  }
+  const std::filesystem::path& where = folder ? *folder : DataDirectory::Path();
+  try {
+    deviceId = DeviceId::LoadOrCreate(where);
+  } catch (const Error& e) {
+    // The records still count without it; the uploader can fill it in.
+    Log::Error(Format("{0} go without a device id: {1}", what, e.what()));
+  }
+  Open(where, [&deviceId](nlohmann::ordered_json& record) {
+    auto it = record.find("device_id");
+    if (it != record.end() && it->is_string() && it->get_ref<const std::string&>().empty()) *it = deviceId;
+  });
+  return true;
 }
 
 }  // namespace Engine

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +41,11 @@ class EventQueueFile {
   void Open(const std::filesystem::path& folder,
             const std::function<void(nlohmann::ordered_json&)>& completeUnbound = {});
   bool IsOpen() const { return !path_.empty(); }
+  // The clients' way in: opens the queue in `folder` when given, else in the data folder once it
+  // is chosen (until then it warns once, naming `what`, and answers false). On opening, reads the
+  // device id into `deviceId` and fills it into the records queued without one.
+  bool OpenWhenReady(const std::optional<std::filesystem::path>& folder, std::string& deviceId,
+                     std::string_view what);
   // Empty until Open.
   const std::filesystem::path& FilePath() const { return path_; }
 
@@ -73,6 +80,7 @@ class EventQueueFile {
 
   std::string fileName_;
   size_t maxRecords_;
+  bool warnedUnbound_ = false;
   std::filesystem::path path_;
   std::vector<nlohmann::ordered_json> records_;
   // records_[0, written_) are in the file, in order, when fileMatches_.
