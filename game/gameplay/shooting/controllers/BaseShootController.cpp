@@ -1,0 +1,129 @@
+#include "game/gameplay/shooting/controllers/BaseShootController.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+#include "game/utils/EngineExtensions.h"
+
+namespace Corvane::Gameplay::Components {
+
+ENGINE_REFLECT(BaseShootController) {
+  type.Field("entity", &BaseShootController::entity_);
+  type.Field("bulletShotDelay", &BaseShootController::bulletShotDelay_);
+  type.Field("isObjDirty", &BaseShootController::isObjDirty_);
+}
+
+namespace {
+
+constexpr const char* REFERENCE_SET_FORMAT = "<color=#1B8BB5>{0} has be setted for \"{1}\"</color> {2}";
+constexpr const char* REFERENCE_MISSING_FORMAT = "<color=F700F9>{0} must be setting \"{1}\"</color> {2}";
+
+// Wall-clock minutes, seconds and five decimals of the second, as the editor log shows them.
+std::string WallClockStamp() {
+  using namespace std::chrono;
+  const auto now = system_clock::now().time_since_epoch();
+  const auto tenMicros = duration_cast<microseconds>(now).count() / 10;
+  const long long fraction = tenMicros % 100000;
+  const long long totalSeconds = tenMicros / 100000;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%02lld:%02lld.%05lld", (totalSeconds / 60) % 60, totalSeconds % 60, fraction);
+  return buffer;
+}
+
+}  // namespace
+
+void BaseShootController::OnCreate() {
+  if (!entity_) throw Engine::NullReferenceError("The shoot controller has no entity");
+  Engine::Ref<BaseShootController> self(this);
+  entity_->Died.Subscribe([self] {
+    if (BaseShootController* controller = self.Get()) controller->StopShooting();
+  });
+  entity_->ChangeStateIsActive.Subscribe([self](bool isActive) {
+    if (BaseShootController* controller = self.Get()) controller->EntityOnChangeStateIsActive(isActive);
+  });
+}
+
+void BaseShootController::LocalSetup(Launchers::Abstract::BaseLauncher* launcher, float rechargingTime,
+                                     float shotsInterval, uint32_t ammoCount) {
+  currentRechargingTime_ = rechargingTime;
+  currentShotsInterval_ = shotsInterval;
+  currentAmmoCount_ = ammoCount;
+  currentLauncher_ = launcher;
+  if (launcher == nullptr) throw Engine::NullReferenceError("The shoot controller has no launcher");
+  // The direction is taken once: a later turn of this node does not move the aim.
+  launcher->Setup(Node()->Layer(), Node()->Forward());
+}
+
+void BaseShootController::HandleShooting() {
+  if (!isShooting_) return;
+  const float dt = Engine::Time::DeltaTime();
+
+  // Written as "not greater" so a NaN timer keeps recharging rather than firing.
+  if (!(rechargingTimer_ > currentRechargingTime_)) {
+    rechargingTimer_ += dt;
+    return;
+  }
+
+  if (counterAmmoShotsInLoop_ == 0) OnBurst();
+
+  if (counterAmmoShotsInLoop_ >= currentAmmoCount_) {
+    counterAmmoShotsInLoop_ = 0;
+    shootingTimer_ = 0.0f;
+    rechargingTimer_ = 0.0f;
+    return;
+  }
+
+  if (shootingTimer_ >= 0.0f) {
+    OnShot();
+    StartRoutine(ShotWithDelay());
+    ++counterAmmoShotsInLoop_;
+    shootingTimer_ -= currentShotsInterval_;
+  }
+  shootingTimer_ += dt;
+}
+
+void BaseShootController::StopShooting() {
+  isShooting_ = false;
+  shootingTimer_ = TIMER_SENTINEL;
+}
+
+void BaseShootController::EntityOnChangeStateIsActive(bool isActive) {
+  if (isActive)
+    isShooting_ = true;
+  else
+    StopShooting();
+}
+
+Engine::Routine BaseShootController::ShotWithDelay() {
+  co_await Engine::WaitSeconds{bulletShotDelay_};
+  // Each pending launch checks for itself: a stop or a death within the delay drops the shot.
+  if (!isShooting_) co_return;
+  // The counter as it stands now: normally including this shot, 0 when the burst was reset
+  // in the meantime.
+  currentLauncher_->DoShot(counterAmmoShotsInLoop_, currentAmmoCount_, entity_->ShotDamageMultiplier(),
+                           entity_->BulletSpeedMultiplier());
+}
+
+void BaseShootController::LogReferenceSet(const char* name) const {
+  Engine::Log::Info(Engine::Format(REFERENCE_SET_FORMAT, name, Utils::EngineExtensions::GetPathToGO(Node()), WallClockStamp()));
+}
+
+void BaseShootController::LogReferenceMissing(const char* name) const {
+  Engine::Log::Info(
+      Engine::Format(REFERENCE_MISSING_FORMAT, name, Utils::EngineExtensions::GetPathToGO(Node()), WallClockStamp()));
+}
+
+void BaseShootController::OnValidate() {
+  auto* found = GetComponentInChildren<Entities::Entity>(true);
+  if (found == nullptr || entity_) return;
+  entity_ = found;
+  isObjDirty_ = true;
+  LogReferenceSet("entity");
+}
+
+}  // namespace Corvane::Gameplay::Components
