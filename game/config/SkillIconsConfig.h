@@ -1,7 +1,7 @@
 #pragma once
-// SkillIconsConfig: one icon per skill type, for the skill buttons. Nothing puts them on the
-// buttons yet (their icon image is set in the popup template); the content check (--validate)
-// reports the skill types left without one.
+// SkillIconsConfig: one icon per skill type, shown on the skill popup's buttons (a type without
+// one keeps the template's picture); the content check (--validate) reports the skill types left
+// without one.
 #include <vector>
 
 #include "engine/assets/Reflection.h"
