@@ -113,9 +113,9 @@ std::string FormatIndexed(std::string_view format, const std::vector<FormatArg>&
       break;
     }
     std::string_view inside = format.substr(i + 1, close - i - 1);
-    std::string_view spec;
+    std::string_view numberFormat;
     if (auto colon = inside.find(':'); colon != std::string_view::npos) {
-      spec = inside.substr(colon + 1);
+      numberFormat = inside.substr(colon + 1);
       inside = inside.substr(0, colon);
     }
     int index = -1;
@@ -125,9 +125,9 @@ std::string FormatIndexed(std::string_view format, const std::vector<FormatArg>&
       out.append(format.substr(i, close - i + 1));
     } else {
       const FormatArg& arg = args[index];
-      if (arg.isNumber && spec.size() >= 1 && (spec[0] == 'F' || spec[0] == 'f')) {
+      if (arg.isNumber && numberFormat.size() >= 1 && (numberFormat[0] == 'F' || numberFormat[0] == 'f')) {
         int decimals = 2;
-        if (spec.size() > 1) std::from_chars(spec.data() + 1, spec.data() + spec.size(), decimals);
+        if (numberFormat.size() > 1) std::from_chars(numberFormat.data() + 1, numberFormat.data() + numberFormat.size(), decimals);
         out += FormatFixed(arg.number, decimals);
       } else {
         out += arg.text;
