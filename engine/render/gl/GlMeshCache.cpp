@@ -6,6 +6,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/gl/RenderVertices.h"
+#include "engine/render/gl/GlVertexLayout.h"
 
 namespace Engine {
 
@@ -23,7 +24,6 @@ constexpr GLuint INSTANCE_COLOR = 7;
 constexpr GLuint INSTANCE_EMISSION = 8;
 constexpr GLuint INSTANCE_RIM = 9;
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
 
@@ -47,12 +47,9 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gl) {
     glGenBuffers(1, &gl.indexBuffer);
     glBindVertexArray(gl.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, uv)));
+    EnableAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    EnableAttribute(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    EnableAttribute(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     for (GLuint location = INSTANCE_MODEL; location <= INSTANCE_RIM; ++location) {
       glEnableVertexAttribArray(location);
       glVertexAttribDivisor(location, 1);
@@ -82,10 +79,10 @@ void GlMeshCache::BindInstances(size_t byteOffset) {
   constexpr GLsizei stride = sizeof(MeshInstance);
   for (GLuint column = 0; column < 4; ++column)
     glVertexAttribPointer(INSTANCE_MODEL + column, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(byteOffset + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
-  glVertexAttribPointer(INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, Offset(byteOffset + offsetof(MeshInstance, color)));
-  glVertexAttribPointer(INSTANCE_EMISSION, 4, GL_FLOAT, GL_FALSE, stride, Offset(byteOffset + offsetof(MeshInstance, emission)));
-  glVertexAttribPointer(INSTANCE_RIM, 4, GL_FLOAT, GL_FALSE, stride, Offset(byteOffset + offsetof(MeshInstance, rimColor)));
+                          BufferOffset(byteOffset + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+  glVertexAttribPointer(INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(byteOffset + offsetof(MeshInstance, color)));
+  glVertexAttribPointer(INSTANCE_EMISSION, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(byteOffset + offsetof(MeshInstance, emission)));
+  glVertexAttribPointer(INSTANCE_RIM, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(byteOffset + offsetof(MeshInstance, rimColor)));
 }
 
 void GlMeshCache::Purge() {

@@ -1,4 +1,5 @@
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlVertexLayout.h"
 
 #include <epoxy/gl.h>
 
@@ -41,7 +42,6 @@ static_assert(sizeof(FrameUniforms) == 208);
 // plenty: a frame's worth of leftovers is small.
 constexpr uint64_t PURGE_INTERVAL_FRAMES = 240;
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 void Set4(float (&out)[4], const Vec3& v, float w) {
   out[0] = v.x, out[1] = v.y, out[2] = v.z, out[3] = w;
@@ -148,32 +148,21 @@ void GlRenderer::CreateGeometry() {
 
   quadArray(blobArray_);
   blobBuffer_.Bind();
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobInstance), Offset(offsetof(BlobInstance, center)));
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobInstance), Offset(offsetof(BlobInstance, strength)));
-  glVertexAttribDivisor(2, 1);
+  EnableAttribute(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobInstance), offsetof(BlobInstance, center), 1);
+  EnableAttribute(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobInstance), offsetof(BlobInstance, strength), 1);
 
   quadArray(particleArray_);
   particleBuffer_.Bind();
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, center)));
-  glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance), Offset(offsetof(ParticleInstance, color)));
-  glVertexAttribDivisor(2, 1);
+  EnableAttribute(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), offsetof(ParticleInstance, center), 1);
+  EnableAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance), offsetof(ParticleInstance, color), 1);
 
   auto colorArray = [&](unsigned& array, GlStreamBuffer& vertices, GlStreamBuffer* indices) {
     glGenVertexArrays(1, &array);
     glBindVertexArray(array);
     vertices.Bind();
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), Offset(offsetof(ColorVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColorVertex), Offset(offsetof(ColorVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), Offset(offsetof(ColorVertex, uv)));
+    EnableAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), offsetof(ColorVertex, position));
+    EnableAttribute(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ColorVertex), offsetof(ColorVertex, color));
+    EnableAttribute(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), offsetof(ColorVertex, uv));
     if (indices != nullptr) indices->Bind();
   };
   colorArray(ribbonArray_, ribbonVertices_, &ribbonIndices_);
@@ -182,14 +171,10 @@ void GlRenderer::CreateGeometry() {
   glGenVertexArrays(1, &uiArray_);
   glBindVertexArray(uiArray_);
   uiVertices_.Bind();
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), Offset(offsetof(UiGpuVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), Offset(offsetof(UiGpuVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiGpuVertex), Offset(offsetof(UiGpuVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), Offset(offsetof(UiGpuVertex, mode)));
+  EnableAttribute(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), offsetof(UiGpuVertex, position));
+  EnableAttribute(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), offsetof(UiGpuVertex, uv));
+  EnableAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiGpuVertex), offsetof(UiGpuVertex, color));
+  EnableAttribute(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiGpuVertex), offsetof(UiGpuVertex, mode));
   uiIndices_.Bind();
   glBindVertexArray(0);
 }
@@ -332,9 +317,9 @@ void GlRenderer::SetBlend(BlendMode mode) {
 void GlRenderer::Draw(unsigned mode, int count, bool indexed, int instances, size_t indexOffset) {
   if (count <= 0 || instances <= 0) return;
   if (indexed && instances > 1)
-    glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, Offset(indexOffset * sizeof(uint32_t)), instances);
+    glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, BufferOffset(indexOffset * sizeof(uint32_t)), instances);
   else if (indexed)
-    glDrawElements(mode, count, GL_UNSIGNED_INT, Offset(indexOffset * sizeof(uint32_t)));
+    glDrawElements(mode, count, GL_UNSIGNED_INT, BufferOffset(indexOffset * sizeof(uint32_t)));
   else if (instances > 1)
     glDrawArraysInstanced(mode, 0, count, instances);
   else
@@ -420,8 +405,8 @@ void GlRenderer::DrawParticles() {
     glUniform1f(uniforms_.particleAdditive, blend == BlendMode::Additive ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, textured ? textures_.Get(material->mainTexture) : textures_.White());
     size_t offset = batch.firstInstance * sizeof(ParticleInstance);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), Offset(offset + offsetof(ParticleInstance, center)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance), Offset(offset + offsetof(ParticleInstance, color)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), BufferOffset(offset + offsetof(ParticleInstance, center)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance), BufferOffset(offset + offsetof(ParticleInstance, color)));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, batch.instanceCount);
     ++stats_.drawCalls;
   }
