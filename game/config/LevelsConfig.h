@@ -1,0 +1,45 @@
+#pragma once
+// LevelsConfig: the game's levels, one chunk-stream configuration each (level n is element
+// n - 1), with the distances the chunk stream works with and the run-out space every chapter
+// adds beyond its play area.
+#include <vector>
+
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/Reflection.h"
+#include "game/chunks/ChunksConfig.h"
+
+namespace Corvane::Configuration {
+
+class LevelsConfig {
+  ENGINE_REFLECTED(LevelsConfig);
+
+ public:
+  LevelsConfig() = default;
+  LevelsConfig(std::vector<ChunksSystem::ChunksConfig> levels, float runoutSpaceLenght, float minDistanceToUpdateChunk,
+               float distanceExtendChunkToDelete)
+      : levelsConfig_(std::move(levels)),
+        runoutSpaceLenght_(runoutSpaceLenght),
+        minDistanceToUpdateChunk_(minDistanceToUpdateChunk),
+        distanceExtendChunkToDelete_(distanceExtendChunkToDelete) {}
+
+  const std::vector<ChunksSystem::ChunksConfig>& Array() const { return levelsConfig_; }
+  int Count() const { return static_cast<int>(levelsConfig_.size()); }
+  float RunoutSpaceLenght() const { return runoutSpaceLenght_; }
+  float MINDistanceToUpdateChunk() const { return minDistanceToUpdateChunk_; }
+  float DistanceExtendChunkToDelete() const { return distanceExtendChunkToDelete_; }
+
+  // The stream configuration of a level counted from 1. Throws Engine::IndexOutOfRangeError for
+  // a number outside 1..Count().
+  const ChunksSystem::ChunksConfig& Level(int levelNumber) const;
+
+  // Under --validate: a list without levels is an error (the menu has nothing to offer).
+  void OnValidate() const;
+
+ private:
+  std::vector<ChunksSystem::ChunksConfig> levelsConfig_;
+  float runoutSpaceLenght_ = 0.0f;
+  float minDistanceToUpdateChunk_ = 0.0f;
+  float distanceExtendChunkToDelete_ = 0.0f;
+};
+
+}  // namespace Corvane::Configuration
