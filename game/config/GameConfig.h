@@ -31,6 +31,11 @@ class GameConfig {
   const Configuration::WeaponsConfig& WeaponsConfig() const { return *weaponsConfig_; }
   const LevelsConfig& Levels() const { return *levelsConfig_; }
   const CharacterConfig& Character() const { return *characterConfig_; }
+  // The same records as shared handles, for holders that keep them beyond a call.
+  const Engine::AssetRef<Configuration::SkillsConfig>& SkillsConfigRef() const { return skillsConfig_; }
+  const Engine::AssetRef<Configuration::WeaponsConfig>& WeaponsConfigRef() const { return weaponsConfig_; }
+  const Engine::AssetRef<LevelsConfig>& LevelsRef() const { return levelsConfig_; }
+  const Engine::AssetRef<CharacterConfig>& CharacterRef() const { return characterConfig_; }
   const Engine::TemplateRef<Gameplay::ActiveGameZone>& ActiveGameZonePrefab() const { return activeGameZonePrefab_; }
   const Engine::Vec3& CameraStartPosition() const { return cameraStartPosition_; }
   int DeathScreenDelayMs() const { return deathScreenDelayMs_; }

@@ -1,0 +1,121 @@
+#pragma once
+// Game: one level run — builds a level (chunk stream, play area, character), runs it and tears
+// it down. A plain object the application controller creates once and reuses for every level.
+//
+// Calling order: SetupLevel(n), then at once Start(tutorialComplete); Update() every frame;
+// DisposeLevel() when the level is left or finished (safe to call when no level is live).
+// ResetInvincibility() comes from the game screen once the tutorial overlay has faded out.
+//
+// Between chapters the character walks back to the play area's start point while the play area
+// slides to the next chapter; a chapter completion other than the last also opens the skill
+// offer (the level pauses while the popup is open). The stream's end wins the level, the
+// character's death loses it; both are reported to the controller through IMeta::FinishGame.
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/gameplay/skills/SkillType.h"
+
+namespace Engine {
+class SceneNode;
+}
+
+namespace Corvane::Configuration {
+class GameConfig;
+}
+namespace Corvane::ChunksSystem {
+class Chunk;
+class ChunksManager;
+class IFlow;
+}  // namespace Corvane::ChunksSystem
+namespace Corvane::Gameplay {
+class ActiveGameZone;
+namespace Characters {
+class Character;
+}
+namespace LevelSystem {
+class Chapter;
+}
+namespace Skills {
+class SkillFactory;
+}
+}  // namespace Corvane::Gameplay
+namespace Corvane::UI::Popups {
+class SelectSkillPopup;
+}
+
+namespace Corvane::Core {
+
+class IMeta;
+class FollowCamera;
+class Joystick;
+
+class Game {
+ public:
+  Game(std::shared_ptr<const Configuration::GameConfig> config, Engine::Ref<IMeta> meta,
+       Engine::Ref<Core::FollowCamera> followCamera, Engine::Ref<Core::Joystick> joystick, Engine::Ref<Engine::SceneNode> chunksRoot);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Builds level `levelNumber` (counted from 1): its chunk stream, its first chunks, the play
+  // area and the character inside it. Throws Engine::IndexOutOfRangeError for a number outside
+  // the configured levels.
+  void SetupLevel(int levelNumber);
+  // Launches the built level. A run with the tutorial not yet complete makes the character and
+  // the first chapter's enemies invincible.
+  void Start(bool tutorialComplete);
+  // Feeds the follow camera's position to the chunk stream while a level runs.
+  void Update();
+  // After the tutorial: the first chapter's enemies become vulnerable at once, the character
+  // after the configured delay of game time (if it still exists by then).
+  void ResetInvincibility();
+  // Tears the level down: services, bullets, play area, character and every chunk. Does nothing
+  // when no level is running.
+  void DisposeLevel();
+
+  Core::Joystick* Joystick() const;
+
+  // What tests and tools look at.
+  bool IsLaunched() const { return isLaunched_; }
+  int LevelNumber() const { return levelNumber_; }
+  Gameplay::Characters::Character* Character() const { return character_.Get(); }
+  Gameplay::ActiveGameZone* ActiveGameZone() const { return activeGameZone_.Get(); }
+  ChunksSystem::ChunksManager* ChunksManager() const { return chunksManager_.get(); }
+  ChunksSystem::IFlow* ChaptersFlow() const { return chaptersFlow_; }
+  Gameplay::Skills::SkillFactory* SkillFactory() const { return skillFactory_.get(); }
+  UI::Popups::SelectSkillPopup* SelectSkillPopup() const { return selectSkillPopup_.Get(); }
+
+  // Raised when a skill offer opens (true) and when it closes (false); the level's time is
+  // paused meanwhile.
+  Engine::Event<bool> SkillOfferChanged;
+
+ private:
+  void LoadLevel();
+  void ChaptersEnded();
+  void ChapterOnCompleted(ChunksSystem::Chunk* chunk);
+  void OnCharacterDied();
+  void OnEnemyDestroyed();
+  void SkillPopupOnSelectedSkill(Gameplay::Skills::SkillType skillType);
+  void ApplySkill(Gameplay::Skills::SkillType skillType);
+  Gameplay::LevelSystem::Chapter* FirstChapter() const;
+  void SetEnemiesOfFirstChapterInvincible(bool invincible) const;
+
+  std::shared_ptr<const Configuration::GameConfig> config_;
+  Engine::Ref<IMeta> meta_;
+  Engine::Ref<Engine::SceneNode> chunksRoot_;
+  Engine::Ref<Gameplay::ActiveGameZone> activeGameZone_;
+  Engine::Ref<Core::FollowCamera> followCamera_;
+  Engine::Ref<Gameplay::Characters::Character> character_;
+  Engine::Ref<Core::Joystick> joystick_;
+  std::unique_ptr<Gameplay::Skills::SkillFactory> skillFactory_;
+  int levelNumber_ = 0;
+  std::unique_ptr<ChunksSystem::ChunksManager> chunksManager_;
+  bool isLaunched_ = false;
+  ChunksSystem::IFlow* chaptersFlow_ = nullptr;
+  Engine::Ref<UI::Popups::SelectSkillPopup> selectSkillPopup_;
+  // Bumped by every DisposeLevel so a routine started for one level leaves the next alone.
+  int levelGeneration_ = 0;
+};
+
+}  // namespace Corvane::Core
