@@ -1,7 +1,8 @@
 #pragma once
 // LevelsConfig: the game's levels, one chunk-stream configuration each (level n is element
-// n - 1), with the distances the chunk stream works with and the run-out space every chapter
+// n - 1; each level is a ChunksConfig asset of its own, named by path or written inline), with the distances the chunk stream works with and the run-out space every chapter
 // adds beyond its play area.
+#include <memory>
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
@@ -15,28 +16,28 @@ class LevelsConfig {
 
  public:
   LevelsConfig() = default;
-  LevelsConfig(std::vector<ChunksSystem::ChunksConfig> levels, float runoutSpaceLenght, float minDistanceToUpdateChunk,
+  LevelsConfig(std::vector<Engine::AssetRef<ChunksSystem::ChunksConfig>> levels, float runoutSpaceLenght, float minDistanceToUpdateChunk,
                float distanceExtendChunkToDelete)
       : levelsConfig_(std::move(levels)),
         runoutSpaceLenght_(runoutSpaceLenght),
         minDistanceToUpdateChunk_(minDistanceToUpdateChunk),
         distanceExtendChunkToDelete_(distanceExtendChunkToDelete) {}
 
-  const std::vector<ChunksSystem::ChunksConfig>& Array() const { return levelsConfig_; }
+  const std::vector<Engine::AssetRef<ChunksSystem::ChunksConfig>>& Array() const { return levelsConfig_; }
   int Count() const { return static_cast<int>(levelsConfig_.size()); }
   float RunoutSpaceLenght() const { return runoutSpaceLenght_; }
   float MINDistanceToUpdateChunk() const { return minDistanceToUpdateChunk_; }
   float DistanceExtendChunkToDelete() const { return distanceExtendChunkToDelete_; }
 
   // The stream configuration of a level counted from 1. Throws Engine::IndexOutOfRangeError for
-  // a number outside 1..Count().
-  const ChunksSystem::ChunksConfig& Level(int levelNumber) const;
+  // a number outside 1..Count() and Engine::NullReferenceError for an empty entry.
+  std::shared_ptr<const ChunksSystem::ChunksConfig> Level(int levelNumber) const;
 
   // Under --validate: a list without levels is an error (the menu has nothing to offer).
   void OnValidate() const;
 
  private:
-  std::vector<ChunksSystem::ChunksConfig> levelsConfig_;
+  std::vector<Engine::AssetRef<ChunksSystem::ChunksConfig>> levelsConfig_;
   float runoutSpaceLenght_ = 0.0f;
   float minDistanceToUpdateChunk_ = 0.0f;
   float distanceExtendChunkToDelete_ = 0.0f;
