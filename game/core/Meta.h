@@ -17,6 +17,7 @@
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/core/IMeta.h"
 
 namespace Engine {
@@ -78,6 +79,8 @@ class Meta : public Engine::Component, public IMeta {
 
  private:
   void WeaponProgressAdder(bool isLevelComplete);
+  // The end of a level after its delay: dispose it and show the final screen.
+  Engine::Routine FinishGameAfterDelay(bool isComplete);
   void ShowMenu();
 
   Engine::AssetRef<Configuration::GameConfig> config_;

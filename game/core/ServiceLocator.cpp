@@ -4,6 +4,9 @@
 
 namespace Corvane::Core {
 
+// No fields: the registry is filled at run time by the level run.
+ENGINE_REFLECT(ServiceLocator) {}
+
 IServiceLocator* ServiceLocator::Instance() { return Utils::Singleton<ServiceLocator>::Instance(); }
 
 std::string ServiceLocator::ReadableTypeName(std::type_index type) {

@@ -7,12 +7,15 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/assets/Reflection.h"
 #include "game/core/IServiceLocator.h"
 #include "game/utils/Singleton.h"
 
 namespace Corvane::Core {
 
 class ServiceLocator : public Utils::Singleton<ServiceLocator>, public IServiceLocator {
+  ENGINE_REFLECTED(ServiceLocator);
+
  public:
   // The live registry, or nullptr when the scene has none.
   static IServiceLocator* Instance();
