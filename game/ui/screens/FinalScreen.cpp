@@ -1,0 +1,94 @@
+#include "game/ui/screens/FinalScreen.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+#include "engine/math/Rgba.h"
+#include "game/config/WeaponConfigDTO.h"
+#include "game/model/Player.h"
+#include "game/utils/EngineExtensions.h"
+
+namespace Corvane::UI {
+
+ENGINE_REFLECT(FinalScreen) {
+  type.Base<Common::BaseScreen>();
+  type.Field("continueButton", &FinalScreen::continueButton_);
+  type.Field("claimButton", &FinalScreen::claimButton_);
+  type.Field("progressBar", &FinalScreen::progressBar_);
+  type.Field("arrowGround", &FinalScreen::arrowGround_);
+  type.Field("progressingWeaponPlate", &FinalScreen::progressingWeaponPlate_);
+  type.Field("claimingWeaponPlate", &FinalScreen::claimingWeaponPlate_);
+  type.Field("winState", &FinalScreen::winState_);
+  type.Field("loseState", &FinalScreen::loseState_);
+  type.Field("openedCrossbowImage", &FinalScreen::openedCrossbowImage_);
+  type.Field("crossbow", &FinalScreen::crossbow_);
+  type.Field("safeArea", &FinalScreen::safeArea_);
+}
+
+void FinalScreen::OnCreate() {
+  AddOnEnableSubscription(continueButton_.Get(), this, &FinalScreen::ContinueButtonOnClick);
+  AddOnEnableSubscription(claimButton_.Get(), this, &FinalScreen::ClaimButtonOnClick);
+}
+
+void FinalScreen::OnEnable() {
+  BaseScreen::OnEnable();
+  if (Engine::RectTransform* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
+}
+
+void FinalScreen::Setup(Engine::Ref<Core::IMeta> meta, std::function<void(bool)> goToMenuShop, bool isCompleted,
+                        std::function<void()> addNewWeapon,
+                        std::shared_ptr<const Configuration::GameConfig> gameConfig,
+                        Engine::Ref<Configuration::WeaponsAdder> weaponsAdder) {
+  if (!gameConfig) throw Engine::ArgumentError("The final screen needs the game config");
+  weaponsAdder_ = std::move(weaponsAdder);
+  weaponsConfig_ = gameConfig->WeaponsConfigRef().Shared();
+
+  arrowSpeed_ = gameConfig->ArrowSpeed();
+  distanceBetweenArrowColumns_ = gameConfig->DistanceBetweenArrowColumns();
+  arrowGround_->Setup(distanceBetweenArrowColumns_, arrowSpeed_);
+
+  meta_ = std::move(meta);
+  goToMenuShop_ = std::move(goToMenuShop);
+  ChangeScreenState(isCompleted);
+  addNewWeapon_ = std::move(addNewWeapon);
+  GunProgress();
+}
+
+void FinalScreen::ChangeScreenState(bool isCompleted) {
+  winState_->SetActive(isCompleted);
+  loseState_->SetActive(!isCompleted);
+}
+
+void FinalScreen::GunProgress() {
+  const Model::Player& player = meta_->Player();
+  if (!weaponsConfig_) throw Engine::NullReferenceError("The final screen's game config has no weapon catalogue");
+  const bool isWeaponClaim = player.WeaponProgress() >= FULL_WEAPON_PROGRESS;
+  const bool isAllWeaponsProgressed = player.WeaponsNameList.size() == weaponsConfig_->Weapons().size();
+  ChangeWeaponPlateState(isWeaponClaim, isAllWeaponsProgressed);
+  progressBar_->Setup(player.WeaponProgress(), PROGRESS_BAR_MAX);
+}
+
+void FinalScreen::ChangeWeaponPlateState(bool isWeaponClaim, bool isAllWeaponsProgressed) {
+  progressingWeaponPlate_->SetActive(!isWeaponClaim && !isAllWeaponsProgressed);
+  const bool claim = isWeaponClaim && !isAllWeaponsProgressed;
+  claimingWeaponPlate_->SetActive(claim);
+  continueButton_->Node()->SetActive(!claim);
+  if (!claim) return;
+
+  const Configuration::WeaponConfigDTO* next = weaponsAdder_->GetNextWeaponConfigDTO();
+  if (next == nullptr) throw Engine::InvalidOperationError("The weapon granter has no weapon to offer");
+  openedCrossbowImage_->SetSprite(next->View().Icon());
+  openedCrossbowImage_->SetColor(Engine::Rgba::White());
+}
+
+void FinalScreen::ContinueButtonOnClick() {
+  if (Core::IMeta* meta = meta_.Get()) meta->GoToMenu();
+}
+
+void FinalScreen::ClaimButtonOnClick() {
+  if (addNewWeapon_) addNewWeapon_();
+  if (Engine::SceneNode* decoration = crossbow_.Get()) GetWorld()->Destroy(decoration);
+  if (goToMenuShop_) goToMenuShop_(true);
+}
+
+}  // namespace Corvane::UI
