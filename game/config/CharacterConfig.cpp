@@ -2,12 +2,13 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "game/gameplay/character/Character.h"
 
 namespace Corvane::Configuration {
 
 ENGINE_REFLECT(CharacterConfig) {
   type.Field("weaponsConfig", &CharacterConfig::weaponsConfig_);
-  // characterPrefab joins when the character component exists.
+  type.Field("characterPrefab", &CharacterConfig::characterPrefab_);
   type.Field("characterStartPosition", &CharacterConfig::characterStartPosition_);
   type.Field("movementSpeed", &CharacterConfig::movementSpeed_);
   type.Field("maxHp", &CharacterConfig::maxHp_);

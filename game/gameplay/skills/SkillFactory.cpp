@@ -8,6 +8,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "game/gameplay/character/Character.h"
 #include "game/gameplay/skills/SkillDiagonalShot.h"
 #include "game/gameplay/skills/SkillDoubleShot.h"
 #include "game/gameplay/skills/SkillDummy.h"
@@ -22,6 +23,14 @@ SkillFactory::SkillFactory(std::shared_ptr<const Configuration::SkillsConfig> co
     : config_(std::move(config)), appliedSkills_(std::move(appliedSkills)) {
   if (!config_) throw Engine::ArgumentError("SkillFactory needs a skills config");
   if (!appliedSkills_) throw Engine::ArgumentError("SkillFactory needs the character's applied skills");
+}
+
+SkillFactory::SkillFactory(std::shared_ptr<const Configuration::SkillsConfig> skillsConfig,
+                           Engine::Ref<Characters::Character> character)
+    : config_(std::move(skillsConfig)) {
+  if (!config_) throw Engine::ArgumentError("SkillFactory needs a skills config");
+  if (!character) throw Engine::ArgumentError("SkillFactory needs the character");
+  appliedSkills_ = [character]() -> const AppliedSkillList& { return character->AppliedSkills(); };
 }
 
 std::vector<SkillOfferData> SkillFactory::AvailableSkills() const {

@@ -10,11 +10,16 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "game/config/SkillsConfig.h"
 #include "game/gameplay/skills/BaseSkill.h"
 #include "game/gameplay/skills/BaseSkillInfo.h"
 #include "game/gameplay/skills/SkillOfferData.h"
 #include "game/gameplay/skills/SkillType.h"
+
+namespace Corvane::Gameplay::Characters {
+class Character;
+}
 
 namespace Corvane::Gameplay::Skills {
 
@@ -26,15 +31,12 @@ class SkillFactory {
   // Throws Engine::ArgumentError when the config or the source is missing.
   SkillFactory(std::shared_ptr<const Configuration::SkillsConfig> config, AppliedSkillsSource appliedSkills);
 
-  // --- Character ---------------------------------------------------------------------------
-  // The level run makes its factory over the character it instantiated. That constructor comes
-  // with the Character class, and reads the skills through the character's handle:
-  //
-  //   SkillFactory(std::shared_ptr<const Configuration::SkillsConfig> skillsConfig,
-  //                Engine::Ref<Character> character)
-  //       : SkillFactory(std::move(skillsConfig),
-  //                      [character]() -> const AppliedSkillList& { return character->AppliedSkills(); }) {}
-  // ------------------------------------------------------------------------------------------
+  // The level run's factory, over the character it instantiated: the skills are read through
+  // the character's handle, so a character destroyed meanwhile fails with
+  // Engine::NullReferenceError instead of touching freed memory. Throws Engine::ArgumentError
+  // when the config or the character is missing.
+  SkillFactory(std::shared_ptr<const Configuration::SkillsConfig> skillsConfig,
+               Engine::Ref<Characters::Character> character);
 
   // `countSkills` entries: distinct skills drawn by weight, then empty entries once no
   // candidate is left. Throws Engine::InvalidOperationError when a candidate's type has no
