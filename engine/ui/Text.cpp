@@ -10,6 +10,8 @@ ENGINE_REFLECT_ENUM(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAncho
                     {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"},
                     {TextAnchor::LowerRight, "LowerRight"});
 
+ENGINE_REFLECT_ENUM(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"});
+
 ENGINE_REFLECT(Text) {
   type.Base<Graphic>();
   type.Field("text", &Text::text_);
@@ -17,6 +19,7 @@ ENGINE_REFLECT(Text) {
   type.Field("fontSize", &Text::fontSize_);
   type.Field("alignment", &Text::alignment_);
   type.Field("richText", &Text::richText_);
+  type.Field("horizontalOverflow", &Text::horizontalOverflow_);
 }
 
 void Text::SetText(std::string text) { text_ = std::move(text); }

@@ -14,6 +14,9 @@
 namespace Engine {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+// What a line longer than the rectangle's width does: break onto the next line, or run past the
+// rectangle's sides (placed by the alignment), as small world-space labels want.
+enum class HorizontalWrapMode { Wrap, Overflow };
 
 class Text final : public Graphic {
  public:
@@ -30,6 +33,8 @@ class Text final : public Graphic {
   void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
   bool SupportRichText() const { return richText_; }
   void SetSupportRichText(bool on);
+  HorizontalWrapMode HorizontalOverflow() const { return horizontalOverflow_; }
+  void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontalOverflow_ = mode; }
 
   // The runs to draw: with rich text, as RichText::Parse gives them over this label's colour
   // and size; without, the whole string in one run. The colours are before canvas-group alpha.
@@ -46,6 +51,7 @@ class Text final : public Graphic {
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   bool richText_ = true;
+  HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
 
   // The runs and what they were made from: the colour changes behind the label's back (it is
   // the graphic's; tweens set it every frame) and content writes the fields directly.

@@ -62,13 +62,35 @@ void UiBatcher::AddShape(const UiDrawItem& item) {
   batch.indexCount += static_cast<int>(mesh_.indices.size());
 }
 
+// The box the layout places lines in. An overflowing label lays out in a box of no width (no
+// line breaks) standing where its alignment anchors it: the left edge, the middle or the right.
+Rect UiBatcher::LayoutBox(const Text& text, const Rect& rect) {
+  if (text.HorizontalOverflow() == HorizontalWrapMode::Wrap) return rect;
+  float x = rect.x + rect.width * 0.5f;
+  switch (text.Alignment()) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft:
+      x = rect.x;
+      break;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      x = rect.x + rect.width;
+      break;
+    default:
+      break;
+  }
+  return {x, rect.y, 0.0f, rect.height};
+}
+
 void UiBatcher::AddText(const UiDrawItem& item) {
   const Text& text = *item.text;
   const RectTransform* rt = text.GetRectTransform();
   if (rt == nullptr) return;
   FontAtlas& font = fonts_.Get(text.Font());
   glyphs_.clear();
-  TextLayout::Layout(font, text.Runs(), rt->Rect(), text.Alignment(), glyphs_);
+  TextLayout::Layout(font, text.Runs(), LayoutBox(text, rt->Rect()), text.Alignment(), glyphs_);
   if (glyphs_.empty()) return;
   UiBatch& batch = BatchFor(nullptr, &font);
 

@@ -40,6 +40,7 @@ class UiBatcher {
   UiBatch& BatchFor(const std::string* sprite, FontAtlas* font);
   void AddShape(const UiDrawItem& item);
   void AddText(const UiDrawItem& item);
+  static Rect LayoutBox(const Text& text, const Rect& rect);
 
   FontLibrary& fonts_;
   std::vector<UiGpuVertex> vertices_;

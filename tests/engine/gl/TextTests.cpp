@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -181,6 +184,40 @@ TEST_F(UiBatcherTest, ADrawBreaksOnlyWhereTheTextureMustChange) {
   EXPECT_EQ(batches[0].indexCount + batches[1].indexCount, static_cast<int>(batcher.Indices().size()));
   EXPECT_EQ(batcher.Indices().size(), (3u + 2u + 6u) * 6u);
   EXPECT_EQ(batches[1].firstIndex, static_cast<size_t>(batches[0].indexCount));
+}
+
+// A damage number in a tiny world-space box: wrapping stacks its digits, overflowing keeps one
+// line centred on the box.
+TEST_F(UiBatcherTest, AnOverflowingLabelKeepsOneLineCentredOnItsBox) {
+  FontLibrary fonts;
+  auto lay = [&](HorizontalWrapMode mode) {
+    Text* label = AddText("-125");
+    label->GetRectTransform()->SetSizeDelta({20, 20});
+    label->SetFontSize(20);
+    label->SetAlignment(TextAnchor::MiddleCenter);
+    label->SetHorizontalOverflow(mode);
+    std::vector<UiDrawItem> items;
+    ui.CollectDrawItems(items);
+    UiBatcher batcher(fonts);
+    for (const UiDrawItem& item : items)
+      if (item.text == label) batcher.Add(item);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& v : batcher.Vertices()) {
+      minX = std::min(minX, v.position.x);
+      maxX = std::max(maxX, v.position.x);
+      minY = std::min(minY, v.position.y);
+      maxY = std::max(maxY, v.position.y);
+    }
+    world.DestroyImmediate(label->Node());
+    return std::array<float, 4>{minX, maxX, minY, maxY};
+  };
+  auto wrapped = lay(HorizontalWrapMode::Wrap);
+  auto overflow = lay(HorizontalWrapMode::Overflow);
+  const float lineHeight = fonts.Default().LineHeight() * 20.0f / FontAtlas::BASE_SIZE;
+  EXPECT_GT(wrapped[3] - wrapped[2], 1.5f * lineHeight);
+  EXPECT_LT(overflow[3] - overflow[2], 1.1f * lineHeight);
+  EXPECT_GT(overflow[1] - overflow[0], 20.0f);
+  EXPECT_NEAR((overflow[0] + overflow[1]) * 0.5f, (wrapped[0] + wrapped[1]) * 0.5f, 2.0f);
 }
 
 }  // namespace
