@@ -1,0 +1,96 @@
+#include "game/gameplay/enemies/abilities/CharacterSuddenDamager.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "game/core/ServiceLocator.h"
+
+namespace Corvane::Gameplay::Enemies {
+
+ENGINE_REFLECT(CharacterSuddenDamager) {
+  type.Field("enemy", &CharacterSuddenDamager::enemy_);
+  type.Field("randomSpawnRadius", &CharacterSuddenDamager::randomSpawnRadius_);
+  type.Field("tootalSpawnCount", &CharacterSuddenDamager::tootalSpawnCount_);
+  type.Field("delayBeforeSpawn", &CharacterSuddenDamager::delayBeforeSpawn_);
+  type.Field("explosionDelay", &CharacterSuddenDamager::explosionDelay_);
+  type.Field("damage", &CharacterSuddenDamager::damage_);
+  type.Field("maskDamage", &CharacterSuddenDamager::maskDamage_);
+  type.Field("radiusDamage", &CharacterSuddenDamager::radiusDamage_);
+  type.Field("radiusPhysics", &CharacterSuddenDamager::radiusPhysics_);
+  type.Field("delayDamagerComponentPrefab", &CharacterSuddenDamager::delayDamagerComponentPrefab_);
+  type.Field("animationController", &CharacterSuddenDamager::animationController_);
+  type.Field("summonTime", &CharacterSuddenDamager::summonTime_);
+  type.Field("maximumRadiusCircle", &CharacterSuddenDamager::maximumRadiusCircle_);
+  type.Field("selectRoundDamagePrefab", &CharacterSuddenDamager::selectRoundDamagePrefab_);
+  type.Field("durationScalingSelectCircle", &CharacterSuddenDamager::durationScalingSelectCircle_);
+  type.Field("durationFadingTransparent", &CharacterSuddenDamager::durationFadingTransparent_);
+  type.Field("percentOnStartTransparent", &CharacterSuddenDamager::percentOnStartTransparent_);
+}
+
+void CharacterSuddenDamager::SetSettings(const Settings& s) {
+  randomSpawnRadius_ = s.randomSpawnRadius;
+  tootalSpawnCount_ = s.tootalSpawnCount;
+  delayBeforeSpawn_ = s.delayBeforeSpawn;
+  explosionDelay_ = s.explosionDelay;
+  damage_ = s.damage;
+  maskDamage_ = s.maskDamage;
+  radiusDamage_ = s.radiusDamage;
+  radiusPhysics_ = s.radiusPhysics;
+  summonTime_ = s.summonTime;
+  maximumRadiusCircle_ = s.maximumRadiusCircle;
+  durationScalingSelectCircle_ = s.durationScalingSelectCircle;
+  durationFadingTransparent_ = s.durationFadingTransparent;
+  percentOnStartTransparent_ = s.percentOnStartTransparent;
+}
+
+void CharacterSuddenDamager::OnStart() {
+  Core::IServiceLocator* services = Core::ServiceLocator::Instance();
+  if (services == nullptr) throw Engine::NullReferenceError("The sudden damager found no service registry");
+  characterInfo_ = services->GetService<Entities::ICharacterInfo>();
+  activeGameZone_ = services->GetService<IActiveGameZone>();
+  // The services are components of the level; the weak handles tell when they are gone.
+  characterInfoObject_ = dynamic_cast<Engine::Object*>(characterInfo_);
+  activeGameZoneObject_ = dynamic_cast<Engine::Object*>(activeGameZone_);
+}
+
+void CharacterSuddenDamager::OnUpdate() {
+  Enemy* enemy = enemy_.Get();
+  if (enemy == nullptr || !enemy->IsActive()) return;
+  if (currentTime_ > delayBeforeSpawn_) {
+    currentTime_ = 0.0f;
+    StartRoutine(Summon());
+    ++spawnCounter_;
+  }
+  if (tootalSpawnCount_ == -1 || tootalSpawnCount_ >= spawnCounter_) currentTime_ += Engine::Time::DeltaTime();
+}
+
+Engine::Routine CharacterSuddenDamager::Summon() {
+  if (Enemies::AnimationController* controller = animationController_.Get()) controller->Attack();
+  co_await Engine::WaitSeconds{summonTime_};
+  CreateStrike();
+}
+
+void CharacterSuddenDamager::CreateStrike() {
+  if (!delayDamagerComponentPrefab_) throw Engine::NullReferenceError("The sudden damager has no delayDamagerComponentPrefab");
+  if (characterInfo_ == nullptr || activeGameZone_ == nullptr ||
+      (characterInfoObject_.Id() != Engine::ObjectId{} && !characterInfoObject_) ||
+      (activeGameZoneObject_.Id() != Engine::ObjectId{} && !activeGameZoneObject_))
+    return;  // the level is being torn down
+  const Engine::Vec3 a = characterInfo_->CurrentPosition();
+  Engine::Random& random = Engine::Random::Global();
+  const float r1 = random.Range(-randomSpawnRadius_, randomSpawnRadius_);
+  const float r2 = random.Range(-randomSpawnRadius_, randomSpawnRadius_);
+  const Engine::Vec3 p = a + Engine::Vec3(r1, 0.0f, r2);
+  const Engine::Vec3 q = activeGameZone_->GetClosestPointInside(p);
+  DelayDamagerComponent* strike = delayDamagerComponentPrefab_.Instantiate(q, Engine::Quat::Identity(), nullptr);
+  strike->Setup(explosionDelay_, damage_, Node()->Layer(), p, selectRoundDamagePrefab_, maximumRadiusCircle_,
+                durationScalingSelectCircle_, durationFadingTransparent_, percentOnStartTransparent_, radiusDamage_,
+                radiusPhysics_, maskDamage_);
+}
+
+void CharacterSuddenDamager::OnValidate() {
+  if (enemy_) return;
+  if (Enemy* own = GetComponent<Enemy>()) enemy_ = own;
+}
+
+}  // namespace Corvane::Gameplay::Enemies

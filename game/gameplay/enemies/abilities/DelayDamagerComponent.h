@@ -1,0 +1,89 @@
+#pragma once
+// DelayDamagerComponent: the delayed area strike a sudden damager summons. A bomb falls straight
+// from 5 units above the marked spot over the countdown while a warning circle scales from its
+// initial to its final size and, late in the countdown, fades out; when the countdown is over,
+// every entity within radiusPhysics of the strike's own node on maskDamage is hit once per
+// collider in range, the hit effect plays and the strike's node goes 0.3 seconds later.
+//
+// The strike's node (where the damage lands) may differ from the marked spot (where the bomb,
+// circle and hit effect are shown): the summoner keeps the damage inside the play area.
+#include "engine/assets/Reflection.h"
+#include "engine/assets/TemplateRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneNode.h"
+#include "engine/math/LayerSet.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tween.h"
+#include "game/gameplay/entities/IDamager.h"
+
+namespace Corvane::Gameplay::Enemies {
+
+class DelayDamagerComponent : public Engine::Component, public Entities::IDamager {
+  ENGINE_REFLECTED(DelayDamagerComponent);
+
+ public:
+  // The circle sits just above the ground so it never flickers into it.
+  static constexpr Engine::Vec3 OFFSET_Y_FOR_SELECT_CIRCLE{0.0f, 0.01f, 0.0f};
+  // Height above the marked spot the bomb falls from.
+  static constexpr float BOMB_HEIGHT = 5.0f;
+  // Seconds the strike's node outlives its explosion.
+  static constexpr float DESTROY_DELAY = 0.3f;
+  // The hit effect's height above the spot, and its lifetime.
+  static constexpr float HIT_PARTICLE_HEIGHT = 0.2f;
+  static constexpr float HIT_PARTICLE_LIFETIME = 1.0f;
+
+  float GetDamageValue() const override { return damage_; }
+
+  // Called once, right after the strike is created.
+  void Setup(float delay, float damage, int layer, const Engine::Vec3& finalPos,
+             const Engine::AssetRef<Engine::Template>& selectRoundDamagePrefab, float maximumRadiusCircle,
+             float durationScalingSelectCircle, float durationFadingTransparent, float percentOnStartTransparent,
+             float radiusDamage, float radiusPhysics, Engine::LayerSet maskDamage);
+  // Removes the bomb.
+  void Deactivate();
+
+  void OnUpdate() override;
+  void OnDisable() override;
+
+  Engine::SceneNode* Bomb() const { return bomb_.Get(); }
+  Engine::SceneNode* SelectRoundDamage() const { return selectRoundDamage_.Get(); }
+  const Engine::Vec3& FinalPosition() const { return finalPosition_; }
+  float CurrentTime() const { return currentTime_; }
+  bool IsDoTransformSelectRound() const { return isDoTransformSelectRound_; }
+  float Delay() const { return delay_; }
+  float RadiusPhysics() const { return radiusPhysics_; }
+  Engine::LayerSet MaskDamage() const { return maskDamage_; }
+
+  void SetBombPrefab(Engine::AssetRef<Engine::Template> prefab) { bombPrefab_ = std::move(prefab); }
+  void SetHitParticle(Engine::TemplateRef<Engine::ParticleSystem> prefab) { hitParticle_ = std::move(prefab); }
+
+ private:
+  void Explode(const Engine::Vec3& s);
+  void PlayHitParticle();
+  void UpdateSelectRound();
+  void UpdateBomb();
+
+  Engine::AssetRef<Engine::Template> bombPrefab_;
+  Engine::TemplateRef<Engine::ParticleSystem> hitParticle_;
+
+  float delay_ = 0.0f;
+  float damage_ = 0.0f;
+  float radiusDamage_ = 0.0f;
+  float radiusPhysics_ = 0.0f;
+  Engine::LayerSet maskDamage_;
+  Engine::Vec3 finalPosition_;
+  float durationScalingSelectCircle_ = 0.0f;
+  float durationFadingTransparent_ = 0.0f;
+  float percentOnStartTransparent_ = 0.0f;
+
+  Engine::Ref<Engine::SceneNode> bomb_;
+  Engine::Ref<Engine::SceneNode> selectRoundDamage_;
+  float currentTime_ = 0.0f;
+  Engine::Tween scaleSelectRoundDamageTween_;
+  Engine::Tween fadeSelectRoundDamageTween_;
+  bool isDoTransformSelectRound_ = false;
+};
+
+}  // namespace Corvane::Gameplay::Enemies

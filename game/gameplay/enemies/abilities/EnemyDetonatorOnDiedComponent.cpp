@@ -1,0 +1,105 @@
+#include "game/gameplay/enemies/abilities/EnemyDetonatorOnDiedComponent.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/core/ServiceLocator.h"
+#include "game/gameplay/enemies/ReferenceLog.h"
+#include "game/gameplay/entities/ICharacterInfo.h"
+#include "game/gameplay/shooting/bullets/BulletsManager.h"
+
+namespace Corvane::Gameplay::Enemies {
+
+ENGINE_REFLECT(EnemyDetonatorOnDiedComponent) {
+  type.Field("explosionParticle", &EnemyDetonatorOnDiedComponent::explosionParticle_);
+  type.Field("radius", &EnemyDetonatorOnDiedComponent::radius_);
+  type.Field("entity", &EnemyDetonatorOnDiedComponent::entity_);
+  type.Field("damage", &EnemyDetonatorOnDiedComponent::damage_);
+  type.Field("layerMask", &EnemyDetonatorOnDiedComponent::layerMask_);
+  type.Field("delayForExplosionParticle", &EnemyDetonatorOnDiedComponent::delayForExplosionParticle_);
+}
+
+namespace {
+float Now() { return static_cast<float>(Engine::Time::GameTime()); }
+}  // namespace
+
+void EnemyDetonatorOnDiedComponent::OnStart() {
+  enemy_ = GetComponent<Enemy>();
+  if (!enemy_) throw Engine::NullReferenceError("The detonator's node has no Enemy");
+  Engine::Ref<EnemyDetonatorOnDiedComponent> self(this);
+  enemy_->Died.Subscribe([self] {
+    if (auto* detonator = self.Get()) detonator->EnemyOnDied();
+  });
+  enemy_->Destroyed.Subscribe([self](Entities::Entity*) {
+    if (auto* detonator = self.Get()) detonator->EnemyOnDestroyed();
+  });
+}
+
+void EnemyDetonatorOnDiedComponent::EnemyOnDied() {
+  isWaitShowExplosion_ = true;
+  timeToShowExplosion_ = Now() + delayForExplosionParticle_;
+  DetachExplosionParticle();
+}
+
+void EnemyDetonatorOnDiedComponent::DetachExplosionParticle() {
+  // A node being destroyed takes its whole subtree with it before any destroyed hook runs, so
+  // an effect still under the enemy could not play at the enemy's destruction. From the death
+  // on it waits under the bullets root, keeping its offset from the enemy.
+  Engine::ParticleSystem* particle = explosionParticle_.Get();
+  Enemy* enemy = enemy_.Get();
+  if (particle == nullptr || enemy == nullptr || !particle->Node()->IsChildOf(enemy->Node())) return;
+  auto* manager = Shooting::Bullets::BulletsManager::Instance();
+  Engine::SceneNode* root = manager != nullptr ? manager->ParticleRoot() : nullptr;
+  if (root == nullptr) return;
+  explosionOffset_ = particle->Node()->Position() - enemy->Position();
+  particle->Node()->SetParent(root, true);
+}
+
+void EnemyDetonatorOnDiedComponent::EnemyOnDestroyed() {
+  if (!isWaitShowExplosion_) return;
+  Explode();
+  isWaitShowExplosion_ = false;
+}
+
+void EnemyDetonatorOnDiedComponent::OnUpdate() {
+  // A negative delay leaves the explosion to the enemy's destruction.
+  if (delayForExplosionParticle_ >= 0.0f && isWaitShowExplosion_ && Now() >= timeToShowExplosion_) {
+    Explode();
+    isWaitShowExplosion_ = false;
+  }
+}
+
+void EnemyDetonatorOnDiedComponent::OnFixedUpdate() {
+  Enemy* enemy = enemy_.Get();
+  Core::IServiceLocator* services = Core::ServiceLocator::Instance();
+  if (enemy == nullptr || services == nullptr) return;
+  // A character already destroyed (the level is being torn down) answers as missing.
+  const Entities::ICharacterInfo* character = services->GetService<Entities::ICharacterInfo>();
+  if (character == nullptr) return;
+  if (Node()->Position().z <= character->CurrentPosition().z + CHARACTER_LINE_DISTANCE) enemy->OnDied();
+}
+
+void EnemyDetonatorOnDiedComponent::Explode() {
+  Enemy* enemy = enemy_.Get();
+  if (enemy == nullptr) return;
+  const Engine::Vec3 p = enemy->Position();
+  if (Engine::ParticleSystem* particle = explosionParticle_.Get()) {
+    DetachExplosionParticle();  // an explosion without a death first (none in play)
+    if (!particle->Node()->IsChildOf(enemy->Node())) particle->Node()->SetPosition(p + explosionOffset_);
+    particle->Play();
+  }
+  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(p, radius_, layerMask_)) {
+    if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
+  }
+}
+
+void EnemyDetonatorOnDiedComponent::OnValidate() {
+  if (entity_) return;
+  auto* found = GetComponentInChildren<Entities::Entity>(true);
+  if (found == nullptr) return;
+  entity_ = found;
+  ReferenceLog::Filled(ReferenceLog::SETTING_FORMAT, "entity", Node());
+}
+
+}  // namespace Corvane::Gameplay::Enemies

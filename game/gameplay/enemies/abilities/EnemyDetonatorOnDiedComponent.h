@@ -1,0 +1,68 @@
+#pragma once
+// EnemyDetonatorOnDiedComponent: a kamikaze. When its enemy dies — shot down, or because it has
+// walked up to the character's line (within 1 unit of the character's z), which kills it on the
+// spot whatever its health — it explodes delayForExplosionParticle seconds later, or when the
+// enemy's node is destroyed if that comes first, and hits every entity within `radius` on
+// `layerMask` once per collider in range. The explosion effect moves under the bullets root so
+// that it outlives the enemy; it moves there at the death already, so that it survives an
+// explosion that comes with the enemy's destruction.
+//
+// While the enemy stays on the character's line it dies again on every physics step, which
+// pushes the explosion time on each step: such an enemy explodes only with its destruction.
+#include "engine/assets/Reflection.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/LayerSet.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/gameplay/enemies/Enemy.h"
+#include "game/gameplay/entities/Entity.h"
+#include "game/gameplay/entities/IDamager.h"
+
+namespace Corvane::Gameplay::Enemies {
+
+class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities::IDamager {
+  ENGINE_REFLECTED(EnemyDetonatorOnDiedComponent);
+
+ public:
+  // How close (in z) to the character the detonator sets itself off.
+  static constexpr float CHARACTER_LINE_DISTANCE = 1.0f;
+
+  float GetDamageValue() const override { return damage_; }
+
+  bool IsWaitShowExplosion() const { return isWaitShowExplosion_; }
+  float TimeToShowExplosion() const { return timeToShowExplosion_; }
+  Entities::Entity* EntityReference() const { return entity_.Get(); }
+
+  void SetExplosionParticle(Engine::ParticleSystem* particle) { explosionParticle_ = particle; }
+  void SetRadius(float radius) { radius_ = radius; }
+  void SetDamage(float damage) { damage_ = damage; }
+  void SetLayerMask(Engine::LayerSet mask) { layerMask_ = mask; }
+  void SetDelayForExplosionParticle(float seconds) { delayForExplosionParticle_ = seconds; }
+
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnFixedUpdate() override;
+  // Fills `entity` from the node or its children when empty, and logs it.
+  void OnValidate() override;
+
+ private:
+  void EnemyOnDied();
+  void EnemyOnDestroyed();
+  void Explode();
+  void DetachExplosionParticle();
+
+  Engine::Ref<Engine::ParticleSystem> explosionParticle_;
+  float radius_ = 1.0f;
+  Engine::Ref<Entities::Entity> entity_;
+  float damage_ = 5.0f;
+  Engine::LayerSet layerMask_;
+  float delayForExplosionParticle_ = 0.0f;
+
+  Engine::Ref<Enemy> enemy_;
+  bool isWaitShowExplosion_ = false;
+  float timeToShowExplosion_ = 0.0f;
+  // Where the effect sat relative to the enemy before it left the enemy's subtree.
+  Engine::Vec3 explosionOffset_;
+};
+
+}  // namespace Corvane::Gameplay::Enemies

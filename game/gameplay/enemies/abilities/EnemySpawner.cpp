@@ -1,0 +1,66 @@
+#include "game/gameplay/enemies/abilities/EnemySpawner.h"
+
+#include "engine/core/Errors.h"
+#include "engine/core/World.h"
+#include "game/chunks/Chunk.h"
+#include "game/core/ServiceLocator.h"
+#include "game/gameplay/zone/IActiveGameZone.h"
+
+namespace Corvane::Gameplay::Enemies {
+
+ENGINE_REFLECT(EnemySpawner) {
+  type.Field("spawnEnemyPrefab", &EnemySpawner::spawnEnemyPrefab_);
+  type.Field("spawnAfterSeconds", &EnemySpawner::spawnAfterSeconds_);
+  type.Field("spawnXZPosition", &EnemySpawner::spawnXZPosition_);
+  type.Field("enemyOwner", &EnemySpawner::enemyOwner_);
+  type.Field("chunkRoot", &EnemySpawner::chunkRoot_);
+}
+
+void EnemySpawner::OnCreate() { thisTransform_ = Node(); }
+
+void EnemySpawner::OnUpdate() {
+  Enemy* owner = enemyOwner_.Get();
+  // The timer only runs while the owner fights: an inactive or dead tower spawns nothing.
+  if (owner == nullptr || !owner->IsActive()) return;
+  currentTime_ += Engine::Time::DeltaTime();
+  if (spawnAfterSeconds_ <= currentTime_) {
+    SpawnEnemy();
+    currentTime_ = 0.0f;
+  }
+}
+
+void EnemySpawner::SpawnEnemy() {
+  if (!spawnEnemyPrefab_) throw Engine::NullReferenceError("The enemy spawner has no spawnEnemyPrefab");
+  if (!spawnXZPosition_) throw Engine::NullReferenceError("The enemy spawner has no spawnXZPosition");
+  Core::IServiceLocator* services = Core::ServiceLocator::Instance();
+  if (services == nullptr) throw Engine::NullReferenceError("The enemy spawner found no service registry");
+  const IActiveGameZone* zone = services->GetService<IActiveGameZone>();
+  if (zone == nullptr) return;  // the level is being torn down
+  const float y = zone->GetYPosition();
+
+  Enemy* enemy = nullptr;
+  {
+    // Spawning is switched off before the new enemy is enabled, so it plays no spawn effect and
+    // never hides its model.
+    Engine::World::BuildScope scope(*GetWorld());
+    enemy = spawnEnemyPrefab_.Instantiate(nullptr);
+    if (enemy == nullptr) throw Engine::NullReferenceError("The spawned template has no Enemy on its root");
+    enemy->DisableSpawning();
+    scope.Commit();
+  }
+  const Engine::Vec3 offset = spawnXZPosition_->LocalPosition();
+  const Engine::Vec3 origin = thisTransform_->Position();
+  enemy->Node()->SetPosition(Engine::Vec3(offset.x + origin.x, y, offset.z + origin.z));
+  Spawn.Raise(enemy);
+}
+
+void EnemySpawner::OnValidate() {
+  for (Engine::SceneNode* ancestor = Node()->Parent(); ancestor != nullptr; ancestor = ancestor->Parent()) {
+    if (ancestor->GetComponent<ChunksSystem::Chunk>() == nullptr) continue;
+    chunkRoot_ = ancestor;
+    if (Enemy* own = GetComponent<Enemy>()) enemyOwner_ = own;
+    return;
+  }
+}
+
+}  // namespace Corvane::Gameplay::Enemies

@@ -1,0 +1,48 @@
+#include "game/gameplay/enemies/abilities/Exploder.h"
+
+#include <unordered_set>
+
+#include "engine/core/Errors.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Corvane::Gameplay::Enemies {
+
+ENGINE_REFLECT(Exploder) {
+  type.Field("enemy", &Exploder::enemy_);
+  type.Field("centerExplosion", &Exploder::centerExplosion_);
+  type.Field("radius", &Exploder::radius_);
+  type.Field("power", &Exploder::power_);
+  type.Field("upward", &Exploder::upward_);
+  type.Field("layerMask", &Exploder::layerMask_);
+  type.Field("isExposition", &Exploder::isExposition_);
+}
+
+void Exploder::OnStart() {
+  if (!enemy_) throw Engine::NullReferenceError("The exploder has no enemy");
+  Engine::Ref<Exploder> self(this);
+  enemy_->Died.Subscribe([self] {
+    if (Exploder* exploder = self.Get()) exploder->Explosion();
+  });
+}
+
+void Exploder::OnUpdate() {
+  if (!isExposition_) return;
+  Explosion();
+  isExposition_ = false;
+}
+
+void Exploder::Explosion() {
+  if (!centerExplosion_) throw Engine::NullReferenceError("The exploder has no centerExplosion");
+  const Engine::Vec3 center = centerExplosion_->Position();
+  std::unordered_set<const Engine::Rigidbody*> pushed;
+  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(center, radius_, layerMask_)) {
+    Engine::Rigidbody* body = collider->AttachedRigidbody();
+    if (body == nullptr || !pushed.insert(body).second) continue;
+    body->SetIsKinematic(false);
+    body->AddExplosionForce(power_, center, radius_, upward_);
+  }
+}
+
+}  // namespace Corvane::Gameplay::Enemies

@@ -1,0 +1,7 @@
+#include "game/gameplay/enemies/motion/EnemyMotionControllerBase.h"
+
+namespace Corvane::Gameplay::Enemies {
+
+ENGINE_REFLECT(EnemyMotionControllerBase) {}
+
+}  // namespace Corvane::Gameplay::Enemies
