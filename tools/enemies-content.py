@@ -3,7 +3,7 @@
 import json
 import os
 
-ROOT = "/work/main/assets"
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
 def inline(value):
