@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MenuTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/menu/ArrowColumn.h"
+#include "game/ui/menu/LevelArea.h"
+#include "game/ui/menu/SettingPopup.h"
+#include "game/ui/weapontab/WeaponTab.h"
+
+namespace Corvane::UI::Testing {
+namespace {
+
+using Components::ArrowColumn;
+using Components::LevelArea;
+using Components::MainMenuTab;
+using Popups::SettingPopup;
+
+int ColumnCount(const Components::ArrowGround* ground) {
+  int count = 0;
+  Engine::SceneNode* node = ground->Node();
+  for (int i = 0; i < node->ChildCount(); ++i)
+    if (node->GetChild(i)->ActiveSelf() && node->GetChild(i)->GetComponent<ArrowColumn>() != nullptr) ++count;
+  return count;
+}
+
+// --- main tab ------------------------------------------------------------------------------
+
+TEST_F(MenuTest, MainTabOffersTheLevelAfterTheWonOnesUpToTheLast) {
+  MenuScreen* screen = ShowMenu();
+  MainMenuTab* tab = MainTab(screen);
+  ASSERT_NE(tab, nullptr);
+  LevelArea* area = tab->GetLevelArea();
+  ASSERT_EQ(area->LevelIcons().size(), 10u);
+  const Engine::Rgba untouched = area->LevelIcons()[9]->Color();
+  ASSERT_NE(untouched, area->PassedLevelColor());
+  ASSERT_NE(untouched, area->SelectedLevelColor());
+
+  struct Case {
+    std::vector<float> cps;
+    int completed;
+    int offered;
+    const char* cpLabel;
+  };
+  const Case cases[] = {
+      {{150.0f, 12.5f, 300.0f}, 0, 1, " 150"},  // a new player
+      {{150.0f, 12.5f, 300.0f}, 1, 2, " 12.5"},
+      {{150.0f, 12.5f, 300.0f}, 2, 3, " 300"},
+      {{150.0f, 12.5f, 300.0f}, 3, 3, " 300"},  // every level won: the last one again
+      {{150.0f, 12.5f, 300.0f}, 7, 3, " 300"},
+      {{0.25f}, 0, 1, " 0.25"},
+      {{0.25f}, 1, 1, " 0.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cps.size() << " levels, " << c.completed << " won");
+    tab->Setup(c.completed, *LevelsWithCp(c.cps), [](int) {}, config);
+    EXPECT_EQ(tab->CurrentLevelNumber(), c.offered);
+    EXPECT_EQ(tab->RecommendetCpText()->GetText(), c.cpLabel);
+    EXPECT_EQ(tab->LevelTitleText()->GetText(), "LEVEL " + std::to_string(c.offered));
+    EXPECT_EQ(area->LevelNumber(), c.offered);
+    EXPECT_EQ(area->LevelNumberText()->GetText(), "AREA " + std::to_string(c.offered) + "/10");
+    for (int i = 0; i < c.offered; ++i)
+      EXPECT_EQ(area->LevelIcons()[i]->Color(), i + 1 < c.offered ? area->PassedLevelColor() : area->SelectedLevelColor())
+          << "icon " << i;
+  }
+  // No level offered so far reached the last icon: it keeps the template's colour.
+  EXPECT_EQ(area->LevelIcons()[9]->Color(), untouched);
+}
+
+TEST_F(MenuTest, ALevelBeyondTheIconRowShowsOnlyItsLabel) {
+  MainMenuTab* tab = MainTab(ShowMenu());
+  LevelArea* area = tab->GetLevelArea();
+  const auto twelveLevels = LevelsWithCp(std::vector<float>(12, 40.0f));
+
+  tab->Setup(10, *twelveLevels, [](int) {}, config);  // level 11
+  EXPECT_EQ(area->LevelNumberText()->GetText(), "AREA 11/10");
+  for (const auto& icon : area->LevelIcons()) EXPECT_FALSE(icon->Node()->ActiveSelf());
+
+  tab->Setup(9, *twelveLevels, [](int) {}, config);  // level 10: the whole row, the last selected
+  for (const auto& icon : area->LevelIcons()) EXPECT_TRUE(icon->Node()->ActiveSelf());
+  EXPECT_EQ(area->LevelIcons()[8]->Color(), area->PassedLevelColor());
+  EXPECT_EQ(area->LevelIcons()[9]->Color(), area->SelectedLevelColor());
+}
+
+TEST_F(MenuTest, StartButtonStartsTheOfferedLevelThroughTheController) {
+  meta->player.CompletedLevels = 1;
+  MenuScreen* screen = ShowMenu();
+  MainMenuTab* tab = MainTab(screen);
+  Frames(2);
+
+  // A real tap on the button: nothing of the layout (the arrow field, the panels) is in the way.
+  script.Tap(CentreOf(tab->StartButton()));
+  Frames(3);
+  EXPECT_EQ(meta->startedLevels, std::vector<int>{2});
+
+  // A hidden menu's button is silent.
+  controller->HideCurrentScreen();
+  Press(tab->StartButton());
+  EXPECT_EQ(meta->startedLevels, std::vector<int>{2});
+}
+
+TEST_F(MenuTest, LocationButtonsToggleThePanelsAndTheChoiceSurvivesAReturn) {
+  MainMenuTab* tab = MainTab(ShowMenu());
+  Engine::SceneNode* mainPanel = tab->MainLocation();
+  Engine::SceneNode* dummyPanel = tab->DummyLocation();
+  ASSERT_TRUE(mainPanel->ActiveSelf());
+  ASSERT_FALSE(dummyPanel->ActiveSelf());
+
+  Press(tab->MainLocationButton());
+  EXPECT_FALSE(mainPanel->ActiveSelf());
+  EXPECT_TRUE(dummyPanel->ActiveSelf());
+
+  ShowMenu();  // back from a level: the dummy panel stays
+  EXPECT_TRUE(dummyPanel->ActiveSelf());
+
+  Press(tab->DummyLocationButton());
+  EXPECT_TRUE(mainPanel->ActiveSelf());
+  EXPECT_FALSE(dummyPanel->ActiveSelf());
+}
+
+// --- settings popup ------------------------------------------------------------------------
+
+TEST_F(MenuTest, SettingsOpensAPopupWhoseButtonsOpenTheConfiguredLinks) {
+  MainMenuTab* tab = MainTab(ShowMenu());
+  Press(tab->SettingButton());
+  ASSERT_EQ(controller->CurrentPopups().size(), 1u);
+  auto* popup = dynamic_cast<SettingPopup*>(controller->CurrentPopups()[0].Get());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->IsShowed());
+
+  Press(popup->TermsButton());
+  Press(popup->PrivacyButton());
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{TERMS, PRIVACY}));
+
+  // Closed once it has begun to open, it plays its closing animation and goes.
+  Engine::Ref<SettingPopup> ref(popup);
+  Frames(2);
+  Press(popup->CloseButton());
+  EXPECT_FALSE(popup->IsShowed());
+  Frames(60);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(MenuTest, OnlyWebAddressesLeaveTheGame) {
+  struct Case {
+    std::string link;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://corvane.test/terms?lang=en", true},
+      {"HTTP://corvane.test/privacy", true},
+      {"", false},  // a configuration without the link
+      {"ftp://corvane.test/terms", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"corvane.test/terms", false},
+      {"https://", false},
+  };
+  MainMenuTab* tab = MainTab(ShowMenu());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    opener.opened.clear();
+    Engine::CapturingLogSink log;
+    config.SetTermsLink(c.link);
+    tab->Setup(0, config.Levels(), [](int) {}, config);
+    Press(tab->SettingButton());
+    auto* popup = static_cast<SettingPopup*>(controller->CurrentPopups().back().Get());
+    Press(popup->TermsButton());
+    EXPECT_EQ(opener.opened, c.opened ? std::vector<std::string>{c.link} : std::vector<std::string>{});
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), c.opened ? 0 : 1);
+    popup->Close();
+  }
+}
+
+// --- screen --------------------------------------------------------------------------------
+
+TEST_F(MenuTest, EveryReturnSetsTheMainTabUpAfreshOverOneArrowField) {
+  MenuScreen* screen = ShowMenu();
+  Components::ArrowGround* ground = screen->GetArrowGround();
+  ASSERT_NE(ground, nullptr);
+  const int columns = ColumnCount(ground);
+  EXPECT_GT(columns, 1);
+  EXPECT_EQ(screen->ArrowSpeed(), 3.0f);
+  EXPECT_EQ(screen->CurrentTab(), MainTab(screen));
+
+  meta->player.CompletedLevels = 2;
+  config.SetArrowSpeed(7.0f);
+  EXPECT_EQ(ShowMenu(), screen);
+  EXPECT_EQ(ColumnCount(ground), columns);
+  EXPECT_EQ(ground->LastArrowColumn()->ArrowSpeed(), 3.0f);
+  EXPECT_EQ(MainTab(screen)->CurrentLevelNumber(), 3);
+  EXPECT_TRUE(MainTab(screen)->Node()->ActiveSelf());
+}
+
+TEST_F(MenuTest, ShippedArrowFieldKeepsEveryColumnMovingAndWrapping) {
+  MenuScreen* screen = ShowMenu();
+  const Engine::SceneNode* field = screen->GetArrowGround()->Node();
+  std::vector<ArrowColumn*> columns;
+  for (int i = 0; i < field->ChildCount(); ++i)
+    if (field->GetChild(i)->ActiveSelf())
+      if (auto* column = field->GetChild(i)->GetComponent<ArrowColumn>()) columns.push_back(column);
+  ASSERT_FALSE(columns.empty());
+
+  // Long enough for every column to cross the whole field at 3 units a frame: a column that
+  // reached the corner before its bound would stand still from then on.
+  const float travel = columns[0]->FinalPositionX() - columns[0]->FirstPosition().x;
+  const int frames = static_cast<int>(travel / 3.0f) + 10;
+  std::vector<int> wraps(columns.size(), 0);
+  std::vector<float> last(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) last[i] = columns[i]->Node()->LocalPosition().x;
+  for (int f = 0; f < frames; ++f) {
+    Frames(1);
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const float x = columns[i]->Node()->LocalPosition().x;
+      if (x < last[i]) ++wraps[i];
+      else EXPECT_NEAR(x - last[i], 3.0f, 0.01f) << "column " << i << " frame " << f;
+      last[i] = x;
+    }
+  }
+  for (size_t i = 0; i < columns.size(); ++i) EXPECT_EQ(wraps[i], 1) << "column " << i;
+}
+
+TEST_F(MenuTest, BottomBarSwitchesTabsSettingUpOnlyTheWeaponTab) {
+  // Eight weapons, three owned, the last of them just claimed if anyone says so.
+  std::vector<Configuration::WeaponConfigDTO> weapons;
+  for (int i = 0; i < 8; ++i)
+    weapons.emplace_back("W" + std::to_string(i), nullptr, 0.1f, 1, 1.0f,
+                         Configuration::WeaponVisualConfig(1, 100 + 10 * i, 1, 0, Engine::Rgba::White(), Engine::Sprite()));
+  config.SetWeaponsConfig(Engine::AssetRef<Configuration::WeaponsConfig>(
+      std::make_shared<const Configuration::WeaponsConfig>(std::move(weapons))));
+  meta->player.WeaponsNameList = {"W3", "W6", "W0"};
+  meta->player.SetWeaponNameLeftHand("W3");
+  meta->player.SetWeaponNameRightHand("W6");
+
+  MenuScreen* screen = controller->ShowScreen<MenuScreen>();
+  EXPECT_THROW(screen->OpenWeaponTab(false), Engine::InvalidOperationError);  // not set up yet
+  screen->Setup(*meta, config);
+  MainMenuTab* mainTab = MainTab(screen);
+  Components::BottomBar* bar = screen->GetBottomBar();
+  auto* weaponTab = screen->Node()->GetComponentInChildren<Components::WeaponTab>(true);
+  ASSERT_NE(weaponTab, nullptr);
+  ASSERT_FALSE(weaponTab->Node()->ActiveSelf());
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool weaponTabShown;
+    bool newMark;
+  };
+  const Step steps[] = {
+      {"weapon button", [&] { Press(bar->WeaponTabButton()); }, true, false},
+      {"main button", [&] { Press(bar->MainMenuTabButton()); }, false, false},
+      {"back from a claim", [&] { screen->OpenWeaponTab(true); }, true, true},
+      {"weapon button again", [&] { Press(bar->WeaponTabButton()); }, true, false},
+  };
+  meta->player.CompletedLevels = 2;  // only a main-tab Setup would show it
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(weaponTab->Node()->ActiveSelf(), step.weaponTabShown);
+    EXPECT_EQ(mainTab->Node()->ActiveSelf(), !step.weaponTabShown);
+    EXPECT_EQ(screen->CurrentTab(), step.weaponTabShown ? static_cast<Common::BaseTab*>(weaponTab) : mainTab);
+    EXPECT_EQ(mainTab->CurrentLevelNumber(), 1);
+    if (step.weaponTabShown) {
+      const Buttons::WeaponButton* claimedCard = weaponTab->GetWeaponPanel()->WeaponButtons()[2].Get();
+      EXPECT_TRUE(claimedCard->Node()->ActiveSelf());
+      EXPECT_EQ(claimedCard->NewWeaponState()->Node()->ActiveSelf(), step.newMark);
+    }
+  }
+
+  // The main tab's START is silent behind the weapon tab.
+  Press(mainTab->StartButton());
+  EXPECT_TRUE(meta->startedLevels.empty());
+  // Coming back from a level shows the main tab again, set up afresh.
+  ShowMenu();
+  EXPECT_FALSE(weaponTab->Node()->ActiveSelf());
+  EXPECT_EQ(mainTab->CurrentLevelNumber(), 3);
+}
+
+}  // namespace
+}  // namespace Corvane::UI::Testing
