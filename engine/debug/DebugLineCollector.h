@@ -35,6 +35,11 @@ class DebugLineCollector : public WorldSystem, public IDebugLines {
   void SetEditorColor(const Rgba& color) override { editorColor_ = color; }
   void DrawEditorLine(const Vec3& from, const Vec3& to) override;
 
+  // Editor-view lines (bounds of play areas and chapters) are collected always but drawn in the
+  // game view only when asked for, from the developer panel.
+  bool ShowEditorLines() const { return showEditorLines_; }
+  void SetShowEditorLines(bool show) { showEditorLines_ = show; }
+
   // The lines to draw now, in the order they were drawn.
   const std::vector<DebugLine>& Lines() const { return lines_; }
   void Clear() { lines_.clear(); }
@@ -49,6 +54,7 @@ class DebugLineCollector : public WorldSystem, public IDebugLines {
   std::vector<DebugLine> lines_;
   Rgba editorColor_ = Rgba::White();
   bool warnedFull_ = false;
+  bool showEditorLines_ = false;
 };
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "engine/core/World.h"
+#include "engine/debug/DebugLineCollector.h"
 #include "engine/platform/sdl/DevPanelRegistry.h"
 #include "game/debug/DeveloperOptions.h"
 
@@ -14,6 +16,12 @@ DeveloperOptionsPage::DeveloperOptionsPage(DeveloperOptions& options) : options_
 DeveloperOptionsPage::~DeveloperOptionsPage() { Engine::DevPanelRegistry::Unregister(token_); }
 
 void DeveloperOptionsPage::Draw() {
+  // The editor-view outlines of play areas and chapters, hidden in play.
+  Engine::World* world = Engine::World::Current();
+  if (auto* lines = world != nullptr ? world->GetSystem<Engine::DebugLineCollector>() : nullptr) {
+    bool show = lines->ShowEditorLines();
+    if (ImGui::Checkbox("Show bounds", &show)) lines->SetShowEditorLines(show);
+  }
   if (ImGui::CollapsingHeader(DeveloperOptions::CATEGORY_JOYSTICK, ImGuiTreeNodeFlags_DefaultOpen)) {
     float multiplexer = options_.JoystickMultiplexer();
     if (ImGui::DragFloat("JoystickMultiplexer (%)", &multiplexer, 1.0f, 0.0f, 1000.0f, "%.0f"))

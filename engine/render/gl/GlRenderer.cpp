@@ -447,11 +447,13 @@ void GlRenderer::DrawDebugLines(const RenderSystem& scene) {
   if (collector == nullptr || collector->Lines().empty()) return;
   lineScratch_.clear();
   for (const DebugLine& line : collector->Lines()) {
+    if (line.editor && !collector->ShowEditorLines()) continue;
     Color8 c = Color8::From(line.color);
     lineScratch_.push_back({line.from, c, {}});
     lineScratch_.push_back({line.to, c, {}});
   }
-  stats_.debugLines += static_cast<int>(collector->Lines().size());
+  if (lineScratch_.empty()) return;
+  stats_.debugLines += static_cast<int>(lineScratch_.size() / 2);
   glBindVertexArray(lineArray_);
   lineVertices_.Upload(lineScratch_.data(), lineScratch_.size() * sizeof(ColorVertex));
   ribbonProgram_.Use();
