@@ -345,6 +345,34 @@ def eyes(y, z, spread=0.13, mat=EM + "Eye", size=0.07):
             mesh("EyeR", "Sphere", mat, pos=[spread, y, z], shadows=False, radius=size)]
 
 
+# The player's bolts fly at about hand height (1.7): every enemy's hit volume reaches above it, so
+# a short enemy is hit by a bolt passing over its head, as the player expects.
+HIT_TOP = 2.1
+
+
+def hit_volume(collider):
+    fields = dict(collider["fields"])
+    kind = collider["type"]
+    if kind == "SphereCollider":
+        radius = fields["radius"]
+        bottom = fields["center"][1] - radius
+        height = max(2 * radius, HIT_TOP - bottom)
+        return {"type": "CapsuleCollider", "fields": {"center": [0, round(bottom + height / 2, 3), 0], "radius": radius,
+                                                      "height": round(height, 3)}}
+    if kind == "CapsuleCollider":
+        bottom = fields["center"][1] - fields["height"] / 2
+        height = max(fields["height"], HIT_TOP - bottom)
+        fields["center"] = [0, round(bottom + height / 2, 3), 0]
+        fields["height"] = round(height, 3)
+    elif kind == "BoxCollider":
+        size = list(fields["size"])
+        bottom = fields["center"][1] - size[1] / 2
+        size[1] = round(max(size[1], HIT_TOP - bottom), 3)
+        fields["center"] = [0, round(bottom + size[1] / 2, 3), 0]
+        fields["size"] = size
+    return {"type": kind, "fields": fields}
+
+
 def enemy(name, comment, body, parts, health, collider, barHeight, extra_components=None, extra_children=None,
           spawning=False, walker=False, keep=False, shadow=0.5, destroyingTime=1.0, bounceWithDelay=False,
           animator=True):
@@ -366,7 +394,7 @@ def enemy(name, comment, body, parts, health, collider, barHeight, extra_compone
     }
     components = [
         {"type": "Enemy", "fields": enemy_fields},
-        collider,
+        hit_volume(collider),
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
     ]
     if animator:
