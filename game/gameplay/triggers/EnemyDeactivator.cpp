@@ -1,0 +1,19 @@
+#include "game/gameplay/triggers/EnemyDeactivator.h"
+
+#include "engine/core/SceneNode.h"
+#include "game/gameplay/enemies/Enemy.h"
+
+namespace Corvane::Gameplay::Triggers {
+
+ENGINE_REFLECT(EnemyDeactivator) { type.Field("collider", &EnemyDeactivator::collider_); }
+
+void EnemyDeactivator::OnTriggerStay(Engine::Collider* other) {
+  if (other == nullptr) return;
+  auto* enemy = other->Node()->GetComponent<Enemies::Enemy>();
+  if (enemy == nullptr) return;
+  const Engine::Collider* volume = collider_.Get();
+  if (volume == nullptr) return;
+  if (!volume->Bounds().Contains(other->Bounds().Min())) enemy->Deactivate();
+}
+
+}  // namespace Corvane::Gameplay::Triggers
