@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -15,7 +17,12 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/PrefsAutoSaver.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/debug/DebugLineCollector.h"
+#include "engine/platform/EventAnalyticsClient.h"
 #include "engine/platform/sdl/GameWindow.h"
+#include "engine/ui/UiSystem.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/debug/DeveloperOptions.h"
 
 namespace Corvane::App {
 
@@ -27,12 +34,20 @@ void OnSignal(int) { g_quit = true; }
 
 constexpr int TARGET_FPS = 120;
 constexpr int EXIT_GRAPHICS = 3;  // the window or its graphics could not be started
+constexpr const char* GAME_SCENE = "Scenes/Game";
+
+// The one game scene: the controller and everything it drives. It stays alive for the whole
+// run; its template's assets stay loaded with it.
+void LoadGameScene(Engine::World& world) {
+  auto scene = Engine::Assets::Load<Engine::Template>(GAME_SCENE);
+  scene->InstantiateIn(world);
+}
 
 int RunHeadless(Engine::World& world, const Options& options) {
   // Headless frames are simulated at the target rate. A run with a frame count goes as fast as
   // it can; an open-ended one keeps to real time so it does not spin a core.
   const float frameSeconds = 1.0f / TARGET_FPS;
-  const bool paced = !options.frames.has_value();
+  const bool paced = !options.frames.has_value() && !options.autoplay;  // the bot needs no pacing
   auto next = std::chrono::steady_clock::now();
   for (int frame = 0; !g_quit && (!options.frames || frame < *options.frames); ++frame) {
     world.Step(frameSeconds);
@@ -98,6 +113,13 @@ int Run(const Options& options) {
     return exitCode;
   };
 
+  // Autoplay: the bot's scripted touches are the world's only input, so it goes in before the
+  // window (which would bring its own); once its levels are played it ends the loop.
+  if (options.autoplay) {
+    auto& bot = Corvane::Bot::AutoplayBot::Install(world, options.levels.value_or(0));
+    bot.Finished.Subscribe([] { RequestQuit(); });
+  }
+
   std::unique_ptr<Engine::GameWindow> window;
   if (!options.headless) {
     std::string noDisplay;
@@ -116,7 +138,13 @@ int Run(const Options& options) {
     }
   }
 
+  world.AddSystem<Engine::UiSystem>(world);
+  world.AddSystem<Engine::DebugLineCollector>(world);
+  Corvane::Debug::DeveloperOptions::Install();
+  LoadGameScene(world);
+
   int exitCode = window != nullptr ? RunWindowed(world, *window, options) : RunHeadless(world, options);
+  Engine::EventAnalyticsClient::Shared().EndSession();
   window.reset();  // before the world it draws
   return finish(exitCode);
 }

@@ -1,0 +1,236 @@
+#include "game/core/Game.h"
+
+#include <utility>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+#include "game/analytics/Analytics.h"
+#include "game/chunks/ChunksManager.h"
+#include "game/config/GameConfig.h"
+#include "game/core/FollowCamera.h"
+#include "game/core/IMeta.h"
+#include "game/core/Joystick.h"
+#include "game/core/ServiceLocator.h"
+#include "game/debug/DeveloperOptions.h"
+#include "game/gameplay/character/Character.h"
+#include "game/gameplay/enemies/Enemy.h"
+#include "game/gameplay/entities/ICharacterInfo.h"
+#include "game/gameplay/levels/Chapter.h"
+#include "game/gameplay/shooting/bullets/BulletsManager.h"
+#include "game/gameplay/skills/BaseSkill.h"
+#include "game/gameplay/skills/SkillFactory.h"
+#include "game/gameplay/zone/ActiveGameZone.h"
+#include "game/model/Player.h"
+#include "game/ui/ScreenController.h"
+#include "game/ui/popups/SelectSkillPopup.h"
+#include "game/utils/EngineExtensions.h"
+
+namespace Corvane::Core {
+
+using Gameplay::ActiveGameZone;
+using Gameplay::IActiveGameZone;
+using CharacterComponent = Gameplay::Characters::Character;
+using Gameplay::Entities::ICharacterInfo;
+using Gameplay::LevelSystem::Chapter;
+
+namespace {
+
+// The service registry of the scene; a level needs one.
+IServiceLocator& Services() {
+  IServiceLocator* services = ServiceLocator::Instance();
+  if (services == nullptr) throw Engine::NullReferenceError("The scene has no ServiceLocator");
+  return *services;
+}
+
+}  // namespace
+
+Game::Game(std::shared_ptr<const Configuration::GameConfig> config, Engine::Ref<IMeta> meta,
+           Engine::Ref<Core::FollowCamera> followCamera, Engine::Ref<Core::Joystick> joystick,
+           Engine::Ref<Engine::SceneNode> chunksRoot)
+    : config_(std::move(config)),
+      meta_(std::move(meta)),
+      chunksRoot_(std::move(chunksRoot)),
+      followCamera_(std::move(followCamera)),
+      joystick_(std::move(joystick)) {
+  if (!config_) throw Engine::ArgumentError("A level run needs the game config");
+}
+
+Game::~Game() = default;
+
+Core::Joystick* Game::Joystick() const { return joystick_.Get(); }
+
+void Game::SetupLevel(int levelNumber) {
+  levelNumber_ = levelNumber;
+  const Configuration::LevelsConfig& levels = config_->Levels();
+  std::shared_ptr<const ChunksSystem::ChunksConfig> level = levels.Level(levelNumber);
+  if (chunksManager_) chunksManager_->Destroy();
+  chunksManager_ = std::make_unique<ChunksSystem::ChunksManager>(
+      std::vector<std::shared_ptr<const ChunksSystem::ChunksConfig>>{level}, chunksRoot_.Get(),
+      levels.MINDistanceToUpdateChunk(), levels.DistanceExtendChunkToDelete());
+  LoadLevel();
+}
+
+void Game::LoadLevel() {
+  chunksManager_->Setup(config_->CameraStartPosition());
+
+  chaptersFlow_ = nullptr;
+  for (ChunksSystem::IFlow* flow : chunksManager_->Flows())
+    if (flow->Type() == ChunksSystem::ChunkType::Chapter) {
+      chaptersFlow_ = flow;
+      break;
+    }
+  if (chaptersFlow_ == nullptr)
+    throw Engine::InvalidOperationError(
+        Engine::Format("Sequence contains no matching element: level {0} has no chapter stream", levelNumber_));
+  chaptersFlow_->OnChunkCompleted.Subscribe(this, &Game::ChapterOnCompleted);
+  chaptersFlow_->OnChunkEnded.Subscribe(this, &Game::ChaptersEnded);
+
+  if (!config_->ActiveGameZonePrefab()) throw Engine::NullReferenceError("The game config has no play-area template");
+  activeGameZone_ = config_->ActiveGameZonePrefab().Instantiate();
+  activeGameZone_->Setup(config_->ActiveGameZoneMoveToChunkSpeed());
+  Services().AddService<IActiveGameZone>(activeGameZone_.Get());
+
+  const Configuration::CharacterConfig& characterConfig = config_->Character();
+  if (!characterConfig.CharacterPrefab()) throw Engine::NullReferenceError("The character config has no character template");
+  character_ = characterConfig.CharacterPrefab().Instantiate(characterConfig.CharacterStartPosition(),
+                                                             Engine::Quat::Identity(), activeGameZone_->Node());
+  Model::Player& player = meta_->Player();
+  character_->Setup(activeGameZone_.Get(), config_->CharacterRef().Shared(), joystick_.Get(),
+                    config_->CharacterMoveToChunkSpeed(), player.WeaponNameLeftHand(), player.WeaponNameRightHand());
+  character_->Died.Subscribe(this, &Game::OnCharacterDied);
+  Services().AddService<ICharacterInfo>(character_.Get());
+
+  skillFactory_ = std::make_unique<Gameplay::Skills::SkillFactory>(config_->SkillsConfigRef().Shared(), character_);
+
+  followCamera_->SetupPosition(config_->CameraStartPosition());
+  followCamera_->SetTarget(activeGameZone_->Node());
+
+  if (auto* options = Debug::DeveloperOptions::Current()) options->SetupLevel(activeGameZone_.Get());
+}
+
+void Game::Start(bool tutorialComplete) {
+  isLaunched_ = true;
+  followCamera_->SetTarget(activeGameZone_->Node());
+  character_->Activate();
+  joystick_->Activate();
+  if (!tutorialComplete) {
+    character_->SetInvincible(true);
+    SetEnemiesOfFirstChapterInvincible(true);
+  }
+}
+
+Chapter* Game::FirstChapter() const {
+  if (chaptersFlow_ == nullptr || chaptersFlow_->Chunks().empty())
+    throw Engine::InvalidOperationError("The chapter stream holds no chunk");
+  auto* chapter = dynamic_cast<Chapter*>(chaptersFlow_->Chunks().front().Get());
+  if (chapter == nullptr) throw Engine::InvalidCastError("The first chunk of the chapter stream is not a Chapter");
+  return chapter;
+}
+
+void Game::SetEnemiesOfFirstChapterInvincible(bool invincible) const {
+  for (const auto& enemy : FirstChapter()->AllEnemies())
+    if (auto* alive = enemy.Get()) alive->SetInvincible(invincible);
+}
+
+void Game::ResetInvincibility() {
+  SetEnemiesOfFirstChapterInvincible(false);
+  auto* owner = dynamic_cast<Engine::Component*>(meta_.Get());
+  Engine::World* world = owner != nullptr ? owner->GetWorld() : nullptr;
+  if (world == nullptr) throw Engine::InvalidOperationError("The level run's controller is not in a world");
+  Engine::Ref<CharacterComponent> character = character_;
+  world->Routines().Delay(
+      config_->CharacterInvincibilityDelayMs() / 1000.0,
+      [character] {
+        // The level may have been disposed during the wait.
+        if (CharacterComponent* alive = character.Get()) alive->SetInvincible(false);
+      },
+      owner);
+}
+
+void Game::Update() {
+  if (!isLaunched_) return;
+  chunksManager_->UpdateChunks(followCamera_->ThisTransform()->Position());
+}
+
+void Game::ChapterOnCompleted(ChunksSystem::Chunk* chunk) {
+  Engine::Vec3 target = chaptersFlow_->GetNextChunkPositionAfter(chunk);
+  character_->Deactivate();
+  character_->MoveToPosition(activeGameZone_->CharacterStartPosition());
+  Engine::Ref<CharacterComponent> character = character_;
+  activeGameZone_->MoveToPosition(target, [character] {
+    if (CharacterComponent* alive = character.Get()) alive->Activate();
+  });
+  AnalyticsSystems::Analytics::LevelChunkCompleted(levelNumber_, chaptersFlow_->CurrentChunkNumber());
+  // The skill offer comes between chapters, while the play area slides on.
+  OnEnemyDestroyed();
+}
+
+void Game::ChaptersEnded() { meta_->FinishGame(true, chaptersFlow_->CurrentChunkNumber()); }
+
+void Game::OnCharacterDied() {
+  character_->Died.Unsubscribe(this, &Game::OnCharacterDied);
+  meta_->FinishGame(false, chaptersFlow_->CurrentChunkNumber());
+  followCamera_->SetIsFollow(false);
+}
+
+void Game::OnEnemyDestroyed() {
+  auto* screens = UI::Common::ScreenController::Instance();
+  if (screens == nullptr || !skillFactory_) return;
+  // An offer whose entries are all empty opens nothing and the level goes on.
+  if (skillFactory_->AvailableSkills().empty()) return;
+  selectSkillPopup_ = screens->ShowPopup<UI::Popups::SelectSkillPopup>();
+  selectSkillPopup_->Setup(*skillFactory_);
+  selectSkillPopup_->SelectedSkill.Subscribe(this, &Game::SkillPopupOnSelectedSkill);
+  Engine::Time::SetTimeScale(0.0f);
+  SkillOfferChanged.Raise(true);
+}
+
+void Game::SkillPopupOnSelectedSkill(Gameplay::Skills::SkillType skillType) {
+  ApplySkill(skillType);
+  if (auto* popup = selectSkillPopup_.Get()) {
+    popup->SelectedSkill.Unsubscribe(this, &Game::SkillPopupOnSelectedSkill);
+    popup->Close();
+  }
+  selectSkillPopup_ = nullptr;
+  Engine::Time::SetTimeScale(1.0f);
+  SkillOfferChanged.Raise(false);
+}
+
+void Game::ApplySkill(Gameplay::Skills::SkillType skillType) {
+  for (const auto& skill : character_->AppliedSkills())
+    if (skill->Type() == skillType) {
+      skill->LevelUp();
+      return;
+    }
+  character_->ApplySkill(skillFactory_->CreateSkill(skillType));
+}
+
+void Game::DisposeLevel() {
+  if (!isLaunched_) return;
+  joystick_->Deactivate();
+  isLaunched_ = false;
+  // A skill offer still open goes with the level, and the level's clock runs again.
+  if (auto* popup = selectSkillPopup_.Get()) {
+    popup->SelectedSkill.Unsubscribe(this, &Game::SkillPopupOnSelectedSkill);
+    popup->Close();
+    selectSkillPopup_ = nullptr;
+    Engine::Time::SetTimeScale(1.0f);
+    SkillOfferChanged.Raise(false);
+  }
+  Services().RemoveService<IActiveGameZone>();
+  Services().RemoveService<ICharacterInfo>();
+  if (auto* bullets = Gameplay::Shooting::Bullets::BulletsManager::Instance())
+    Utils::EngineExtensions::DestroyAllChildren(bullets->ParticleRoot());
+  if (auto* zone = activeGameZone_.Get()) zone->Node()->GetWorld()->Destroy(zone->Node());
+  if (auto* character = character_.Get()) {
+    character->Died.Unsubscribe(this, &Game::OnCharacterDied);
+    character->Node()->GetWorld()->Destroy(character->Node());
+  }
+  if (Engine::SceneNode* root = chunksRoot_.Get())
+    for (int i = root->ChildCount(); i-- > 0;) root->GetWorld()->Destroy(root->GetChild(i));
+}
+
+}  // namespace Corvane::Core

@@ -1,0 +1,166 @@
+#include "game/core/Meta.h"
+
+#include <utility>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "game/analytics/Analytics.h"
+#include "game/config/GameConfig.h"
+#include "game/core/FollowCamera.h"
+#include "game/core/Game.h"
+#include "game/core/Joystick.h"
+#include "game/gameplay/weapons/WeaponsAdder.h"
+#include "game/model/Player.h"
+#include "game/ui/ScreenController.h"
+#include "game/ui/menu/MenuScreen.h"
+#include "game/ui/screens/FinalScreen.h"
+#include "game/ui/screens/GameScreen.h"
+
+namespace Corvane::Core {
+
+using AnalyticsSystems::Analytics;
+using UI::Common::ScreenController;
+
+namespace {
+
+ScreenController& Screens() {
+  ScreenController* screens = ScreenController::Instance();
+  if (screens == nullptr) throw Engine::NullReferenceError("The scene has no ScreenController");
+  return *screens;
+}
+
+}  // namespace
+
+ENGINE_REFLECT(Meta) {
+  type.Field("config", &Meta::config_);
+  type.Field("mainCamera", &Meta::mainCamera_);
+  type.Field("joystick", &Meta::joystick_);
+  type.Field("chunksRoot", &Meta::chunksRoot_);
+  type.Field("weaponsAdder", &Meta::weaponsAdder_);
+}
+
+Meta::Meta() = default;
+Meta::~Meta() = default;
+
+void Meta::SetReferences(Engine::AssetRef<Configuration::GameConfig> config, Engine::Ref<FollowCamera> mainCamera,
+                         Engine::Ref<Core::Joystick> joystick, Engine::Ref<Engine::SceneNode> chunksRoot,
+                         Engine::Ref<Configuration::WeaponsAdder> weaponsAdder) {
+  config_ = std::move(config);
+  mainCamera_ = std::move(mainCamera);
+  joystick_ = std::move(joystick);
+  chunksRoot_ = std::move(chunksRoot);
+  weaponsAdder_ = std::move(weaponsAdder);
+}
+
+void Meta::OnCreate() { Engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE); }
+
+void Meta::OnStart() {
+  player_ = std::make_unique<Model::Player>(Model::Player::Load());
+  Analytics::SessionStart(player_->SessionCount);
+  player_->SessionCount += 1;
+  player_->Save();
+  game_ = std::make_unique<Core::Game>(config_.Shared(), Engine::Ref<IMeta>(this), mainCamera_, joystick_, chunksRoot_);
+  weaponsAdder_->Setup(Engine::Ref<IMeta>(this), config_->Character().WeaponsConfigRef().Shared());
+  ShowMenu();
+}
+
+void Meta::OnUpdate() {
+  if (game_) game_->Update();
+}
+
+void Meta::OnDestroy() {
+  // The level's nodes go with the scene; only the clock the skill offer may have stopped is ours.
+  if (game_ && game_->SelectSkillPopup() != nullptr) Engine::Time::SetTimeScale(1.0f);
+}
+
+Model::Player& Meta::Player() {
+  if (!player_) throw Engine::InvalidOperationError("The player record is loaded when the game starts");
+  return *player_;
+}
+
+Engine::Camera* Meta::MainCamera() const { return mainCamera_->Camera(); }
+
+void Meta::ShowMenu() {
+  auto* menu = Screens().ShowScreen<UI::MenuScreen>();
+  menu->Setup(*this, *config_);
+}
+
+void Meta::TutorialCompleted() {
+  player_->IsTutorialComplete = true;
+  player_->Save();
+  Analytics::TutorialCompleted();
+  Analytics::LevelStarted(1);
+}
+
+void Meta::StartGame(int levelNumber) {
+  isFinishing_ = false;
+  game_->SetupLevel(levelNumber);
+  game_->Start(player_->IsTutorialComplete);
+  auto* screen = Screens().ShowScreen<UI::GameScreen>();
+  screen->Setup(Engine::Ref<IMeta>(this), game_.get(), config_.Shared(), player_->IsTutorialComplete);
+  if (player_->IsTutorialComplete)
+    Analytics::LevelStarted(levelNumber);
+  else
+    Analytics::TutorialStarted();
+}
+
+void Meta::FinishGame(bool isComplete, int chunkNumber) {
+  // One outcome per level: the character dying during the delay after the last chapter (or the
+  // reverse) is not a second end.
+  if (isFinishing_) return;
+  isFinishing_ = true;
+
+  if (isComplete) {
+    player_->CompletedLevels += 1;
+    player_->Save();
+    Analytics::LevelCompleted(player_->CompletedLevels);
+  } else {
+    Analytics::LevelFailed(player_->CompletedLevels + 1, chunkNumber);
+  }
+  WeaponProgressAdder(isComplete);
+  Screens().HideCurrentScreen();
+
+  StartRoutine(FinishGameAfterDelay(isComplete));
+}
+
+Engine::Routine Meta::FinishGameAfterDelay(bool isComplete) {
+  // The level keeps running meanwhile: the stream updates and the scene plays on.
+  co_await Engine::DelayMs(config_->DeathScreenDelayMs());
+  game_->DisposeLevel();
+  auto* screen = Screens().ShowScreen<UI::FinalScreen>();
+  Engine::Ref<Configuration::WeaponsAdder> adder = weaponsAdder_;
+  screen->Setup(
+      Engine::Ref<Meta>(this), isComplete,
+      [adder] {
+        if (auto* granter = adder.Get()) granter->AddNewWeapon();
+      },
+      config_.Shared(), adder);
+  isFinishing_ = false;
+}
+
+void Meta::WeaponProgressAdder(bool isLevelComplete) {
+  float increment = 0.0f;
+  if (player_->WeaponsNameList.size() != config_->WeaponsConfig().Weapons().size())
+    increment = static_cast<float>(isLevelComplete ? config_->WinGunProgressBust() : config_->LoseGunProgressBust());
+  player_->SetWeaponProgress(player_->WeaponProgress() + increment);
+  player_->Save();
+}
+
+void Meta::LeaveGame() {
+  GoToMenu();
+  Analytics::LevelExit(player_->CompletedLevels + 1);
+}
+
+void Meta::GoToMenu() {
+  game_->DisposeLevel();
+  ShowMenu();
+}
+
+void Meta::GoToMenuShop(bool isNewWeaponAdded) {
+  auto* menu = Screens().ShowScreen<UI::MenuScreen>();
+  menu->Setup(*this, *config_);
+  menu->OpenWeaponTab(isNewWeaponAdded);
+}
+
+}  // namespace Corvane::Core

@@ -1,0 +1,401 @@
+// The game's flow over the real game scene and content: start-up, starting and ending levels,
+// the final screen's delay, the tutorial run, chapters completing and the skill offer between
+// them, the character's death, and a whole run from the menu through a level and back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Template.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/TempDir.h"
+#include "game/analytics/RecordingAnalytics.h"
+#include "game/chunks/ChunksManager.h"
+#include "game/config/GameConfig.h"
+#include "game/core/FollowCamera.h"
+#include "game/core/Game.h"
+#include "game/core/Meta.h"
+#include "game/core/ServiceLocator.h"
+#include "game/gameplay/character/Character.h"
+#include "game/gameplay/enemies/Enemy.h"
+#include "game/gameplay/entities/IDamager.h"
+#include "game/gameplay/levels/Chapter.h"
+#include "game/gameplay/skills/BaseSkill.h"
+#include "game/gameplay/zone/ActiveGameZone.h"
+#include "game/model/Player.h"
+#include "game/ui/ScreenController.h"
+#include "game/ui/menu/MenuScreen.h"
+#include "game/ui/popups/SelectSkillPopup.h"
+#include "game/ui/screens/FinalScreen.h"
+#include "game/ui/screens/GameScreen.h"
+#include "game/utils/Prefs.h"
+
+namespace {
+
+using Corvane::AnalyticsSystems::RecordingAnalytics;
+using Corvane::Core::Game;
+using Corvane::Core::Meta;
+using Corvane::Gameplay::Characters::Character;
+using Corvane::Gameplay::Enemies::Enemy;
+using Corvane::Gameplay::LevelSystem::Chapter;
+using Corvane::Model::Player;
+using Corvane::Testing::TempDir;
+using Corvane::UI::Common::ScreenController;
+using Corvane::Utils::Prefs;
+using SkillType = Corvane::Gameplay::Skills::SkillType;
+
+constexpr float FRAME = 1.0f / 120.0f;
+
+struct Blow : Corvane::Gameplay::Entities::IDamager {
+  float damage;
+  explicit Blow(float d) : damage(d) {}
+  float GetDamageValue() const override { return damage; }
+};
+
+class FlowTest : public ::testing::Test {
+ protected:
+  FlowTest() : previousStore_(Engine::PrefsStore::SetGlobal(&store)) {
+    Engine::DataDirectory::Init(dir.Path());
+    Engine::Assets::SetRootDirectory(CORVANE_TEST_DATA_DIR "/../../assets");
+    Engine::PhysicsLayers::LoadDefault();
+  }
+  ~FlowTest() override {
+    if (world) Engine::Time::SetTimeScale(1.0f);
+    world.reset();
+    Engine::PrefsStore::SetGlobal(previousStore_);
+    Engine::DataDirectory::Reset();
+  }
+
+  // A player record stored before the game starts.
+  void StorePlayer(const Player& player) { store.SetString(Prefs::PlayerDataKey, player.ToJson()); }
+
+  // A veteran who finished the tutorial and owns the starting weapons.
+  static Player Veteran(int completedLevels = 0) {
+    Player p;
+    p.CompletedLevels = completedLevels;
+    p.SessionCount = 5;
+    p.IsTutorialComplete = true;
+    p.WeaponsNameList = {"Falcon", "Raven"};
+    p.SetWeaponNameLeftHand("Falcon");
+    p.SetWeaponNameRightHand("Raven");
+    return p;
+  }
+
+  void StartScene() {
+    world = std::make_unique<Engine::World>();
+    Engine::Assets::Load<Engine::Template>("Scenes/Game")->InstantiateIn(*world);
+    meta = world->Roots().front()->Find("Meta")->GetComponent<Meta>();
+    ASSERT_NE(meta, nullptr);
+    Frames(1);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Step(FRAME);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s / FRAME) + 1); }
+
+  Player Stored() const {
+    auto player = Player::FromJson(store.GetString(Prefs::PlayerDataKey, ""));
+    return player.value_or(Player{});
+  }
+
+  std::vector<std::string> Events() const { return analytics.EventNames(); }
+  int IntParameter(size_t eventIndex, const char* name) const {
+    auto events = analytics.Events();
+    const auto* value = events.at(eventIndex).parameters.Find(name);
+    return value != nullptr ? std::get<int>(*value) : -1;
+  }
+
+  Game& TheGame() const { return *meta->Game(); }
+  Character& TheCharacter() const { return *TheGame().Character(); }
+  Chapter* FirstChapter() const {
+    return dynamic_cast<Chapter*>(TheGame().ChaptersFlow()->Chunks().front().Get());
+  }
+  // The chapter the play area is in: the oldest live chapter not completed yet.
+  Chapter* CurrentChapter() const {
+    for (const auto& chunk : TheGame().ChaptersFlow()->Chunks())
+      if (auto* chapter = dynamic_cast<Chapter*>(chunk.Get()); chapter != nullptr && !chapter->IsCompleted())
+        return chapter;
+    return nullptr;
+  }
+  // Defeats every enemy the chapter has now, and its towers, with hits that cannot miss.
+  void ClearChapter(Chapter* chapter) {
+    Blow blow(1e6f);
+    for (int guard = 0; guard < 200 && !chapter->IsCompleted(); ++guard) {
+      auto enemies = chapter->AllEnemies();
+      for (auto& enemy : enemies)
+        if (Enemy* e = enemy.Get()) {
+          e->SetInvincible(false);
+          if (!e->IsActive()) e->Activate();
+          e->HitDamage(blow);
+        }
+      Frames(30);
+    }
+  }
+  Corvane::UI::Common::BaseScreen* Current() const { return ScreenController::Instance()->CurrentScreen(); }
+  template <class T>
+  bool Showing() const {
+    return dynamic_cast<T*>(Current()) != nullptr;
+  }
+
+  TempDir dir;
+  Engine::PrefsStore store{dir.Path()};
+  RecordingAnalytics analytics;
+  std::unique_ptr<Engine::World> world;
+  Meta* meta = nullptr;
+
+ private:
+  Engine::PrefsStore* previousStore_;
+};
+
+TEST_F(FlowTest, FirstLaunchCreatesAndStoresTheRecordAndShowsTheMenu) {
+  StartScene();
+  ASSERT_FALSE(Events().empty());
+  auto events = analytics.Events();
+  auto start = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.eventName == "session_start"; });
+  ASSERT_NE(start, events.end());
+  EXPECT_EQ(std::get<int>(*start->parameters.Find("session_count")), 1);
+  Player stored = Stored();
+  EXPECT_EQ(stored.SessionCount, 2);
+  // A new player is given the catalogue's fourth and seventh weapons, one in each hand.
+  EXPECT_EQ(stored.WeaponsNameList, (std::vector<std::string>{"Falcon", "Raven"}));
+  EXPECT_EQ(stored.WeaponNameLeftHand(), "Falcon");
+  EXPECT_EQ(stored.WeaponNameRightHand(), "Raven");
+  EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+  EXPECT_EQ(Engine::Time::TargetFrameRate(), Meta::TARGET_FRAME_RATE);
+}
+
+TEST_F(FlowTest, StartingALevelBuildsItAndShowsTheGameScreen) {
+  StorePlayer(Veteran());
+  StartScene();
+  analytics.Clear();
+  meta->StartGame(1);
+  EXPECT_TRUE(TheGame().IsLaunched());
+  EXPECT_TRUE(Showing<Corvane::UI::GameScreen>());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_started"}));
+  EXPECT_TRUE(TheCharacter().IsActive());
+  EXPECT_FALSE(TheCharacter().Invincible());
+  auto* services = Corvane::Core::ServiceLocator::Instance();
+  EXPECT_EQ(services->GetService<Corvane::Gameplay::IActiveGameZone>(), TheGame().ActiveGameZone());
+  EXPECT_GE(TheGame().ChaptersFlow()->Chunks().size(), 1u);
+  Frames(60);
+}
+
+struct EndCase {
+  const char* name;
+  bool win;
+  int completedBefore;
+  float progressBefore;
+  bool ownsEverything;
+  std::vector<std::string> events;
+  int completedAfter;
+};
+
+class FlowEndTest : public FlowTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(FlowEndTest, RecordsTheOutcomeAndShowsTheFinalScreenAfterTheDelay) {
+  const EndCase& c = GetParam();
+  Player player = Veteran(c.completedBefore);
+  player.SetWeaponProgress(c.progressBefore);
+  if (c.ownsEverything) {
+    player.WeaponsNameList = {"Sparrow", "Hornet", "Viper", "Falcon", "Tempest", "Wasp", "Raven", "Dragon"};
+  }
+  StorePlayer(player);
+  StartScene();
+  meta->StartGame(1);
+  Frames(10);
+  analytics.Clear();
+  int chunk = TheGame().ChaptersFlow()->CurrentChunkNumber();
+
+  meta->FinishGame(c.win, chunk);
+  // A second end report during the delay changes nothing.
+  meta->FinishGame(!c.win, chunk);
+
+  EXPECT_EQ(Events(), c.events);
+  if (c.win) EXPECT_EQ(IntParameter(0, "level_id"), c.completedAfter);
+  else {
+    EXPECT_EQ(IntParameter(0, "level_id"), c.completedBefore + 1);
+    EXPECT_EQ(IntParameter(0, "stage_id"), chunk);
+  }
+  const auto& config = meta->Config();
+  float bonus = c.ownsEverything ? 0.0f : static_cast<float>(c.win ? config.WinGunProgressBust() : config.LoseGunProgressBust());
+  EXPECT_EQ(Stored().CompletedLevels, c.completedAfter);
+  EXPECT_FLOAT_EQ(Stored().WeaponProgress(), c.progressBefore + bonus);
+
+  // The game screen goes at once; the level lives on until the delay is over.
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_TRUE(TheGame().IsLaunched());
+  Seconds(config.DeathScreenDelayMs() / 1000.0f - 0.1f);
+  EXPECT_EQ(Current(), nullptr);
+  Seconds(0.2f);
+  EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
+  EXPECT_FALSE(TheGame().IsLaunched());
+  Frames(2);
+  EXPECT_EQ(TheGame().Character(), nullptr);
+
+  meta->GoToMenu();
+  EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, FlowEndTest,
+    ::testing::Values(EndCase{"Win", true, 3, 0.0f, false, {"level_completed"}, 4},
+                      EndCase{"Loss", false, 3, 0.0f, false, {"level_failed"}, 3},
+                      // Progress is not clamped: it waits above 100 until a weapon is claimed.
+                      EndCase{"WinPastFull", true, 0, 95.0f, false, {"level_completed"}, 1},
+                      EndCase{"OwnsEveryWeapon", true, 0, 40.0f, true, {"level_completed"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowTest, LeavingALevelShowsTheMenuThenReportsTheExit) {
+  StorePlayer(Veteran(2));
+  StartScene();
+  meta->StartGame(1);
+  Frames(5);
+  analytics.Clear();
+  meta->LeaveGame();
+  EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_exit"}));
+  EXPECT_EQ(IntParameter(0, "level_id"), 3);
+  EXPECT_FALSE(TheGame().IsLaunched());
+  // Disposing again (the menu's own teardown) is harmless.
+  TheGame().DisposeLevel();
+  Frames(2);
+  EXPECT_EQ(world->Roots().front()->Find("Chunks")->ChildCount(), 0);
+}
+
+TEST_F(FlowTest, TutorialRunIsInvincibleUntilTheOverlayIsGone) {
+  StartScene();  // a new player
+  analytics.Clear();
+  meta->StartGame(1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"tutorial_started"}));
+  EXPECT_TRUE(TheCharacter().Invincible());
+  Chapter* first = FirstChapter();
+  ASSERT_NE(first, nullptr);
+  ASSERT_FALSE(first->AllEnemies().empty());
+  for (const auto& enemy : first->AllEnemies()) EXPECT_TRUE(enemy->Invincible());
+
+  analytics.Clear();
+  meta->TutorialCompleted();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"tutorial_completed", "level_started"}));
+  EXPECT_EQ(IntParameter(1, "level_id"), 1);
+  EXPECT_TRUE(Stored().IsTutorialComplete);
+
+  TheGame().ResetInvincibility();
+  for (const auto& enemy : first->AllEnemies()) EXPECT_FALSE(enemy->Invincible());
+  EXPECT_TRUE(TheCharacter().Invincible());
+  Seconds(meta->Config().CharacterInvincibilityDelayMs() / 1000.0f + 0.05f);
+  EXPECT_FALSE(TheCharacter().Invincible());
+}
+
+TEST_F(FlowTest, DisposingDuringTheInvincibilityDelayLeavesTheNextLevelAlone) {
+  StartScene();
+  meta->StartGame(1);
+  TheGame().ResetInvincibility();
+  meta->GoToMenu();
+  Frames(2);
+  Seconds(meta->Config().CharacterInvincibilityDelayMs() / 1000.0f + 0.05f);
+  EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+}
+
+TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
+  StorePlayer(Veteran());
+  StartScene();
+  meta->StartGame(1);
+  TheCharacter().SetInvincible(true);
+  Frames(10);
+  Chapter* first = CurrentChapter();
+  ASSERT_NE(first, nullptr);
+  Engine::Vec3 next = TheGame().ChaptersFlow()->GetNextChunkPositionAfter(first);
+  analytics.Clear();
+
+  ClearChapter(first);
+  ASSERT_TRUE(first->IsCompleted());
+  auto events = Events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "level_stage_completed");
+  EXPECT_EQ(IntParameter(0, "level_id"), 1);
+  EXPECT_FALSE(TheCharacter().IsActive());
+
+  // The offer pauses the level.
+  auto* popup = TheGame().SelectSkillPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+  Engine::Vec3 zoneBefore = TheGame().ActiveGameZone()->Node()->Position();
+  Frames(30);
+  EXPECT_EQ(TheGame().ActiveGameZone()->Node()->Position(), zoneBefore);
+
+  popup->SelectedSkill.Raise(SkillType::IncreasedDamage);
+  EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+  ASSERT_EQ(TheCharacter().AppliedSkills().size(), 1u);
+  EXPECT_EQ(TheCharacter().AppliedSkills()[0]->Type(), SkillType::IncreasedDamage);
+
+  // The play area slides to the next chapter; the character is active again on arrival.
+  Frames(1);
+  EXPECT_TRUE(TheGame().ActiveGameZone()->IsMoving());
+  for (int guard = 0; guard < 120 * 30 && TheGame().ActiveGameZone()->IsMoving(); ++guard) Frames(1);
+  EXPECT_NEAR(TheGame().ActiveGameZone()->Node()->Position().z, next.z, 1e-3f);
+  EXPECT_TRUE(TheCharacter().IsActive());
+
+  // The same skill again levels it up instead of adding another.
+  Chapter* second = CurrentChapter();
+  ASSERT_NE(second, nullptr);
+  ClearChapter(second);
+  if (auto* again = TheGame().SelectSkillPopup()) {
+    again->SelectedSkill.Raise(SkillType::IncreasedDamage);
+    ASSERT_EQ(TheCharacter().AppliedSkills().size(), 1u);
+    EXPECT_EQ(TheCharacter().AppliedSkills()[0]->Level(), 2);
+  }
+}
+
+TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndFreezesTheCamera) {
+  StorePlayer(Veteran(1));
+  StartScene();
+  meta->StartGame(1);
+  Frames(10);
+  analytics.Clear();
+  Blow blow(1e6f);
+  TheCharacter().HitDamage(blow);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_failed"}));
+  EXPECT_EQ(IntParameter(0, "level_id"), 2);
+  EXPECT_TRUE(meta->IsFinishing());
+  auto* camera = world->Roots().front()->Find("Main Camera")->GetComponent<Corvane::Core::FollowCamera>();
+  EXPECT_FALSE(camera->IsFollow());
+  Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.1f);
+  EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
+  EXPECT_EQ(Stored().CompletedLevels, 1);
+}
+
+TEST_F(FlowTest, AWholeLevelIsWonChapterByChapter) {
+  StorePlayer(Veteran());
+  StartScene();
+  meta->StartGame(1);
+  // Nobody steers: the character must outlive the chapters without fighting.
+  TheCharacter().SetInvincible(true);
+  Frames(10);
+  for (int guard = 0; guard < 12 && !meta->IsFinishing(); ++guard) {
+    Chapter* chapter = CurrentChapter();
+    if (chapter == nullptr) {
+      Seconds(1.0f);
+      continue;
+    }
+    ClearChapter(chapter);
+    if (auto* popup = TheGame().SelectSkillPopup()) popup->SelectedSkill.Raise(SkillType::IncreasedDamage);
+    Seconds(12.0f);
+  }
+  ASSERT_TRUE(meta->IsFinishing() || Showing<Corvane::UI::FinalScreen>());
+  Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.1f);
+  EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
+  EXPECT_EQ(Stored().CompletedLevels, 1);
+  auto events = Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "level_completed"), events.end());
+  meta->GoToMenu();
+  EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+}
+
+}  // namespace
