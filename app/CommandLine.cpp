@@ -32,6 +32,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (arg == "--validate") {
       o.validate = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--levels") {
+      const std::string* v = value("--levels");
+      if (v == nullptr) return result;
+      int levels = 0;
+      if (!ParseNumber(*v, levels) || levels < 1) {
+        result.error = "--levels needs a whole number of levels, 1 or more, not '" + *v + "'";
+        return result;
+      }
+      o.levels = levels;
     } else if (arg == "--frames") {
       const std::string* v = value("--frames");
       if (v == nullptr) return result;
@@ -71,6 +82,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
   }
+  if (o.levels && !o.autoplay) {
+    result.error = "--levels says how many levels the bot plays; it needs --autoplay";
+    return result;
+  }
   if (o.screenshot) {
     if (o.headless) {
       result.error = "--screenshot needs the window; it cannot be combined with --headless";
@@ -95,6 +110,9 @@ std::string UsageText() {
          "  --headless        run the game loop without a window or GPU\n"
          "  --frames N        stop after N frames\n"
          "  --seed S          seed the game's random generator (a run replays exactly)\n"
+         "  --autoplay        let the bot play, through the same touches a finger makes; it logs\n"
+         "                    each level's outcome and quits after the last level\n"
+         "  --levels N        with --autoplay: play N levels (default: every level once)\n"
          "  --data-dir DIR    keep the player's progress in DIR (default: the per-user folder)\n"
          "  --screenshot FILE write the last frame (see --frames; default the first) to FILE as a\n"
          "                    PNG and exit; needs a display\n"

@@ -15,6 +15,8 @@ struct Options {
   std::optional<uint64_t> seed;      // seed of the engine's random generator
   std::optional<std::string> dataDir;  // where the player's record lives
   std::optional<std::string> screenshot;  // PNG of the last frame (window runs); frames default to 1
+  bool autoplay = false;             // the bot plays, through scripted touches
+  std::optional<int> levels;         // autoplay: levels to play (default: every level once)
 };
 
 struct ParseResult {
