@@ -184,17 +184,25 @@ void Game::OnEnemyDestroyed() {
   selectSkillPopup_ = screens->ShowPopup<UI::Popups::SelectSkillPopup>();
   selectSkillPopup_->Setup(*skillFactory_);
   selectSkillPopup_->SelectedSkill.Subscribe(this, &Game::SkillPopupOnSelectedSkill);
+  isSkillOfferOpen_ = true;
   Engine::Time::SetTimeScale(0.0f);
   SkillOfferChanged.Raise(true);
 }
 
 void Game::SkillPopupOnSelectedSkill(Gameplay::Skills::SkillType skillType) {
   ApplySkill(skillType);
+  CloseSkillOffer();
+}
+
+void Game::CloseSkillOffer() {
+  if (!isSkillOfferOpen_) return;
+  isSkillOfferOpen_ = false;
   if (auto* popup = selectSkillPopup_.Get()) {
     popup->SelectedSkill.Unsubscribe(this, &Game::SkillPopupOnSelectedSkill);
     popup->Close();
   }
   selectSkillPopup_ = nullptr;
+  // The level's clock runs again.
   Engine::Time::SetTimeScale(1.0f);
   SkillOfferChanged.Raise(false);
 }
@@ -212,14 +220,8 @@ void Game::DisposeLevel() {
   if (!isLaunched_) return;
   joystick_->Deactivate();
   isLaunched_ = false;
-  // A skill offer still open goes with the level, and the level's clock runs again.
-  if (auto* popup = selectSkillPopup_.Get()) {
-    popup->SelectedSkill.Unsubscribe(this, &Game::SkillPopupOnSelectedSkill);
-    popup->Close();
-    selectSkillPopup_ = nullptr;
-    Engine::Time::SetTimeScale(1.0f);
-    SkillOfferChanged.Raise(false);
-  }
+  // A skill offer still open goes with the level.
+  CloseSkillOffer();
   Services().RemoveService<IActiveGameZone>();
   Services().RemoveService<ICharacterInfo>();
   if (auto* bullets = Gameplay::Shooting::Bullets::BulletsManager::Instance())

@@ -85,6 +85,7 @@ class Game {
   ChunksSystem::IFlow* ChaptersFlow() const { return chaptersFlow_; }
   Gameplay::Skills::SkillFactory* SkillFactory() const { return skillFactory_.get(); }
   UI::Popups::SelectSkillPopup* SelectSkillPopup() const { return selectSkillPopup_.Get(); }
+  bool IsSkillOfferOpen() const { return isSkillOfferOpen_; }
 
   // Raised when a skill offer opens (true) and when it closes (false); the level's time is
   // paused meanwhile.
@@ -98,6 +99,8 @@ class Game {
   void OnEnemyDestroyed();
   void SkillPopupOnSelectedSkill(Gameplay::Skills::SkillType skillType);
   void ApplySkill(Gameplay::Skills::SkillType skillType);
+  // Closes the open offer, if any, and lets the level's time run again.
+  void CloseSkillOffer();
   Gameplay::LevelSystem::Chapter* FirstChapter() const;
   void SetEnemiesOfFirstChapterInvincible(bool invincible) const;
 
@@ -114,8 +117,7 @@ class Game {
   bool isLaunched_ = false;
   ChunksSystem::IFlow* chaptersFlow_ = nullptr;
   Engine::Ref<UI::Popups::SelectSkillPopup> selectSkillPopup_;
-  // Bumped by every DisposeLevel so a routine started for one level leaves the next alone.
-  int levelGeneration_ = 0;
+  bool isSkillOfferOpen_ = false;
 };
 
 }  // namespace Corvane::Core

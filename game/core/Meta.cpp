@@ -71,7 +71,7 @@ void Meta::OnUpdate() {
 
 void Meta::OnDestroy() {
   // The level's nodes go with the scene; only the clock the skill offer may have stopped is ours.
-  if (game_ && game_->SelectSkillPopup() != nullptr) Engine::Time::SetTimeScale(1.0f);
+  if (game_ && game_->IsSkillOfferOpen()) Engine::Time::SetTimeScale(1.0f);
 }
 
 Model::Player& Meta::Player() {

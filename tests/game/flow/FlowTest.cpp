@@ -117,12 +117,27 @@ class FlowTest : public ::testing::Test {
   Chapter* FirstChapter() const {
     return dynamic_cast<Chapter*>(TheGame().ChaptersFlow()->Chunks().front().Get());
   }
-  // The chapter the play area is in: the oldest live chapter not completed yet.
+  // The chapter the play area stands in, while it is still to be cleared.
   Chapter* CurrentChapter() const {
+    const float z = TheGame().ActiveGameZone()->Node()->Position().z + 0.5f;
+    const auto forward = Corvane::ChunksSystem::ChunksDirection::Forward;
     for (const auto& chunk : TheGame().ChaptersFlow()->Chunks())
-      if (auto* chapter = dynamic_cast<Chapter*>(chunk.Get()); chapter != nullptr && !chapter->IsCompleted())
+      if (auto* chapter = dynamic_cast<Chapter*>(chunk.Get());
+          chapter != nullptr && !chapter->IsCompleted() && chapter->GetEdgeMinCoordinate(forward) <= z &&
+          z < chapter->GetEdgeMaxCoordinate(forward))
         return chapter;
     return nullptr;
+  }
+  // Picks the first skill the offer would show, as a player tapping its first button.
+  void PickFirstOfferedSkill() {
+    auto* popup = TheGame().SelectSkillPopup();
+    if (popup == nullptr) return;
+    auto offer = TheGame().SkillFactory()->AvailableSkills();
+    ASSERT_FALSE(offer.empty());
+    popup->SelectedSkill.Raise(offer.front().type);
+  }
+  void WaitForThePlayArea() {
+    for (int guard = 0; guard < 120 * 30 && TheGame().ActiveGameZone()->IsMoving(); ++guard) Frames(1);
   }
   // Defeats every enemy the chapter has now, and its towers, with hits that cannot miss.
   void ClearChapter(Chapter* chapter) {
@@ -338,7 +353,7 @@ TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
   // The play area slides to the next chapter; the character is active again on arrival.
   Frames(1);
   EXPECT_TRUE(TheGame().ActiveGameZone()->IsMoving());
-  for (int guard = 0; guard < 120 * 30 && TheGame().ActiveGameZone()->IsMoving(); ++guard) Frames(1);
+  WaitForThePlayArea();
   EXPECT_NEAR(TheGame().ActiveGameZone()->Node()->Position().z, next.z, 1e-3f);
   EXPECT_TRUE(TheCharacter().IsActive());
 
@@ -385,8 +400,9 @@ TEST_F(FlowTest, AWholeLevelIsWonChapterByChapter) {
       continue;
     }
     ClearChapter(chapter);
-    if (auto* popup = TheGame().SelectSkillPopup()) popup->SelectedSkill.Raise(SkillType::IncreasedDamage);
-    Seconds(12.0f);
+    PickFirstOfferedSkill();
+    Frames(2);
+    WaitForThePlayArea();
   }
   ASSERT_TRUE(meta->IsFinishing() || Showing<Corvane::UI::FinalScreen>());
   Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.1f);
