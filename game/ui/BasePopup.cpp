@@ -44,13 +44,21 @@ void BasePopup::OnDestroy() {
 
 void BasePopup::Show() {
   isShowed_ = true;
+  closeAfterOpening_ = false;
   RequireAnimator().SetBool(OpenAnimatorBool(), true);
 }
 
 void BasePopup::ClosePopup() {
   DetachCloseButtons();
   isShowed_ = false;
-  RequireAnimator().SetBool(OpenAnimatorBool(), false);
+  Engine::Animator& animator = RequireAnimator();
+  // Dropping the flag before the animator has acted on it would leave it in its hidden state,
+  // where no closing animation can start and so nothing would ever destroy the popup.
+  if (!openingStarted_) {
+    closeAfterOpening_ = true;
+    return;
+  }
+  animator.SetBool(OpenAnimatorBool(), false);
 }
 
 Engine::Animator& BasePopup::RequireAnimator() const {
@@ -62,6 +70,12 @@ Engine::Animator& BasePopup::RequireAnimator() const {
 }
 
 void BasePopup::OnStartShowAnimationEvent() {
+  openingStarted_ = true;
+  if (closeAfterOpening_) {
+    closeAfterOpening_ = false;
+    RequireAnimator().SetBool(OpenAnimatorBool(), false);
+    return;
+  }
   if (isShowed_) return;
   if (Engine::World* world = GetWorld(); world != nullptr && !Node()->IsDestroyQueued()) world->Destroy(Node());
 }

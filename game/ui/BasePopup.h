@@ -9,6 +9,11 @@
 // animation ends (the popup is closed: its node is destroyed). A popup whose animation never
 // raises the second event stays in the scene.
 //
+// A popup closed before its opening animation has begun (Close() in the frame ShowPopup made
+// it) keeps "IsOpen" true until the opening's event arrives and only then lets it fall: the
+// animator never sees the flag flicker, so it still goes through opening and closing and the
+// popup still destroys itself. IsShowed is false from the Close() on all the same.
+//
 // The close button and the close area both run ClosePopup, the overridable close, while the
 // popup is open; either may be left unset in a template that has no such button.
 #include <string_view>
@@ -73,6 +78,10 @@ class BasePopup : public BaseView {
 
   Engine::Ref<Engine::Button> closeButton_;
   bool isShowed_ = false;
+  // The animation has raised its event at least once: the opening has begun.
+  bool openingStarted_ = false;
+  // Closed before the opening began: "IsOpen" falls at the opening's event.
+  bool closeAfterOpening_ = false;
 };
 
 }  // namespace Corvane::UI::Common

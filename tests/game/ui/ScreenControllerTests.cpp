@@ -226,6 +226,30 @@ TEST_F(ScreensTest, APopupOpensClosesAndDestroysItselfWhenItsAnimationEnds) {
   EXPECT_EQ(controller->CurrentPopups()[0], next);
 }
 
+TEST_F(ScreensTest, APopupClosedBeforeOrWhileOpeningStillClosesAndDestroysItself) {
+  // Frames between ShowPopup and Close(): none is the popup closed in the frame it was made,
+  // before its animator has seen "IsOpen" at all.
+  for (int framesOpen : {0, 1, 10}) {
+    SCOPED_TRACE(framesOpen);
+    Engine::Ref<NoticePopup> popup(controller->ShowPopup<NoticePopup>());
+    Frames(framesOpen);
+    popup->Close();
+
+    EXPECT_FALSE(popup->IsShowed());
+    EXPECT_EQ(popup->closes, 1);
+    Frames(3);
+    ASSERT_TRUE(popup);  // it plays its closing animation first
+    Engine::Animator* animator = popup->GetAnimator();
+    EXPECT_EQ(animator->CurrentStateName(), "Close");
+    EXPECT_FALSE(animator->GetBool(BasePopup::OpenAnimatorBool()));
+    AnimationEnds();
+    EXPECT_FALSE(popup);
+  }
+  controller->ShowPopup<NoticePopup>();
+  EXPECT_EQ(controller->CurrentPopups().size(), 1u);
+  EXPECT_EQ(controller->Node()->ChildCount(), 1);
+}
+
 TEST_F(ScreensTest, EveryShowPopupMakesANewPopupAndClosedOnesArePruned) {
   auto* first = controller->ShowPopup<NoticePopup>();
   auto* second = controller->ShowPopup<NoticePopup>();

@@ -24,6 +24,10 @@ void BulletViewComponent::OnEnable() {
   if (!trailParticle_ || trailParticle_->Node() == nullptr) return;
   // A pooled bullet's trail must outlive every flight: never let it destroy its node.
   ForEachTrail([](Engine::TrailRenderer& trail) { trail.autodestruct = false; });
+  // A trail that does not restart by itself on enabling still holds the particles of the
+  // previous flight, waiting where that flight ended: drop them, or a reused bullet would show
+  // them again far from where it is fired.
+  trailParticle_->Clear();
   trailParticle_->Play();
 }
 
