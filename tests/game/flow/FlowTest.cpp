@@ -35,6 +35,11 @@
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/utils/Prefs.h"
+#include "engine/core/Screen.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/UiSystem.h"
+#include "game/bot/ButtonFinder.h"
+#include "game/ui/menu/MainMenuTab.h"
 
 namespace {
 
@@ -87,8 +92,12 @@ class FlowTest : public ::testing::Test {
     return p;
   }
 
-  void StartScene() {
+  void StartScene(bool withInput = false) {
     world = std::make_unique<Engine::World>();
+    if (withInput) {
+      world->AddSystem<Engine::UiSystem>(*world);
+      script = &Engine::ScriptedInput::Install(*world);
+    }
     Engine::Assets::Load<Engine::Template>("Scenes/Game")->InstantiateIn(*world);
     meta = world->Roots().front()->Find("Meta")->GetComponent<Meta>();
     ASSERT_NE(meta, nullptr);
@@ -164,6 +173,15 @@ class FlowTest : public ::testing::Test {
   RecordingAnalytics analytics;
   std::unique_ptr<Engine::World> world;
   Meta* meta = nullptr;
+  Engine::ScriptedInput* script = nullptr;
+
+  // Taps a button where a finger would: at a point the interface's own hit test gives to it.
+  void TapButton(const Engine::Button* button) {
+    auto point = Corvane::Bot::ButtonFinder::TapPoint(*Engine::UiSystem::Of(world.get()), button);
+    ASSERT_TRUE(point.has_value());
+    script->Tap(*point);
+    Frames(3);
+  }
 
  private:
   Engine::PrefsStore* previousStore_;
@@ -282,6 +300,35 @@ TEST_F(FlowTest, LeavingALevelShowsTheMenuThenReportsTheExit) {
   TheGame().DisposeLevel();
   Frames(2);
   EXPECT_EQ(world->Roots().front()->Find("Chunks")->ChildCount(), 0);
+}
+
+TEST_F(FlowTest, TappingStartAndTheMenuButtonPlaysAndLeavesALevel) {
+  struct ScreenOfAPhone {
+    int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    float dpi = Engine::Screen::Dpi();
+    ScreenOfAPhone() { Engine::Screen::Set(1080, 1920, 400.0f); }
+    ~ScreenOfAPhone() { Engine::Screen::Set(width, height, dpi); }
+  } phone;
+  StorePlayer(Veteran(1));
+  StartScene(/*withInput=*/true);
+  Frames(5);
+  auto* menu = dynamic_cast<Corvane::UI::MenuScreen*>(Current());
+  ASSERT_NE(menu, nullptr);
+  auto* tab = dynamic_cast<Corvane::UI::Components::MainMenuTab*>(menu->CurrentTab());
+  ASSERT_NE(tab, nullptr);
+  analytics.Clear();
+
+  TapButton(tab->StartButton());
+  ASSERT_TRUE(TheGame().IsLaunched());
+  EXPECT_EQ(TheGame().LevelNumber(), 2);
+  auto* screen = dynamic_cast<Corvane::UI::GameScreen*>(Current());
+  ASSERT_NE(screen, nullptr);
+  Frames(60);
+
+  TapButton(screen->MenuButton());
+  EXPECT_FALSE(TheGame().IsLaunched());
+  EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_started", "level_exit"}));
 }
 
 TEST_F(FlowTest, TutorialRunIsInvincibleUntilTheOverlayIsGone) {
