@@ -315,6 +315,9 @@ def main():
     save("Common/ButtonSquare", 160, 160, button(160, 160))
     save("Common/Panel", 256, 256, panel(256, 256, 48, 6))
     save("Common/PanelWide", 512, 256, panel(512, 256, 48, 6))
+    # The popups' panels are nearly square and large; drawn at about half their size on screen,
+    # their corners keep the buttons' roundness instead of swelling as the small Panel's would.
+    save("Common/PanelTall", 512, 576, panel(512, 576, 56, 8))
     save("Common/Star", 128, 128, star(128))
     save("Common/Circle", 128, 128, circle(128))
     save("Common/Gear", 128, 128, gear(128))
