@@ -563,6 +563,44 @@ enemy("TripleShooter",
                                                   "steepAngleBetweenBullet": 18}, 0.4, 2, 2.0),
       extra_children=MUZZLE)
 
+enemy("Sweeper",
+      "A squat magenta turret with a rotating crown of barrels: its ring of orbs sweeps from side\n"
+      "to side and back, so the gaps between the orbs wander (AmplitudeRotateRoundBurstLauncher).",
+      mesh("Body", "Cylinder", EM + "MagentaBody", pos=[0, 0.5, 0], radius=0.55, height=1.0),
+      [*eyes(0.78, 0.5, spread=0.18), mesh("Crown", "Cylinder", EM + "DarkPurple", pos=[0, 1.1, 0], radius=0.45, height=0.2),
+       mesh("Cap", "Sphere", EM + "Eye", pos=[0, 1.3, 0], shadows=False, radius=0.16)] +
+      [barrel("Barrel%d" % i, [0.45 * __import__("math").sin(i * 1.047198), 1.1, 0.45 * __import__("math").cos(i * 1.047198)],
+              [90, i * 60, 0], length=0.35, radius=0.07) for i in range(6)],
+      health=32, collider=capsule(1.4, 0.58), barHeight=1.85, shadow=0.65,
+      extra_components=shooter("AmplitudeRotateRoundBurstLauncher",
+                               {"bulletViewPrefab": ORB, "bulletSpeed": 4.5, "bulletDamage": 5, "barrelCount": 6,
+                                "offsetAngle": 0, "degreeAmplitude": 50, "duration": 1.6,
+                                "curveSpeed": [[0, 0], [0.5, 0.5], [1, 1]]}, 0.35, 4, 2.2, pivot="Core"),
+      extra_children=[{"name": "Core", "position": [0, 0.8, 0]}])
+
+enemy("CrossShooter",
+      "A boxy orange sentry that fires four orbs at once, straight ahead, to both sides and back,\n"
+      "in a cross (HorizontalBurstLauncher).",
+      mesh("Body", "Box", EM + "OrangeBody", pos=[0, 0.6, 0], size=[0.9, 1.2, 0.9]),
+      [*eyes(0.95, 0.46, spread=0.18), mesh("Lid", "Box", EM + "DarkRed", pos=[0, 1.28, 0], size=[1.0, 0.16, 1.0])] +
+      [barrel("Barrel%d" % i, [0.5 * __import__("math").sin(i * 1.570796), 0.7, 0.5 * __import__("math").cos(i * 1.570796)],
+              [90, i * 90, 0], length=0.3, radius=0.1) for i in range(4)],
+      health=30, collider=box([1.0, 1.3, 1.0], 0.65), barHeight=1.9, spawning=True, shadow=0.65,
+      extra_components=shooter("HorizontalBurstLauncher", {"bulletViewPrefab": ORB, "bulletSpeed": 5, "bulletDamage": 6,
+                                                           "bulletsCount": 4}, 0.45, 3, 2.0, pivot="Core"),
+      extra_children=[{"name": "Core", "position": [0, 0.7, 0]}])
+
+enemy("TwinShooter",
+      "A broad dark-red gunner with two barrels side by side that fires orbs in parallel pairs\n"
+      "(DoubleBurstLauncher).",
+      gunner_body(EM + "DarkRed"),
+      [mesh("Head", "Sphere", EM + "RedBody", pos=[0, 1.2, 0], scale=[1.3, 0.9, 1], radius=0.3), *eyes(1.25, 0.26, spread=0.16),
+       barrel("BarrelL", [-0.22, 0.75, 0.45], [90, 0, 0]), barrel("BarrelR", [0.22, 0.75, 0.45], [90, 0, 0])],
+      health=28, collider=capsule(1.5, 0.44), barHeight=1.9, spawning=True,
+      extra_components=shooter("DoubleBurstLauncher", {"bulletViewPrefab": ORB, "bulletSpeed": 6, "bulletDamage": 5,
+                                                       "bulletsSplit": 0.45}, 0.3, 3, 1.9),
+      extra_children=MUZZLE)
+
 enemy("Sniper",
       "A tall purple marksman that aims each violet orb at the hero (TargetLauncher).",
       mesh("Body", "Capsule", EM + "PurpleBody", pos=[0, 0.8, 0], radius=0.3, height=1.6),
