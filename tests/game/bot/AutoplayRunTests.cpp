@@ -32,6 +32,7 @@
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/utils/Prefs.h"
+#include "support/GameInstall.h"
 
 namespace {
 
@@ -45,25 +46,11 @@ constexpr int FRAMES_PER_LEVEL = 40000;
 // Every this many frames of a level the character's position goes into the run's trace.
 constexpr int TRACE_EVERY = 30;
 
-// One install of the game in an empty data folder (a new player, unless a record is stored
-// first), the scene and the bot.
-struct GameRun {
-  GameRun(uint64_t seed, int levels, const std::optional<Player>& stored = std::nullopt)
-      : previousStore(Engine::PrefsStore::SetGlobal(&store)) {
-    Engine::DataDirectory::Init(dir.Path());
-    if (stored) store.SetString(Corvane::Utils::Prefs::PlayerDataKey, stored->ToJson());
-    Engine::Random::Global().Seed(seed);
-    world = std::make_unique<Engine::World>();
-    world->AddSystem<Engine::UiSystem>(*world);
+// The game installed with the bot, which must come before the scene (its input goes in first).
+struct GameRun : Corvane::Testing::GameInstall {
+  GameRun(uint64_t seed, int levels, const std::optional<Player>& stored = std::nullopt) : GameInstall(seed, stored) {
     bot = &AutoplayBot::Install(*world, levels);
-    Engine::Assets::Load<Engine::Template>("Scenes/Game")->InstantiateIn(*world);
-  }
-  ~GameRun() {
-    world->MakeCurrent();
-    Engine::Time::SetTimeScale(1.0f);  // a skill offer may have stopped the clock
-    world.reset();
-    Engine::PrefsStore::SetGlobal(previousStore);
-    Engine::DataDirectory::Reset();
+    LoadScene();
   }
 
   // Plays to the end, noting the screens shown and where the character went.
@@ -77,31 +64,11 @@ struct GameRun {
     }
   }
 
-  Corvane::Core::Meta* Meta() const {
-    for (Engine::SceneNode* root : world->Roots())
-      if (auto* meta = root->GetComponentInChildren<Corvane::Core::Meta>()) return meta;
-    return nullptr;
-  }
-  const Corvane::UI::Common::BaseScreen* CurrentScreen() const {
-    return ScreenController::Instance() != nullptr ? ScreenController::Instance()->CurrentScreen() : nullptr;
-  }
-  bool ShowsMainMenu() const {
-    const auto* menu = dynamic_cast<const Corvane::UI::MenuScreen*>(CurrentScreen());
-    return menu != nullptr && dynamic_cast<const Corvane::UI::Components::MainMenuTab*>(menu->CurrentTab()) != nullptr;
-  }
-  Player Stored() const {
-    return Player::FromJson(store.GetString(Corvane::Utils::Prefs::PlayerDataKey, "")).value_or(Player{});
-  }
   bool Reported(const char* eventName) const {
     const std::vector<std::string> names = analytics.EventNames();
     return std::find(names.begin(), names.end(), eventName) != names.end();
   }
 
-  Corvane::Testing::TempDir dir;
-  Engine::PrefsStore store{dir.Path()};
-  Engine::PrefsStore* previousStore;
-  Corvane::AnalyticsSystems::RecordingAnalytics analytics;
-  std::unique_ptr<Engine::World> world;
   AutoplayBot* bot = nullptr;
   bool sawFinalScreen = false;
   std::vector<Engine::Vec3> trace;

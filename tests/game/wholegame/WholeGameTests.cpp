@@ -37,6 +37,7 @@
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/utils/Prefs.h"
+#include "support/GameInstall.h"
 
 namespace {
 
@@ -51,26 +52,12 @@ constexpr int FRAMES_PER_LEVEL = 40000;
 
 const std::string ASSETS = CORVANE_TEST_DATA_DIR "/../../assets";
 
-// One install of the game in an empty data folder (a new player unless a record is stored
-// first), with the scene and the bot.
-struct GameRun {
-  GameRun(int levels, const std::optional<Player>& stored = std::nullopt)
-      : previousStore(Engine::PrefsStore::SetGlobal(&store)) {
-    Engine::DataDirectory::Init(dir.Path());
-    if (stored) store.SetString(Corvane::Utils::Prefs::PlayerDataKey, stored->ToJson());
-    Engine::Random::Global().Seed(SEED);
-    world = std::make_unique<Engine::World>();
-    world->AddSystem<Engine::UiSystem>(*world);
+// The game installed with the bot, which must come before the scene (its input goes in first).
+struct GameRun : Corvane::Testing::GameInstall {
+  GameRun(int levels, const std::optional<Player>& stored = std::nullopt) : GameInstall(SEED, stored) {
     bot = &AutoplayBot::Install(*world, levels);
     bot->LevelFinished.Subscribe(this, &GameRun::OnLevelFinished);
-    Engine::Assets::Load<Engine::Template>("Scenes/Game")->InstantiateIn(*world);
-  }
-  ~GameRun() {
-    world->MakeCurrent();
-    Engine::Time::SetTimeScale(1.0f);  // a skill offer may have stopped the clock
-    world.reset();
-    Engine::PrefsStore::SetGlobal(previousStore);
-    Engine::DataDirectory::Reset();
+    LoadScene();
   }
 
   void PlayOut() {
@@ -86,23 +73,6 @@ struct GameRun {
     storedAtEnd.push_back(Stored());
   }
 
-  const Corvane::UI::Common::BaseScreen* CurrentScreen() const {
-    return ScreenController::Instance() != nullptr ? ScreenController::Instance()->CurrentScreen() : nullptr;
-  }
-  bool ShowsMainMenu() const {
-    const auto* menu = dynamic_cast<const Corvane::UI::MenuScreen*>(CurrentScreen());
-    return menu != nullptr && dynamic_cast<const Corvane::UI::Components::MainMenuTab*>(menu->CurrentTab()) != nullptr;
-  }
-  Player Stored() const {
-    return Player::FromJson(store.GetString(Corvane::Utils::Prefs::PlayerDataKey, "")).value_or(Player{});
-  }
-
-  Corvane::Testing::TempDir dir;
-  Engine::PrefsStore store{dir.Path()};
-  Engine::PrefsStore* previousStore;
-  // Keeps the reported events in memory (and off the disk) while the run lives.
-  Corvane::AnalyticsSystems::RecordingAnalytics analytics;
-  std::unique_ptr<Engine::World> world;
   AutoplayBot* bot = nullptr;
   int outcomesSeen = 0;
   // The number of ended levels when the final screen, and then the main menu after it, was last
