@@ -23,7 +23,8 @@ std::string UtcStamp() {
 // Keeps the damaged document for a later rescue under a key of its own; two damaged records
 // within one second get different keys.
 std::string KeepAside(Engine::PrefsStore& store, const std::string& document) {
-  std::string base = std::string(Prefs::PlayerDataKey) + ".damaged-" + UtcStamp();
+  std::string base(Prefs::PlayerDataKey);
+  base.append(".damaged-").append(UtcStamp());
   std::string key = base;
   for (int n = 2; store.HasKey(key); ++n) key = base + "-" + std::to_string(n);
   store.SetString(key, document);
