@@ -142,6 +142,7 @@ void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
   SceneNode* node = Node();
   Vec3 emitterNow = node->Position();
+  looksStale_ = !particles_.empty();
 
   gravityStep_ = GRAVITY * main.gravityModifier;
   if (main.simulationSpace == ParticleSimulationSpace::Local && main.gravityModifier != 0.0f)
@@ -157,7 +158,6 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity += gravityStep_ * dt;
     p.position += p.velocity * dt;
-    Evaluate(p);
     ++i;
   }
 
@@ -289,6 +289,14 @@ void ParticleSystem::SampleShape(Vec3& position, Vec3& direction) {
                   (random.Value() - 0.5f) * shape.boxSize.z};
       break;
   }
+}
+
+const std::vector<Particle>& ParticleSystem::Particles() const {
+  if (looksStale_) {
+    for (Particle& p : particles_) Evaluate(p);
+    looksStale_ = false;
+  }
+  return particles_;
 }
 
 void ParticleSystem::Evaluate(Particle& p) const {

@@ -157,7 +157,9 @@ class ParticleSystem : public Component {
   // Seconds into the current cycle.
   float PlaybackTime() const { return static_cast<float>(cycleTime_); }
 
-  const std::vector<Particle>& Particles() const { return particles_; }
+  // The live particles with their size and colour brought up to their age. Only a drawing
+  // asks for those, so a headless run never works them out.
+  const std::vector<Particle>& Particles() const;
   // Particle positions to world space: the node's matrix in local space, identity in world space.
   Mat4 SimulationToWorld() const;
 
@@ -185,7 +187,9 @@ class ParticleSystem : public Component {
   void SampleShape(Vec3& position, Vec3& direction);
   void Evaluate(Particle& p) const;
 
-  std::vector<Particle> particles_;
+  // Sizes and colours are worked out when asked for (Particles()), not every step.
+  mutable std::vector<Particle> particles_;
+  mutable bool looksStale_ = false;
   std::vector<bool> burstFired_;
   double cycleTime_ = 0.0;
   double rateAccumulator_ = 0.0;

@@ -51,19 +51,48 @@ std::vector<Engine::Vec3> Steering::Candidates(float speed) {
   return out;
 }
 
-float Steering::Danger(const SteeringInput& input, const Engine::Vec3& velocity) {
-  float danger = 0.0f;
+namespace {
+
+// The threats that can come within reach of anywhere the character may be over the look-ahead.
+// The others add nothing to any candidate's danger, so leaving them out changes no choice; it
+// spares the fan most of its work when the screen is full of bullets. Clamping to the border
+// never moves a point further from the clamped start, so the character stays within
+// speed * HORIZON of it.
+std::vector<const Threat*> ThreatsInReach(const SteeringInput& input) {
+  constexpr float ROUNDING = 0.05f;  // float slack: a threat on the limit is kept
+  const Engine::Vec3 start = Steering::ClampFlat(input.position, input.bounds);
+  const float travel = input.speed * Steering::HORIZON;
+  std::vector<const Threat*> out;
+  out.reserve(input.threats.size());
   for (const Threat& threat : input.threats) {
-    const float reach = threat.radius + SAFETY_MARGIN;
+    const float reach = threat.radius + Steering::SAFETY_MARGIN;
+    const float threatTravel = threat.velocity.Length() * Steering::HORIZON;
+    if (FlatDistance(start, threat.position) - travel - threatTravel < reach + ROUNDING) out.push_back(&threat);
+  }
+  return out;
+}
+
+float DangerFrom(const SteeringInput& input, const std::vector<const Threat*>& threats, const Engine::Vec3& velocity) {
+  constexpr int SAMPLES = Steering::SAMPLES;
+  constexpr float HORIZON = Steering::HORIZON;
+  Engine::Vec3 path[SAMPLES];
+  float times[SAMPLES];
+  for (int s = 0; s < SAMPLES; ++s) {
+    times[s] = HORIZON * static_cast<float>(s) / static_cast<float>(SAMPLES - 1);
+    path[s] = PositionAt(input, velocity, times[s]);
+  }
+  float danger = 0.0f;
+  for (const Threat* threat : threats) {
+    const float reach = threat->radius + Steering::SAFETY_MARGIN;
     for (int s = 0; s < SAMPLES; ++s) {
-      const float t = HORIZON * static_cast<float>(s) / static_cast<float>(SAMPLES - 1);
+      const float t = times[s];
       // A landing circle only matters around the moment it strikes (or all along when that
       // moment is unknown); a strike beyond the look-ahead is judged where the bot will be.
-      if (threat.timeLeft >= 0.0f) {
-        const float strikeAt = std::min(threat.timeLeft, HORIZON);
+      if (threat->timeLeft >= 0.0f) {
+        const float strikeAt = std::min(threat->timeLeft, HORIZON);
         if (t + 0.5f * HORIZON / static_cast<float>(SAMPLES - 1) < strikeAt) continue;
       }
-      const float d = FlatDistance(PositionAt(input, velocity, t), threat.position + threat.velocity * t);
+      const float d = FlatDistance(path[s], threat->position + threat->velocity * t);
       if (d >= reach) continue;
       // Near moments weigh more: they are certain and leave no time to react.
       const float overlap = (reach - d) / reach;
@@ -73,9 +102,9 @@ float Steering::Danger(const SteeringInput& input, const Engine::Vec3& velocity)
   return danger;
 }
 
-float Steering::Cost(const SteeringInput& input, const Engine::Vec3& velocity) {
-  float cost = DANGER_WEIGHT * Danger(input, velocity);
-  const Engine::Vec3 end = PositionAt(input, velocity, HORIZON);
+float CostFrom(const SteeringInput& input, const std::vector<const Threat*>& threats, const Engine::Vec3& velocity) {
+  float cost = DANGER_WEIGHT * DangerFrom(input, threats, velocity);
+  const Engine::Vec3 end = PositionAt(input, velocity, Steering::HORIZON);
   if (input.target) {
     const float off = std::fabs(end.x - input.target->x);
     cost += ALIGN_WEIGHT * std::max(0.0f, off - ALIGN_DEAD_ZONE);
@@ -86,20 +115,31 @@ float Steering::Cost(const SteeringInput& input, const Engine::Vec3& velocity) {
   }
   const Engine::Vec3 lo = input.bounds.Min();
   const Engine::Vec3 hi = input.bounds.Max();
-  const float preferredZ = lo.z + (hi.z - lo.z) * PREFERRED_DEPTH;
+  const float preferredZ = lo.z + (hi.z - lo.z) * Steering::PREFERRED_DEPTH;
   cost += DEPTH_WEIGHT * std::fabs(end.z - preferredZ);
   const float edge = std::min({end.x - lo.x, hi.x - end.x, end.z - lo.z, hi.z - end.z});
-  if (edge < EDGE_MARGIN) cost += EDGE_WEIGHT * (EDGE_MARGIN - edge);
+  if (edge < Steering::EDGE_MARGIN) cost += EDGE_WEIGHT * (Steering::EDGE_MARGIN - edge);
   cost += SMOOTH_WEIGHT * FlatDistance(velocity, input.previousVelocity);
   return cost;
+}
+
+}  // namespace
+
+float Steering::Danger(const SteeringInput& input, const Engine::Vec3& velocity) {
+  return DangerFrom(input, ThreatsInReach(input), velocity);
+}
+
+float Steering::Cost(const SteeringInput& input, const Engine::Vec3& velocity) {
+  return CostFrom(input, ThreatsInReach(input), velocity);
 }
 
 Engine::Vec3 Steering::Choose(const SteeringInput& input) {
   Engine::Vec3 best;
   float bestCost = 0.0f;
   bool first = true;
+  const std::vector<const Threat*> threats = ThreatsInReach(input);
   for (const Engine::Vec3& v : Candidates(input.speed)) {
-    const float c = Cost(input, v);
+    const float c = CostFrom(input, threats, v);
     if (first || c < bestCost) {
       best = v;
       bestCost = c;

@@ -23,6 +23,10 @@ using Gameplay::Shooting::Bullets::BallisticBullet;
 using Gameplay::Shooting::Bullets::Bullet;
 using Gameplay::Shooting::Bullets::BulletsManager;
 
+bool Before(const Engine::ObjectId& a, const Engine::ObjectId& b) {
+  return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
 Threat StrikeThreat(const DelayDamagerComponent& strike) {
   Threat t;
   t.position = strike.Node()->Position();
@@ -43,17 +47,18 @@ void ThreatScanner::Clear() {
 
 Engine::Vec3 ThreatScanner::Track(Engine::SceneNode* node, const Engine::Vec3& position, float dt) {
   Engine::Vec3 velocity;
-  for (const Sighting& s : sightings_) {
-    if (s.node.Get() != node) continue;
+  const Engine::ObjectId id = node->Id();
+  auto s = std::lower_bound(sightings_.begin(), sightings_.end(), id,
+                            [](const Sighting& a, const Engine::ObjectId& b) { return Before(a.node, b); });
+  if (s != sightings_.end() && s->node == id) {
     if (dt > 0.0f) {
-      const Engine::Vec3 v = (position - s.position) / dt;
+      const Engine::Vec3 v = (position - s->position) / dt;
       velocity = v.Length() <= MAX_TRACKED_SPEED ? Engine::Vec3{v.x, 0.0f, v.z} : Engine::Vec3::Zero();
     } else {
-      velocity = s.velocity;  // a paused frame says nothing about motion
+      velocity = s->velocity;  // a paused frame says nothing about motion
     }
-    break;
   }
-  nextSightings_.push_back({Engine::Ref<Engine::SceneNode>(node), position, velocity});
+  nextSightings_.push_back({id, position, velocity});
   return velocity;
 }
 
@@ -122,6 +127,8 @@ void ThreatScanner::Scan(const Engine::World& world, const Gameplay::Characters:
       }
     }
   }
+  std::sort(nextSightings_.begin(), nextSightings_.end(),
+            [](const Sighting& a, const Sighting& b) { return Before(a.node, b.node); });
   std::swap(sightings_, nextSightings_);
 }
 

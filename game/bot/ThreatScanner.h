@@ -56,14 +56,16 @@ class ThreatScanner {
   Engine::Vec3 Track(Engine::SceneNode* node, const Engine::Vec3& position, float dt);
 
  private:
+  // Kept by the node's handle, sorted, so a frame full of bullets looks each one up quickly; a
+  // destroyed node's handle never matches a later object.
   struct Sighting {
-    Engine::Ref<Engine::SceneNode> node;
+    Engine::ObjectId node;
     Engine::Vec3 position;
     Engine::Vec3 velocity;
   };
   void ScanBulletsUnder(const Engine::SceneNode* root, int ownLayer, float dt);
 
-  std::vector<Sighting> sightings_;      // the previous frame's
+  std::vector<Sighting> sightings_;      // the previous frame's, sorted by node
   std::vector<Sighting> nextSightings_;  // this frame's, swapped in after the scan
   std::vector<Threat> threats_;
   std::vector<Engine::Vec3> enemies_;
