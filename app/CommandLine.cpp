@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string>
 
 namespace Corvane::App {
 
@@ -12,7 +13,40 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// Larger than any phone or desktop display, small enough that no size overflows an int.
+constexpr int MAX_WINDOW_SIDE = 16384;
+constexpr float MIN_DPI = 50.0f;
+constexpr float MAX_DPI = 2000.0f;
+
+bool SplitPair(const std::string& text, char separator, int& first, int& second) {
+  const size_t at = text.find(separator);
+  if (at == std::string::npos) return false;
+  return ParseNumber(text.substr(0, at), first) && ParseNumber(text.substr(at + 1), second);
+}
+
 }  // namespace
+
+bool ParseWindowSize(const std::string& text, WindowSize& out) {
+  int width = 0, height = 0;
+  if (!SplitPair(text, 'x', width, height)) return false;
+  if (width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) return false;
+  out = {width, height};
+  return true;
+}
+
+bool ParseDpi(const std::string& text, float& out) {
+  float dpi = 0.0f;
+  if (!ParseNumber(text, dpi) || !(dpi >= MIN_DPI && dpi <= MAX_DPI)) return false;
+  out = dpi;
+  return true;
+}
+
+bool ParseSafeAreaInsets(const std::string& text, SafeAreaInsets& out) {
+  int top = 0, bottom = 0;
+  if (!SplitPair(text, ',', top, bottom) || top < 0 || bottom < 0) return false;
+  out = {top, bottom};
+  return true;
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
@@ -77,6 +111,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       o.screenshot = *v;
+    } else if (arg == "--window-size") {
+      const std::string* v = value("--window-size");
+      if (v == nullptr) return result;
+      WindowSize size;
+      if (!ParseWindowSize(*v, size)) {
+        result.error = "--window-size needs WIDTHxHEIGHT in pixels (say 1080x2400), each side 1 to " +
+                       std::to_string(MAX_WINDOW_SIDE) + ", not '" + *v + "'";
+        return result;
+      }
+      o.windowSize = size;
+    } else if (arg == "--dpi") {
+      const std::string* v = value("--dpi");
+      if (v == nullptr) return result;
+      float dpi = 0.0f;
+      if (!ParseDpi(*v, dpi)) {
+        result.error = "--dpi needs a screen density in dots per inch from 50 to 2000, not '" + *v + "'";
+        return result;
+      }
+      o.dpi = dpi;
+    } else if (arg == "--safe-area") {
+      const std::string* v = value("--safe-area");
+      if (v == nullptr) return result;
+      SafeAreaInsets insets;
+      if (!ParseSafeAreaInsets(*v, insets)) {
+        result.error = "--safe-area needs TOP,BOTTOM insets in pixels, 0 or more (say 100,0), not '" + *v + "'";
+        return result;
+      }
+      o.safeArea = insets;
     } else {
       result.error = "unknown option '" + arg + "'";
       return result;
@@ -84,6 +146,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.levels && !o.autoplay) {
     result.error = "--levels says how many levels the bot plays; it needs --autoplay";
+    return result;
+  }
+  if (o.safeArea && o.windowSize && o.safeArea->top + o.safeArea->bottom >= o.windowSize->height) {
+    result.error = "--safe-area leaves nothing of the " + std::to_string(o.windowSize->height) +
+                   " pixel tall window: the insets must add up to less than its height";
     return result;
   }
   if (o.screenshot) {
@@ -116,6 +183,12 @@ std::string UsageText() {
          "  --data-dir DIR    keep the player's progress in DIR (default: the per-user folder)\n"
          "  --screenshot FILE write the last frame (see --frames; default the first) to FILE as a\n"
          "                    PNG and exit; needs a display\n"
+         "  --window-size WxH open the window at W x H pixels (say 1080x2400), not fitted to the\n"
+         "                    display; headless, the screen the interface lays out for\n"
+         "  --dpi D           report a screen density of D dots per inch (50 to 2000) instead of\n"
+         "                    the display's; sizes in millimetres (the joystick) follow it\n"
+         "  --safe-area T,B   keep the top T and bottom B pixels out of the safe area, as a\n"
+         "                    phone's notch and gesture bar do\n"
          "  --validate        load every asset, run the content checks, report and exit\n"
          "  --help            show this text\n"
          "\n"

@@ -12,6 +12,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceId.h"
@@ -92,6 +93,36 @@ int RunWindowed(Engine::World& world, Engine::GameWindow& window, const Options&
 
 void RequestQuit() { g_quit = true; }
 
+Engine::WindowSettings WindowSettingsFor(const Options& options) {
+  Engine::WindowSettings settings;
+  if (options.windowSize) {
+    settings.width = options.windowSize->width;
+    settings.height = options.windowSize->height;
+    settings.fitToDisplay = false;
+  }
+  if (options.dpi) settings.dpi = *options.dpi;
+  if (options.safeArea) {
+    settings.safeAreaTop = options.safeArea->top;
+    settings.safeAreaBottom = options.safeArea->bottom;
+  }
+  return settings;
+}
+
+void SetHeadlessScreen(const Options& options) {
+  int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+  if (options.windowSize) {
+    width = options.windowSize->width;
+    height = options.windowSize->height;
+  }
+  Engine::Screen::Set(width, height, options.dpi.value_or(Engine::Screen::Dpi()));
+  float top = 0.0f, bottom = 0.0f;
+  if (options.safeArea && options.safeArea->top + options.safeArea->bottom < height) {
+    top = static_cast<float>(options.safeArea->top);
+    bottom = static_cast<float>(options.safeArea->bottom);
+  }
+  Engine::Screen::SetSafeArea({0.0f, bottom, static_cast<float>(width), static_cast<float>(height) - top - bottom});
+}
+
 int Run(const Options& options) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -124,7 +155,7 @@ int Run(const Options& options) {
   if (!options.headless) {
     std::string noDisplay;
     try {
-      window = Engine::GameWindow::Open(world, Engine::WindowSettings{}, noDisplay);
+      window = Engine::GameWindow::Open(world, WindowSettingsFor(options), noDisplay);
     } catch (const std::exception& e) {
       Engine::Log::Error(std::string("Could not start the game window: ") + e.what());
       return finish(EXIT_GRAPHICS);
@@ -137,6 +168,7 @@ int Run(const Options& options) {
       Engine::Log::Info("Running headless: " + noDisplay);
     }
   }
+  if (window == nullptr) SetHeadlessScreen(options);
 
   world.AddSystem<Engine::UiSystem>(world);
   world.AddSystem<Engine::DebugLineCollector>(world);

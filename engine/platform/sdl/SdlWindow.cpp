@@ -50,6 +50,9 @@ void SdlWindow::Create(const WindowSettings& settings) {
   previousHeight_ = Screen::Height();
   previousDpi_ = Screen::Dpi();
   previousSafeArea_ = Screen::GetSafeArea();
+  dpiOverride_ = settings.dpi > 0.0f ? settings.dpi : 0.0f;
+  safeAreaTop_ = std::max(0, settings.safeAreaTop);
+  safeAreaBottom_ = std::max(0, settings.safeAreaBottom);
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, settings.glMajor);
@@ -62,7 +65,7 @@ void SdlWindow::Create(const WindowSettings& settings) {
   // A window taller than the display is shrunk to fit, keeping its portrait shape.
   int width = settings.width, height = settings.height;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  if (settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     float fit = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(width),
                           0.95f * static_cast<float>(usable.h) / static_cast<float>(height)});
     width = std::max(1, static_cast<int>(static_cast<float>(width) * fit));
@@ -118,10 +121,13 @@ void SdlWindow::RefreshSize() {
     float scale = width_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(width_) : 1.0f;
     ddpi = DESKTOP_DPI * scale;
   }
-  dpi_ = ddpi;
+  dpi_ = dpiOverride_ > 0.0f ? dpiOverride_ : ddpi;
   Screen::Set(drawableWidth_, drawableHeight_, dpi_);
-  // A desktop window has no notch or rounded corners.
-  Screen::SetSafeArea({0.0f, 0.0f, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+  // A desktop window has no notch or rounded corners, unless it plays a phone that has them.
+  // Bands that would cover the whole window leave it a full safe area instead.
+  float top = static_cast<float>(safeAreaTop_), bottom = static_cast<float>(safeAreaBottom_);
+  if (top + bottom >= static_cast<float>(drawableHeight_)) top = bottom = 0.0f;
+  Screen::SetSafeArea({0.0f, bottom, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_) - top - bottom});
 }
 
 bool SdlWindow::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }

@@ -4,6 +4,9 @@
 // at the drawable size in pixels, which is larger than the window's size in points on a
 // high-density display, with the display's density and a full-screen safe area.
 //
+// To look at the game as a given phone shows it, the settings can keep the window at exactly
+// the size asked for, report another density, and cut notch-like bands off the safe area.
+//
 // Opening it on a machine without a display is not an error: Open answers no window and the
 // reason, and the caller runs headless. A display that cannot give the GL context the renderer
 // needs is one: NotSupportedError with SDL's reason.
@@ -27,6 +30,13 @@ struct WindowSettings {
   int samples = 4;  // multisampling; falls back to none when the display offers none
   int glMajor = 3;
   int glMinor = 3;
+  // Off: the window keeps exactly the size asked for, even when the display is smaller.
+  bool fitToDisplay = true;
+  // The density reported to the game instead of the display's; 0 keeps the display's.
+  float dpi = 0.0f;
+  // Bands at the top and bottom of the drawable area kept out of the safe area, in pixels.
+  int safeAreaTop = 0;
+  int safeAreaBottom = 0;
 };
 
 class SdlWindow {
@@ -69,6 +79,8 @@ class SdlWindow {
   int width_ = 0, height_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;
   float dpi_ = 0.0f;
+  float dpiOverride_ = 0.0f;
+  int safeAreaTop_ = 0, safeAreaBottom_ = 0;
   // The screen as it was before the window, given back when it closes.
   int previousWidth_ = 0, previousHeight_ = 0;
   float previousDpi_ = 0.0f;

@@ -8,6 +8,7 @@
 #include "game/model/Player.h"
 #include "game/ui/menu/MainMenuTab.h"
 #include "game/ui/weapontab/WeaponTab.h"
+#include "game/utils/EngineExtensions.h"
 
 namespace Corvane::UI {
 
@@ -21,6 +22,7 @@ ENGINE_REFLECT(MenuScreen) {
   type.Field("bottomBar", &MenuScreen::bottomBar_);
   type.Field("tabs", &MenuScreen::tabs_);
   type.Field("arrowGround", &MenuScreen::arrowGround_);
+  type.Field("safeAreas", &MenuScreen::safeAreas_);
 }
 
 void MenuScreen::OnCreate() {
@@ -28,6 +30,12 @@ void MenuScreen::OnCreate() {
   Components::BottomBar* bar = bottomBar_.Get();
   if (bar == nullptr) throw Engine::NullReferenceError("The menu screen has no bottom bar.");
   bar->Setup([this] { OpenWeaponTab(false); }, [this] { OpenMainMenuTab(); });
+}
+
+void MenuScreen::OnEnable() {
+  BaseScreen::OnEnable();
+  for (const auto& entry : safeAreas_)
+    if (Engine::RectTransform* area = entry.Get()) Utils::EngineExtensions::ApplySafeArea(area);
 }
 
 void MenuScreen::Setup(Core::IMeta& meta, const Configuration::GameConfig& gameConfig) {

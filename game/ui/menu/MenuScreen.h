@@ -10,6 +10,10 @@
 //
 // Tabs are nodes of the screen's template, never created: switching hides the tab shown and
 // activates the other, so a hidden tab's buttons are silent. Tabs are found by exact class.
+//
+// Each rectangle of `safeAreas` is fitted to the screen's safe area whenever the screen is
+// shown, so the controls placed inside keep clear of a notch, a camera cut-out and a gesture
+// bar, while the backgrounds around them still fill the whole screen.
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "game/config/GameConfig.h"
 #include "game/config/LevelsConfig.h"
 #include "game/config/WeaponsConfig.h"
@@ -47,8 +52,10 @@ class MenuScreen : public Common::BaseScreen {
   Components::ArrowGround* GetArrowGround() const { return arrowGround_.Get(); }
   float ArrowSpeed() const { return arrowSpeed_; }
   int DistanceBetweenArrowColumns() const { return distanceBetweenArrowColumns_; }
+  const std::vector<Engine::Ref<Engine::RectTransform>>& SafeAreas() const { return safeAreas_; }
 
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
   // Hides the tab shown, then shows the first tab of exactly class T. A class the screen has no
@@ -72,6 +79,8 @@ class MenuScreen : public Common::BaseScreen {
   Engine::Ref<Components::BottomBar> bottomBar_;
   std::vector<Engine::Ref<Common::BaseTab>> tabs_;
   Engine::Ref<Components::ArrowGround> arrowGround_;
+  // Optional: fitted to the safe area whenever the screen is shown.
+  std::vector<Engine::Ref<Engine::RectTransform>> safeAreas_;
   float arrowSpeed_ = 0.0f;
   int distanceBetweenArrowColumns_ = 0;
   Engine::Ref<Common::BaseTab> currentTab_;

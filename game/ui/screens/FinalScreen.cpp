@@ -1,5 +1,7 @@
 #include "game/ui/screens/FinalScreen.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
@@ -65,7 +67,10 @@ void FinalScreen::GunProgress() {
   const bool isWeaponClaim = player.WeaponProgress() >= FULL_WEAPON_PROGRESS;
   const bool isAllWeaponsProgressed = player.WeaponsNameList.size() == weaponsConfig_->Weapons().size();
   ChangeWeaponPlateState(isWeaponClaim, isAllWeaponsProgressed);
-  progressBar_->Setup(player.WeaponProgress(), PROGRESS_BAR_MAX);
+  // The label stops at 100%: a full bar is all a claim needs, and whatever lies past it is
+  // dropped when the weapon is granted, so "134%" would promise a bonus that never comes. The
+  // record keeps its real value.
+  progressBar_->Setup(std::min(player.WeaponProgress(), FULL_WEAPON_PROGRESS), PROGRESS_BAR_MAX);
 }
 
 void FinalScreen::ChangeWeaponPlateState(bool isWeaponClaim, bool isAllWeaponsProgressed) {

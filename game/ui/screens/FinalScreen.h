@@ -1,7 +1,7 @@
 #pragma once
 // FinalScreen: the screen after every level. It shows the win or the lose decoration over the
 // scrolling arrow field and the weapon progress bar (the player record's WeaponProgress out of
-// 100), and then one of three states:
+// 100; the label stops at 100%, the record keeps its real value), and then one of three states:
 //
 //   progress < 100, weapons left     progress panel, continue button       -> menu
 //   progress >= 100, weapons left    claim panel with the next weapon's    -> claim: the weapon

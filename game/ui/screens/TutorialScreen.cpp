@@ -3,6 +3,7 @@
 #include "engine/core/SceneNode.h"
 #include "game/analytics/Analytics.h"
 #include "game/model/Player.h"
+#include "game/utils/EngineExtensions.h"
 
 namespace Corvane::UI {
 
@@ -10,9 +11,15 @@ ENGINE_REFLECT(TutorialScreen) {
   type.Base<Common::BaseScreen>();
   type.Field("playButton", &TutorialScreen::playButton_);
   type.Field("playButtonDelay", &TutorialScreen::playButtonDelay_);
+  type.Field("safeArea", &TutorialScreen::safeArea_);
 }
 
 void TutorialScreen::OnCreate() { AddOnEnableSubscription(playButton_.Get(), this, &TutorialScreen::PlayButtonOnClick); }
+
+void TutorialScreen::OnEnable() {
+  BaseScreen::OnEnable();
+  if (Engine::RectTransform* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
+}
 
 void TutorialScreen::Setup(Engine::Ref<Core::IMeta> meta, std::function<void()> callback) {
   meta_ = std::move(meta);

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/IMeta.h"
 #include "game/ui/BaseScreen.h"
 
@@ -23,6 +24,7 @@ class TutorialScreen : public Common::BaseScreen {
 
  public:
   void OnCreate() override;
+  void OnEnable() override;
 
   // Stores both, hides the play button and shows it again after playButtonDelay seconds of game
   // time. Call it while the screen is shown (routines need an active screen):
@@ -38,6 +40,8 @@ class TutorialScreen : public Common::BaseScreen {
   void PlayButtonOnClick();
 
   Engine::Ref<Engine::Button> playButton_;
+  // Optional: fitted to the screen's safe area whenever the screen is shown.
+  Engine::Ref<Engine::RectTransform> safeArea_;
   float playButtonDelay_ = 1.5f;
   Engine::Ref<Core::IMeta> meta_;
   std::function<void()> callback_;
