@@ -1,6 +1,7 @@
 #include "game/core/Game.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -222,17 +223,26 @@ void Game::DisposeLevel() {
   isLaunched_ = false;
   // A skill offer still open goes with the level.
   CloseSkillOffer();
-  Services().RemoveService<IActiveGameZone>();
-  Services().RemoveService<ICharacterInfo>();
+  // Destroying waits for the frame's end, and the rest of this frame would still update the
+  // level's enemies and bolts after their services are gone; switched off first, they stop
+  // now, while what they find in their OnDisable is still there.
+  std::vector<Engine::SceneNode*> levelNodes;
   if (auto* bullets = Gameplay::Shooting::Bullets::BulletsManager::Instance())
-    Utils::EngineExtensions::DestroyAllChildren(bullets->ParticleRoot());
-  if (auto* zone = activeGameZone_.Get()) zone->Node()->GetWorld()->Destroy(zone->Node());
+    for (int i = bullets->ParticleRoot()->ChildCount(); i-- > 0;) levelNodes.push_back(bullets->ParticleRoot()->GetChild(i));
+  if (auto* zone = activeGameZone_.Get()) levelNodes.push_back(zone->Node());
   if (auto* character = character_.Get()) {
     character->Died.Unsubscribe(this, &Game::OnCharacterDied);
-    character->Node()->GetWorld()->Destroy(character->Node());
+    levelNodes.push_back(character->Node());
   }
   if (Engine::SceneNode* root = chunksRoot_.Get())
-    for (int i = root->ChildCount(); i-- > 0;) root->GetWorld()->Destroy(root->GetChild(i));
+    for (int i = root->ChildCount(); i-- > 0;) levelNodes.push_back(root->GetChild(i));
+  std::vector<Engine::Ref<Engine::SceneNode>> refs(levelNodes.begin(), levelNodes.end());
+  for (auto& ref : refs)
+    if (Engine::SceneNode* node = ref.Get()) node->SetActive(false);
+  Services().RemoveService<IActiveGameZone>();
+  Services().RemoveService<ICharacterInfo>();
+  for (auto& ref : refs)
+    if (Engine::SceneNode* node = ref.Get()) node->GetWorld()->Destroy(node);
 }
 
 }  // namespace Corvane::Core

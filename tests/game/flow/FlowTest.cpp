@@ -23,6 +23,7 @@
 #include "game/core/Meta.h"
 #include "game/core/ServiceLocator.h"
 #include "game/gameplay/character/Character.h"
+#include "engine/core/Log.h"
 #include "game/gameplay/enemies/Enemy.h"
 #include "game/gameplay/entities/IDamager.h"
 #include "game/gameplay/levels/Chapter.h"
@@ -325,10 +326,18 @@ TEST_F(FlowTest, TappingStartAndTheMenuButtonPlaysAndLeavesALevel) {
   ASSERT_NE(screen, nullptr);
   Frames(60);
 
+  Engine::CapturingLogSink log;
   TapButton(screen->MenuButton());
   EXPECT_FALSE(TheGame().IsLaunched());
   EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
   EXPECT_EQ(Events(), (std::vector<std::string>{"level_started", "level_exit"}));
+  // The level went whole: nothing of it is left to miss the character it fought.
+  Frames(120);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning) + log.Count(Engine::LogLevel::Error), 0)
+      << (log.Entries().empty() ? "" : log.Entries().front().message + " / " + log.Entries().back().message);
+  for (Engine::SceneNode* root : world->Roots())
+    EXPECT_EQ(root->GetComponentInChildren<Corvane::Gameplay::Enemies::Enemy>(/*includeInactive=*/true), nullptr)
+        << root->Name();
 }
 
 TEST_F(FlowTest, TutorialRunIsInvincibleUntilTheOverlayIsGone) {
