@@ -31,7 +31,7 @@ class TypeBuilder {
     d_.isComponent_ = std::is_base_of_v<Component, T>;
     if constexpr (std::is_base_of_v<Component, T>) {
       d_.selfOfComponent_ = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
-      if constexpr (concrete) d_.createComponent_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+      if constexpr (concrete) d_.createComponent_ = []() -> std::unique_ptr<Component> { return Component::Make<T>(); };
     } else {
       if constexpr (concrete) d_.createRecord_ = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
       if constexpr (requires(T& t) { t.OnValidate(); })

@@ -12,7 +12,10 @@
 //   OnDestroy     once, when destroyed
 // Trigger hooks come from the physics step. An exception thrown by a hook is logged with the
 // node's path and the loop goes on.
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -66,6 +69,19 @@ class Component : public Object {
   // fill references.
   virtual void OnValidate() {}
 
+  // Whether this kind of component has an OnTriggerStay of its own. A physics step has a stay
+  // for every overlapping pair, and handing them to the many components without one was most
+  // of its cost, so those are skipped. Known for components made by Make (AddComponent and the
+  // content loader use it); true for any made otherwise.
+  bool HearsTriggerStay() const { return hearsTriggerStay_; }
+  template <class T, class... A>
+  static std::unique_ptr<T> Make(A&&... args) {
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    static_cast<Component*>(component.get())->hearsTriggerStay_ =
+        !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)>;
+    return component;
+  }
+
  private:
   friend class SceneNode;
   friend class World;
@@ -78,6 +94,7 @@ class Component : public Object {
   bool activeAndEnabled_ = false;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
+  bool hearsTriggerStay_ = true;
   int updateSlot_ = -1;
   int routineCount_ = 0;
 };

@@ -90,7 +90,7 @@ class SceneNode final : public Object {
   // --- components ---
   template <class T, class... A>
   T* AddComponent(A&&... args) {
-    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    auto component = Component::Make<T>(std::forward<A>(args)...);
     T* raw = component.get();
     AttachComponent(std::move(component));
     return raw;

@@ -776,7 +776,11 @@ bool PhysicsWorld::Impl::Live(const TriggerEvent& ev) const {
 bool PhysicsWorld::Impl::Notify(SceneNode& node, const TriggerEvent& ev, Collider* other) {
   // The callbacks may add or remove components, so walk a copy of the list.
   receivers.clear();
-  for (int i = 0; i < node.ComponentCount(); ++i) receivers.emplace_back(node.GetComponentAt(i));
+  for (int i = 0; i < node.ComponentCount(); ++i) {
+    Component* c = node.GetComponentAt(i);
+    if (ev.phase != TriggerPhase::Stay || c->HearsTriggerStay()) receivers.emplace_back(c);
+  }
+  if (receivers.empty()) return true;  // nothing ran: the pair is as live as it was
   for (const Ref<Component>& ref : receivers) {
     if (!Live(ev)) return false;
     Component* c = ref.Get();

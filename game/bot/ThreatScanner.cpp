@@ -65,12 +65,13 @@ Engine::Vec3 ThreatScanner::Track(Engine::SceneNode* node, const Engine::Vec3& p
 void ThreatScanner::ScanBulletsUnder(const Engine::SceneNode* root, int ownLayer, float dt) {
   for (Engine::SceneNode* node : root->Children()) {
     if (!node->ActiveInHierarchy() || node->IsDestroyQueued()) continue;
-    if (const auto* strike = node->GetComponent<DelayDamagerComponent>()) {
-      threats_.push_back(StrikeThreat(*strike));
+    // Nearly everything here is a bolt; a strike (never a bolt) is looked for only otherwise.
+    const Bullet* bullet = node->GetComponent<Bullet>();
+    if (bullet == nullptr) {
+      if (const auto* strike = node->GetComponent<DelayDamagerComponent>()) threats_.push_back(StrikeThreat(*strike));
       continue;
     }
-    const Bullet* bullet = node->GetComponent<Bullet>();
-    if (bullet == nullptr || bullet->CurrentMask() == ownLayer) continue;
+    if (bullet->CurrentMask() == ownLayer) continue;
     if (const auto* bomb = dynamic_cast<const BallisticBullet*>(bullet)) {
       // The bomb's node waits at the launcher; what matters is where it comes down.
       if (!bomb->IsSetup()) continue;

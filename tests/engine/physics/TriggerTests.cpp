@@ -41,6 +41,39 @@ class TriggerTest : public PhysicsTest {
   Lines log;
 };
 
+// Stays go only to components with an OnTriggerStay of their own, inherited ones included; the
+// others still hear enter and exit.
+class EnterOnlyLog : public Engine::Component {
+ public:
+  explicit EnterOnlyLog(Lines& lines) : lines_(lines) {}
+  void OnTriggerEnter(Engine::Collider* other) override { lines_.push_back(Node()->Name() + ".enterOnly(" + other->Node()->Name() + ")"); }
+
+ private:
+  Lines& lines_;
+};
+class InheritedLog : public Corvane::Testing::TriggerLog {
+ public:
+  using TriggerLog::TriggerLog;
+};
+
+TEST_F(TriggerTest, StaysReachOnlyComponentsWithTheirOwnStayHook) {
+  SceneNode* a = Node("A", {0, 0, 0});
+  a->AddComponent<SphereCollider>(0.5f)->SetIsTrigger(true);
+  auto* enterOnly = a->AddComponent<EnterOnlyLog>(log);
+  SceneNode* b = Node("B", {0.5f, 0, 0});
+  b->AddComponent<BoxCollider>(Vec3::One());
+  auto* inherited = b->AddComponent<InheritedLog>(log);
+  auto* attached = static_cast<Engine::Component*>(b->AttachComponent(std::make_unique<EnterOnlyLog>(log)));
+  EXPECT_FALSE(enterOnly->HearsTriggerStay());
+  EXPECT_TRUE(inherited->HearsTriggerStay());
+  EXPECT_TRUE(attached->HearsTriggerStay()) << "made without Make: its kind is unknown, so it hears them";
+
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.enterOnly(B)", "B.enter(A)", "B.enterOnly(A)"}));
+  Steps(2);
+  EXPECT_EQ(Take(), (Lines{"B.stay(A)", "B.stay(A)"}));
+}
+
 TEST_F(TriggerTest, EnterStayExitReachBothNodes) {
   SphereCollider* ball = Ball("A", {0, 0, 0});
   Block("B", {5, 0, 0});
