@@ -65,6 +65,7 @@ Core::Joystick* Game::Joystick() const { return joystick_.Get(); }
 
 void Game::SetupLevel(int levelNumber) {
   levelNumber_ = levelNumber;
+  characterDied_ = false;
   const Configuration::LevelsConfig& levels = config_->Levels();
   std::shared_ptr<const ChunksSystem::ChunksConfig> level = levels.Level(levelNumber);
   if (chunksManager_) chunksManager_->Destroy();
@@ -173,13 +174,17 @@ void Game::ChaptersEnded() { meta_->FinishGame(true, chaptersFlow_->CurrentChunk
 
 void Game::OnCharacterDied() {
   character_->Died.Unsubscribe(this, &Game::OnCharacterDied);
+  // A chapter cleared in the same moment may have opened an offer; a lost level takes none, and
+  // the final screen waits on the clock the offer would hold.
+  characterDied_ = true;
+  CloseSkillOffer();
   meta_->FinishGame(false, chaptersFlow_->CurrentChunkNumber());
   followCamera_->SetIsFollow(false);
 }
 
 void Game::OnEnemyDestroyed() {
   auto* screens = UI::Common::ScreenController::Instance();
-  if (screens == nullptr || !skillFactory_) return;
+  if (screens == nullptr || !skillFactory_ || characterDied_) return;
   // An offer whose entries are all empty opens nothing and the level goes on.
   if (skillFactory_->AvailableSkills().empty()) return;
   selectSkillPopup_ = screens->ShowPopup<UI::Popups::SelectSkillPopup>();

@@ -118,6 +118,7 @@ class Game {
   ChunksSystem::IFlow* chaptersFlow_ = nullptr;
   Engine::Ref<UI::Popups::SelectSkillPopup> selectSkillPopup_;
   bool isSkillOfferOpen_ = false;
+  bool characterDied_ = false;  // the level is lost: no more skill offers
 };
 
 }  // namespace Corvane::Core

@@ -442,6 +442,23 @@ TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndFreezesTheCamera) {
   EXPECT_EQ(Stored().CompletedLevels, 1);
 }
 
+TEST_F(FlowTest, ALevelLostAsItsChapterIsClearedOffersNoSkill) {
+  StorePlayer(Veteran(1));
+  StartScene();
+  meta->StartGame(1);
+  Frames(10);
+  Chapter* first = CurrentChapter();
+  ASSERT_NE(first, nullptr);
+  Blow blow(1e6f);
+  TheCharacter().HitDamage(blow);  // the last blow of the fight lands on both sides at once
+  ClearChapter(first);
+  ASSERT_TRUE(first->IsCompleted());
+  EXPECT_FALSE(TheGame().IsSkillOfferOpen());
+  EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+  Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.1f);
+  EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
+}
+
 TEST_F(FlowTest, AWholeLevelIsWonChapterByChapter) {
   StorePlayer(Veteran());
   StartScene();
