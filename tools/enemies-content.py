@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 # Writes the enemy, enemy-bullet and effect content of Corvane (JSON templates and materials).
+import copy
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -78,10 +80,12 @@ material(EM, "Shadow", "#10061A66", unlit=True, blend="Transparent")
 material(EM, "Fuse", "#FFEE66", emission=[1.0, 0.7, 0.1], unlit=True)
 material(EM, "Crate", "#C8641E", rim=1.2, rimColor="#FFD090")
 material(EM, "Metal", "#5B4A66", rim=1.6, rimColor="#FFC59A")
+material(EM, "Gold", "#FFC93A", rim=1.6, rimColor="#FFF6C8", emission=[0.25, 0.18, 0.02])
 material(BM, "EnemyOrbCore", "#FFE0A0", emission=[1.0, 0.55, 0.15], unlit=True)
-material(BM, "EnemyOrbGlow", "#FF5A1ACC", unlit=True, blend="Additive")
+# The glows blend over the ground rather than adding to it, so they keep their colour on snow.
+material(BM, "EnemyOrbGlow", "#FF5A1AB8", unlit=True, blend="Transparent")
 material(BM, "EnemyOrbPurpleCore", "#F8D0FF", emission=[0.8, 0.3, 1.0], unlit=True)
-material(BM, "EnemyOrbPurpleGlow", "#B340FFCC", unlit=True, blend="Additive")
+material(BM, "EnemyOrbPurpleGlow", "#B340FFB8", unlit=True, blend="Transparent")
 material(BM, "EnemyShell", "#3A1C3F", rim=1.8, rimColor="#FF7A3A")
 material("Prefabs/Effects/Materials/", "Spark", "#FFB347CC", unlit=True, blend="Additive")
 material("Prefabs/Effects/Materials/", "Smoke", "#5A2A4ACC", unlit=True, blend="Transparent")
@@ -416,9 +420,10 @@ def enemy(name, comment, body, parts, health, collider, barHeight, extra_compone
         {"template": "Prefabs/Effects/EnemyDeath", "name": "DeathRing", "position": [0, 0.03, 0]},
     ]
     children += extra_children or []
-    write("Prefabs/Enemies/" + name, comment,
-          {"$type": "Template", "name": name, "layer": "Enemy", "rotation": [0, 180, 0],
-           "components": components, "children": children})
+    data = {"$type": "Template", "name": name, "layer": "Enemy", "rotation": [0, 180, 0],
+            "components": components, "children": children}
+    write("Prefabs/Enemies/" + name, comment, data)
+    return data
 
 
 def capsule(h, r, y=None):
@@ -449,7 +454,7 @@ ORB = "Prefabs/Bullets/EnemyOrb"
 ORB_PURPLE = "Prefabs/Bullets/EnemyOrbPurple"
 
 # Walkers ---------------------------------------------------------------------------------------
-enemy("Grunt",
+GRUNT = enemy("Grunt",
       "The plain walker: a squat red imp with horns that marches straight at the hero\n"
       "(DirectMotionComponent) and enters in a purple swirl.",
       mesh("Body", "Capsule", EM + "RedBody", pos=[0, 0.6, 0], radius=0.38, height=1.2),
@@ -502,7 +507,9 @@ enemy("Runner",
 
 enemy("Lurker",
       "An ambusher: a crouched dark-purple blob that holds still until the play area has come\n"
-      "over it (WaitPathMotionComponent), then darts along its path while drifting forward.",
+      "over it (WaitPathMotionComponent), then darts from side to side out across the field,\n"
+      "drifting forward as it goes. Its path ends well ahead of the hero's border (its start plus\n"
+      "7.5, plus the drift of its four seconds), so it cannot be left standing behind the hero.",
       mesh("Body", "Sphere", EM + "PurpleBody", pos=[0, 0.42, 0], scale=[1.25, 0.8, 1.1], radius=0.45),
       [*eyes(0.55, 0.42, spread=0.16, mat=EM + "EyePurple", size=0.08),
        mesh("Spine1", "Capsule", EM + "DarkPurple", pos=[0, 0.78, -0.1], rot=[-20, 0, 0], radius=0.06, height=0.35),
@@ -510,7 +517,7 @@ enemy("Lurker",
       health=18, collider={"type": "SphereCollider", "fields": {"center": [0, 0.42, 0], "radius": 0.5}},
       barHeight=1.3, walker=True, shadow=0.55,
       extra_components=[
-          {"type": "PathTweenComponent", "fields": {"wayPoints": [[-2, 0, -1.5], [2, 0, -3], [0, 0, -4.5]],
+          {"type": "PathTweenComponent", "fields": {"wayPoints": [[-2, 0, 2], [2, 0, 4.5], [0, 0, 7.5]],
                                                     "duration": 4, "ease": "InOutQuad", "loops": 0, "relative": True,
                                                     "autoPlay": False}},
           {"type": "WaitPathMotionComponent", "fields": {"pathTween": ".", "waitPositionPercentOnScreen": 0.65}}])
@@ -537,7 +544,7 @@ enemy("BurstShooter",
       extra_components=shooter("BurstLauncher", {"bulletViewPrefab": ORB, "bulletSpeed": 6, "bulletDamage": 6}, 0.25, 3, 1.8),
       extra_children=MUZZLE)
 
-enemy("RoundShooter",
+ROUNDSHOOTER = enemy("RoundShooter",
       "An orange turret-beast ringed with short barrels that sprays orbs all around\n"
       "(RoundBurstLauncher).",
       mesh("Body", "Sphere", EM + "OrangeBody", pos=[0, 0.6, 0], radius=0.55),
@@ -551,7 +558,7 @@ enemy("RoundShooter",
                                pivot="Core"),
       extra_children=[{"name": "Core", "position": [0, 0.6, 0]}])
 
-enemy("TripleShooter",
+TRIPLESHOOTER = enemy("TripleShooter",
       "A red-orange gunner with a three-way spread (TripleLauncher).",
       gunner_body(EM + "OrangeBody"),
       [mesh("Head", "Box", EM + "DarkRed", pos=[0, 1.2, 0], size=[0.55, 0.35, 0.45]), *eyes(1.22, 0.24),
@@ -563,7 +570,7 @@ enemy("TripleShooter",
                                                   "steepAngleBetweenBullet": 18}, 0.4, 2, 2.0),
       extra_children=MUZZLE)
 
-enemy("Sweeper",
+SWEEPER = enemy("Sweeper",
       "A squat magenta turret with a rotating crown of barrels: its ring of orbs sweeps from side\n"
       "to side and back, so the gaps between the orbs wander (AmplitudeRotateRoundBurstLauncher).",
       mesh("Body", "Cylinder", EM + "MagentaBody", pos=[0, 0.5, 0], radius=0.55, height=1.0),
@@ -578,7 +585,7 @@ enemy("Sweeper",
                                 "curveSpeed": [[0, 0], [0.5, 0.5], [1, 1]]}, 0.35, 4, 2.2, pivot="Core"),
       extra_children=[{"name": "Core", "position": [0, 0.8, 0]}])
 
-enemy("CrossShooter",
+CROSSSHOOTER = enemy("CrossShooter",
       "A boxy orange sentry that fires four orbs at once, straight ahead, to both sides and back,\n"
       "in a cross (HorizontalBurstLauncher).",
       mesh("Body", "Box", EM + "OrangeBody", pos=[0, 0.6, 0], size=[0.9, 1.2, 0.9]),
@@ -590,7 +597,7 @@ enemy("CrossShooter",
                                                            "bulletsCount": 4}, 0.45, 3, 2.0, pivot="Core"),
       extra_children=[{"name": "Core", "position": [0, 0.7, 0]}])
 
-enemy("TwinShooter",
+TWINSHOOTER = enemy("TwinShooter",
       "A broad dark-red gunner with two barrels side by side that fires orbs in parallel pairs\n"
       "(DoubleBurstLauncher).",
       gunner_body(EM + "DarkRed"),
@@ -601,7 +608,7 @@ enemy("TwinShooter",
                                                        "bulletsSplit": 0.45}, 0.3, 3, 1.9),
       extra_children=MUZZLE)
 
-enemy("Sniper",
+SNIPER = enemy("Sniper",
       "A tall purple marksman that aims each violet orb at the hero (TargetLauncher).",
       mesh("Body", "Capsule", EM + "PurpleBody", pos=[0, 0.8, 0], radius=0.3, height=1.6),
       [mesh("Hood", "Sphere", EM + "DarkPurple", pos=[0, 1.5, 0], scale=[1, 1.2, 1], radius=0.26),
@@ -612,7 +619,7 @@ enemy("Sniper",
                                0.2, 1, 2.2),
       extra_children=[{"name": "Muzzle", "position": [0.25, 1.0, 1.0]}])
 
-enemy("Mortar",
+MORTAR = enemy("Mortar",
       "A squat dark-red mortar that lobs shells onto the hero's ground, each marked by a landing\n"
       "circle (BallisticsLauncher).",
       mesh("Body", "Box", EM + "RedBody", pos=[0, 0.4, 0], size=[1.0, 0.7, 1.0]),
@@ -669,7 +676,7 @@ def plate(name, pos, size, rot=None):
     return node
 
 
-enemy("Brute",
+BRUTE = enemy("Brute",
       "An armoured orange brute in crate plates. When it dies the plates fly apart with a physics\n"
       "explosion (Exploder); they lie on the Debris layer, which only the blast touches.",
       mesh("Body", "Sphere", EM + "OrangeBody", pos=[0, 0.7, 0], radius=0.5),
@@ -707,7 +714,7 @@ enemy("Kamikaze",
                                     "layerMask": ["Character"], "delayForExplosionParticle": 0.15}}],
       extra_children=[{"template": "Prefabs/Effects/Explosion", "name": "Explosion", "position": [0, 0.55, 0]}])
 
-enemy("Warlock",
+WARLOCK = enemy("Warlock",
       "A sudden damager: a hooded purple caster with a floating orb that, every few seconds,\n"
       "raises its arms and calls a delayed strike down near the hero (CharacterSuddenDamager).",
       mesh("Body", "Cylinder", EM + "PurpleBody", pos=[0, 0.6, 0], radius=0.4, height=1.2),
@@ -725,6 +732,73 @@ enemy("Warlock",
                                     "selectRoundDamagePrefab": "Prefabs/Effects/StrikeCircle",
                                     "durationScalingSelectCircle": 0.6, "durationFadingTransparent": 0.3,
                                     "percentOnStartTransparent": 0.75}}])
+
+# Veterans ---------------------------------------------------------------------------------------
+# The later levels' harder kinds: the same bodies and roles, crowned in gold so that a player
+# tells them from the plain ones at a glance, with more health and quicker, harder-hitting fire.
+
+
+def crown(y, radius):
+    spikes = [mesh("Spike%d" % i, "Capsule", EM + "Gold",
+                   pos=[round(radius * math.sin(i * 2.0944), 3), y + 0.14, round(radius * math.cos(i * 2.0944), 3)],
+                   rot=[round(18 * math.cos(i * 2.0944), 1), 0, round(-18 * math.sin(i * 2.0944), 1)],
+                   shadows=False, radius=0.045, height=0.26) for i in range(3)]
+    return {"name": "Crown", "children": [mesh("Band", "Cylinder", EM + "Gold", pos=[0, y, 0], radius=radius, height=0.08)] + spikes}
+
+
+def veteran(base, name, comment, health, crownY, crownRadius=0.22, launcher=None, controller=None, fields=None):
+    data = copy.deepcopy(base)
+    data["name"] = name
+    for component in data["components"]:
+        kind, values = component["type"], component.get("fields", {})
+        if kind == "Enemy":
+            values["health"] = health
+        elif kind == "ShootController" and controller:
+            values.update(controller)
+        elif launcher and "bulletSpeed" in values:
+            values.update(launcher)
+        elif fields and kind in fields:
+            values.update(fields[kind])
+    model = next(child for child in data["children"] if child["name"] == "Model")
+    pivot = next(child for child in model["children"] if child["name"] == "Pivot")
+    pivot["children"].append(crown(crownY, crownRadius))
+    write("Prefabs/Enemies/" + name, comment, data)
+
+
+veteran(GRUNT, "GruntVeteran", "A veteran walker: a gold-crowned grunt that marches faster and takes more hits.",
+        26, 1.3, crownRadius=0.2, fields={"DirectMotionComponent": {"speed": 1.25}})
+veteran(TWINSHOOTER, "TwinShooterVeteran",
+        "A veteran twin gunner: gold-crowned, tougher, with quicker and harder-hitting paired orbs.",
+        32, 1.52, launcher={"bulletSpeed": 7.5, "bulletDamage": 12}, controller={"ammoCount": 4, "rechargingTime": 1.4})
+veteran(CROSSSHOOTER, "CrossShooterVeteran",
+        "A veteran cross sentry: gold-crowned, tougher, firing its crosses faster and harder.",
+        36, 1.4, crownRadius=0.3, launcher={"bulletSpeed": 6.5, "bulletDamage": 12},
+        controller={"ammoCount": 4, "rechargingTime": 1.5})
+veteran(SWEEPER, "SweeperVeteran",
+        "A veteran sweeper: gold-crowned, tougher, its ring of orbs quicker and harder-hitting.",
+        38, 1.45, crownRadius=0.3, launcher={"bulletSpeed": 5.5, "bulletDamage": 11},
+        controller={"ammoCount": 5, "rechargingTime": 1.7})
+veteran(SNIPER, "SniperVeteran",
+        "A veteran marksman: gold-crowned, tougher, aiming faster violet orbs that hit harder, two at a time.",
+        22, 1.8, crownRadius=0.18, launcher={"bulletSpeed": 9.5, "bulletDamage": 15},
+        controller={"ammoCount": 2, "rechargingTime": 1.7})
+veteran(MORTAR, "MortarVeteran",
+        "A veteran mortar: gold-crowned, tougher, lobbing two shells a volley that hit harder.",
+        38, 1.42, crownRadius=0.26, launcher={"bulletDamage": 20, "radiusDamage": 1.4},
+        controller={"ammoCount": 2, "rechargingTime": 2.4})
+veteran(BRUTE, "BruteVeteran", "A veteran brute: gold-crowned, its plates barely dented by the first volleys.",
+        50, 1.35, crownRadius=0.24, fields={"DirectMotionComponent": {"speed": 0.8}})
+veteran(WARLOCK, "WarlockVeteran",
+        "A veteran warlock: gold-crowned, tougher, calling its strikes sooner and harder.",
+        26, 1.68, crownRadius=0.2, fields={"CharacterSuddenDamager": {"delayBeforeSpawn": 2.4, "damage": 20}})
+veteran(TRIPLESHOOTER, "TripleShooterVeteran",
+        "A veteran spread gunner: gold-crowned, tougher, its three-way spread quicker and harder-hitting.",
+        30, 1.42, launcher={"bulletSpeed": 7, "bulletDamage": 12, "steepAngleBetweenBullet": 15},
+        controller={"ammoCount": 3, "rechargingTime": 1.5})
+veteran(ROUNDSHOOTER, "RoundShooterVeteran",
+        "A veteran ring shooter: gold-crowned, tougher, spraying its rings quicker and harder.",
+        36, 1.3, crownRadius=0.26, launcher={"bulletSpeed": 5.5, "bulletDamage": 11},
+        controller={"ammoCount": 3, "rechargingTime": 1.9})
 
 write("Prefabs/Enemies/Abilities/Strike",
       "The warlock's delayed strike: the bomb falls over the countdown onto the marked spot and\n"

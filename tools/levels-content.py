@@ -8,9 +8,10 @@
 # enters at z 0; enemies stand in z 9..17.5 (lurkers wait at about z 4) and x within ±3.5, so
 # they stay between the walls and inside their own chapter's volumes.
 #
-# No lurkers here: a lurker wakes only within about 4 units of the chapter's start and its path
-# ends near z 1, where it stands still; a hero who has stepped past it cannot shoot back, and the
-# chapter would never finish. Level 2 fields them where the opening fight keeps the hero back.
+# Every path an enemy runs must end where the hero can still shoot it: a mover that came to rest
+# beside or behind the hero would keep its chapter open for ever. The lurker's dash therefore
+# ends ahead of the hero's border, and the walkers that march past the hero leave the chapter's
+# shredder behind it and are removed.
 import json
 import math
 import os
@@ -275,6 +276,12 @@ def chapter(level, number, comment, theme, waves, towers=()):
         counts, children = {}, []
         for e in enemies:
             kind, x, z = e[0], e[1], e[2]
+            # A marksman is a slim target: at the far end of the chapter, out of the hero's easy reach,
+            # a wounded one can hold a chapter open for a long time.
+            assert not (kind.startswith("Sniper") and z > 15), (name, e)
+            # The opening wave of a level fires while the hero is still walking in, before the
+            # player can move: no veteran gunner there, or the first volley is a free hit.
+            assert not (number == 1 and i == 1 and kind.endswith("Veteran") and kind != "GruntVeteran"), (name, e)
             assert abs(x) <= 3.5 and (3.5 <= z <= 17.5), (name, e)
             counts[kind] = counts.get(kind, 0) + 1
             total = sum(1 for o in enemies if o[0] == kind)
@@ -320,117 +327,126 @@ def level(number, comment, chapters, cp):
 
 
 # ---------------------------------------------------------------------------------------------
-# Level 3: a snowy pass. New here: plain walkers, an armoured brute whose plates fly apart, and
-# three gunners (twin barrels, a four-way cross, a sweeping ring).
+# Level 3: a snowy pass, where the game stops being gentle. New here: plain walkers, an armoured
+# brute whose plates fly apart, three gunners (twin barrels, a four-way cross, a sweeping ring),
+# and the first gold-crowned veterans: tougher, quicker and harder-hitting than the plain kinds.
+# Waves overlap on timers, so the next one walks in while the last is still shooting.
 L3 = [
-    chapter(3, 1, "Level 3, chapter 1: a snowy pass. Horned walkers march straight in under a twin-barrelled\n"
-                  "gunner's cover; eight seconds on (or once they are down) a sentry and two more walkers.",
+    chapter(3, 1, "Level 3, chapter 1: a snowy pass. Horned walkers march in under a twin gunner's\n"
+                  "cover; six seconds on (or once they are down) a sentry, a veteran spread gunner, a mortar and\n"
+                  "two more walkers, and when only one of those is left, two bombs.",
             SNOW, [
-                ([("TwinShooter", 0, 12.5), ("Grunt", -2.5, 14), ("Grunt", 2.5, 15), ("Grunt", 0, 16.5)], 8, 0),
-                ([("Patroller", 0, 13), ("Grunt", -2, 16.5), ("Grunt", 2, 17)], None, None)]),
-    chapter(3, 2, "Level 3, chapter 2: an armoured brute trudges in beside a cross-firing sentry and a\n"
-                  "skirmisher; when the skirmisher and the sentry are down, a second brute and two bombs.",
+                ([("TwinShooter", 0, 12.5), ("Grunt", -2.5, 14), ("Grunt", 2.5, 15), ("Grunt", 0, 16.5)], 6, 0),
+                ([("Patroller", 0, 13), ("TripleShooterVeteran", 2, 11.5), ("Mortar", -2, 14.5), ("Grunt", -2, 16.5),
+                  ("Grunt", 2, 17)], None, 1),
+                ([("Kamikaze", -2, 14.5), ("Kamikaze", 2, 15.2)], None, None)]),
+    chapter(3, 2, "Level 3, chapter 2: an armoured brute trudges in beside two cross-firing sentries (one a\n"
+                  "veteran) and a skirmisher; eight seconds on (or once the sentries and the skirmisher are\n"
+                  "down) a second brute, a marksman, a warlock and two bombs.",
             SNOW, [
-                ([("Brute", 0, 14), ("CrossShooter", -2, 11), ("Runner", 1.5, 15.5)], None, 0),
-                ([("Brute", 1.5, 15), ("Kamikaze", -2, 16.5), ("Kamikaze", 2.5, 17.2)], None, None)]),
-    chapter(3, 3, "Level 3, chapter 3: a tower stands at the far end with a ring sweeper, a marksman and a\n"
-                  "skirmisher; once those two fall, a mortar and two walkers.",
+                ([("Brute", 0, 14), ("CrossShooterVeteran", -2, 11), ("CrossShooter", 2.2, 12), ("Runner", 1.5, 15.5)], 8, 0),
+                ([("Brute", 1.5, 15), ("Sniper", -1.5, 15), ("Warlock", 0, 16.8), ("Kamikaze", -2, 14.5),
+                  ("Kamikaze", 2.5, 15.2)], None, None)]),
+    chapter(3, 3, "Level 3, chapter 3: a tower stands at the far end with a veteran ring sweeper, a marksman and a\n"
+                  "skirmisher; when one of the three is left, a mortar, two walkers and a veteran walker.",
             SNOW, [
-                ([("Tower", 0, 14.5), ("Sweeper", 2, 11), ("Sniper", -1.5, 15.5), ("Runner", -1, 16.5)], None, 0),
-                ([("Mortar", -1.5, 12), ("Grunt", -2, 16.5), ("Grunt", 2, 17)], None, None)],
+                ([("Tower", 0, 14.5), ("SweeperVeteran", 2, 11), ("Sniper", -1.5, 15), ("Runner", -1, 16.5)], None, 1),
+                ([("Mortar", -1.5, 12), ("Grunt", -2, 16.5), ("GruntVeteran", 0.5, 17), ("Grunt", 2, 17)], None, None)],
             towers=["Wave1/Tower"]),
-    chapter(3, 4, "Level 3, chapter 4: a nest hatches imps behind a twin gunner and a skirmisher; ten seconds\n"
-                  "on a warlock starts calling strikes while two bombs run in. The nest must come down.\n"
-                  "The stream also keeps this chapter in reserve past the level's end.",
+    chapter(3, 4, "Level 3, chapter 4: a nest hatches imps behind a veteran twin gunner, a veteran marksman\n"
+                  "and a skirmisher; ten seconds on a veteran warlock starts calling strikes while two bombs\n"
+                  "run in. The nest must come down. The stream also keeps this chapter in reserve past the\n"
+                  "level's end.",
             SNOW, [
-                ([("Nest", 0, 15), ("TwinShooter", -2, 11.5), ("Runner", 1.5, 15)], 10, 0),
-                ([("Warlock", 1.5, 14.5), ("Kamikaze", -2.5, 16.5), ("Kamikaze", 2.5, 17.2)], None, None)],
+                ([("Nest", 0, 15), ("TwinShooterVeteran", -2, 11.5), ("SniperVeteran", 2, 14.5), ("Runner", 1.5, 15)], 10, 0),
+                ([("WarlockVeteran", 1.5, 14.5), ("Kamikaze", -2.5, 14.5), ("Kamikaze", 2.5, 15.2)], None, None)],
             towers=["Wave1/Nest"]),
 ]
 level(3, "Level 3: a snowy pass — straight walkers, an armoured brute, twin, cross and sweeping\n"
-         "gunners, a tower and a nest over four chapters.", L3, 380)
+         "gunners, a tower, a nest and the first gold-crowned veterans over four chapters. Recommended:\n"
+         "the starting pair of crossbows.", L3, 540)
 
-# Level 4: basalt and lava at night. More of everything, and the area damage doubles up.
+# Level 4: basalt and lava at night. Veterans lead every chapter, mortars and warlocks pair up so
+# that strikes land while orbs are in the air, and the gunners stand closer.
 L4 = [
-    chapter(4, 1, "Level 4, chapter 1: basalt and lava at night. Four walkers rush a sweeping ring gunner's\n"
-                  "field; after seven seconds a spread gunner and two bombs.",
+    chapter(4, 1, "Level 4, chapter 1: basalt and lava at night. Four walkers rush a sweeper's field beside\n"
+                  "a twin gunner; after six seconds veteran twin and spread gunners, a veteran marksman, a\n"
+                  "veteran walker and two bombs.",
             VOLCANIC, [
-                ([("Sweeper", 0, 12), ("Grunt", -2.5, 14), ("Grunt", 2.5, 14.5), ("Grunt", -1, 16.5), ("Grunt", 1.5, 17)],
-                 7, 0),
-                ([("TripleShooter", -1.5, 12.5), ("Kamikaze", 2, 16.5), ("Kamikaze", -2.5, 17.2)], None, None)]),
-    chapter(4, 2, "Level 4, chapter 2: a tower flanked by two cross-firing sentries; once they are down two\n"
-                  "mortars shell the ground beside a skirmisher, and eight seconds later three bombs.",
+                ([("Sweeper", 0, 12), ("TwinShooter", 2.5, 11), ("Grunt", -2.5, 14), ("Grunt", 2.5, 14.5),
+                  ("Grunt", -1, 16.5), ("Grunt", 1.5, 17)], 6, 0),
+                ([("TwinShooterVeteran", 1, 11.5), ("TripleShooterVeteran", -1.5, 12.5), ("SniperVeteran", -2.5, 14.5),
+                  ("GruntVeteran", 0.5, 16),
+                  ("Kamikaze", 2, 16.5), ("Kamikaze", -2.5, 17.2)], None, None)]),
+    chapter(4, 2, "Level 4, chapter 2: a tower flanked by two veteran cross-firing sentries, a veteran\n"
+                  "marksman behind it; once one of those is down two mortars shell the ground beside a\n"
+                  "skirmisher and a veteran warlock, and six seconds later three bombs.",
             VOLCANIC, [
-                ([("Tower", 0, 14.5), ("CrossShooter", -2.2, 11), ("CrossShooter", 2.2, 11.5)], None, 0),
-                ([("Mortar", -2, 12.5), ("Mortar", 2, 13), ("Runner", 0, 16)], 8, 0),
-                ([("Kamikaze", -2.5, 16.5), ("Kamikaze", 0, 17.3), ("Kamikaze", 2.5, 16.5)], None, None)],
+                ([("Tower", 0, 14.5), ("CrossShooterVeteran", -2.2, 11), ("CrossShooterVeteran", 2.2, 11.5),
+                  ("SniperVeteran", 1.5, 15)], None, 1),
+                ([("Mortar", -2, 12.5), ("Mortar", 2, 13), ("Runner", 0, 16), ("WarlockVeteran", 1, 15.5)], 6, 0),
+                ([("Kamikaze", -2.5, 14), ("Kamikaze", 0, 14.8), ("Kamikaze", 2.5, 14)], None, None)],
             towers=["Wave1/Tower"]),
-    chapter(4, 3, "Level 4, chapter 3: two marksmen, two skirmishers and a brute; when the marksmen and the\n"
-                  "skirmishers are down, a warlock and a ring shooter take over.",
+    chapter(4, 3, "Level 4, chapter 3: a nest behind two veteran twin gunners and a veteran mortar; when only\n"
+                  "one of the three is left, three walkers, a veteran warlock and a veteran marksman. The nest\n"
+                  "must come down.",
             VOLCANIC, [
-                ([("Sniper", -2, 15), ("Sniper", 2, 15.5), ("Brute", 0, 14), ("Runner", -1.5, 16.5), ("Runner", 1.5, 17)],
-                 None, 0),
-                ([("Warlock", 1.5, 15), ("RoundShooter", -1, 11.5)], None, None)]),
-    chapter(4, 4, "Level 4, chapter 4: a nest behind two twin gunners and a sentry; when only one of the gunners\n"
-                  "is left, three walkers and a warlock. The nest must come down.",
-            VOLCANIC, [
-                ([("Nest", 0, 15.5), ("TwinShooter", -2, 11.5), ("TwinShooter", 2, 12), ("Patroller", 0, 12.5)], None, 1),
-                ([("Warlock", -1.5, 15), ("Grunt", -2.5, 16.5), ("Grunt", 0.5, 17), ("Grunt", 2.5, 16.5)], None, None)],
+                ([("Nest", 0, 15.5), ("TwinShooterVeteran", -2, 11.5), ("TwinShooterVeteran", 2, 12),
+                  ("MortarVeteran", 0, 13)], None, 1),
+                ([("WarlockVeteran", -1.5, 15), ("SniperVeteran", 2, 14), ("Grunt", -2.5, 16.5), ("Grunt", 0.5, 17),
+                  ("Grunt", 2.5, 16.5)], None, None)],
             towers=["Wave1/Nest"]),
-    chapter(4, 5, "Level 4, chapter 5: a tower, a sweeper and a marksman; then two brutes under a mortar, and\n"
-                  "at last three bombs. The stream also keeps this chapter in reserve past the level's end.",
+    chapter(4, 4, "Level 4, chapter 4: a tower, a veteran sweeper, a veteran marksman and a veteran warlock;\n"
+                  "then two veteran brutes under a veteran mortar, and at last three bombs. The stream also\n"
+                  "keeps this chapter in reserve past the level's end.",
             VOLCANIC, [
-                ([("Tower", 0, 15), ("Sweeper", -2, 11.5), ("Sniper", 2, 14)], None, 0),
-                ([("Brute", -1.5, 14.5), ("Brute", 1.5, 15.5), ("Mortar", 0, 12.5)], 10, None),
-                ([("Kamikaze", -2.5, 16.5), ("Kamikaze", 0, 17.3), ("Kamikaze", 2.5, 16.5)], None, None)],
+                ([("Tower", 0, 15), ("SweeperVeteran", -2, 11.5), ("SniperVeteran", 2, 14), ("WarlockVeteran", -1, 16.5)],
+                 None, 1),
+                ([("BruteVeteran", -1.5, 14.5), ("BruteVeteran", 1.5, 15.5), ("MortarVeteran", 0, 12.5)], 8, None),
+                ([("Kamikaze", -2.5, 14), ("Kamikaze", 0, 14.8), ("Kamikaze", 2.5, 14)], None, None)],
             towers=["Wave1/Tower"]),
 ]
-level(4, "Level 4: basalt and lava at night — crowded walkers, paired mortars and marksmen, two towers\n"
-         "and a nest over five chapters.", L4, 520)
+level(4, "Level 4: basalt and lava at night — veterans in every chapter, paired mortars and\n"
+         "warlocks, two towers and a nest over four chapters. Recommended: a claimed crossbow beside\n"
+         "one of the starting pair.", L4, 640)
 
-# Level 5: a bright meadow for the last stand: every kind of enemy, in numbers.
+# Level 5: a bright meadow for the last stand: every kind of enemy, most of them veterans, in
+# numbers, with the strikes and shells never far apart.
 L5 = [
-    chapter(5, 1, "Level 5, chapter 1: a bright meadow. Four walkers and two sentries; six seconds on two twin\n"
-                  "gunners and two bombs.",
+    chapter(5, 1, "Level 5, chapter 1: a bright meadow. Four veteran walkers and two sentries; seven seconds\n"
+                  "on a veteran twin gunner, a spread gunner, a warlock and two bombs.",
             MEADOW, [
-                ([("Grunt", -2.5, 13), ("Grunt", 2.5, 13.5), ("Grunt", -1, 16), ("Grunt", 1, 16.5),
-                  ("Patroller", -1.5, 11.5), ("Patroller", 1.5, 14.5)], 6, None),
-                ([("TwinShooter", -2, 12), ("TwinShooter", 2, 12.5), ("Kamikaze", -1, 16.8), ("Kamikaze", 1, 17.3)],
-                 None, None)]),
-    chapter(5, 2, "Level 5, chapter 2: a tower behind a sweeper and a cross-firing sentry; once the sentry is\n"
-                  "down, two mortars and a warlock.",
+                ([("GruntVeteran", -2.5, 13), ("GruntVeteran", 2.5, 13.5), ("GruntVeteran", -1, 16),
+                  ("GruntVeteran", 1, 16.5), ("Patroller", -1.5, 11.5), ("Patroller", 1.5, 14.5)], 7, None),
+                ([("TwinShooterVeteran", -2, 12.5), ("TripleShooter", 2, 13), ("Warlock", 0, 16),
+                  ("Kamikaze", -1, 16.8), ("Kamikaze", 1, 17.3)], None, None)]),
+    chapter(5, 2, "Level 5, chapter 2: a tower behind a veteran sweeper, a veteran cross-firing sentry and a\n"
+                  "veteran twin gunner; once one of those is down, two veteran mortars, a veteran warlock and\n"
+                  "a veteran marksman.",
             MEADOW, [
-                ([("Tower", 0, 15), ("Sweeper", 2, 11.5), ("CrossShooter", -2, 12)], None, 0),
-                ([("Mortar", -2, 13), ("Mortar", 2, 13.5), ("Warlock", 0, 16.5)], None, None)],
+                ([("Tower", 0, 15), ("SweeperVeteran", 2, 11.5), ("CrossShooterVeteran", -2, 12),
+                  ("TwinShooterVeteran", 0, 12.5)], None, 1),
+                ([("MortarVeteran", -2, 13), ("MortarVeteran", 2, 13.5), ("WarlockVeteran", 0, 16.5),
+                  ("SniperVeteran", 1.5, 14.5)], None, None)],
             towers=["Wave1/Tower"]),
-    chapter(5, 3, "Level 5, chapter 3: two sentries, two skirmishers and a marksman; when the skirmishers and\n"
-                  "the marksman are down, two brutes under a spread gunner.",
+    chapter(5, 3, "Level 5, chapter 3: two nests, a veteran ring shooter, a veteran mortar and a veteran\n"
+                  "marksman; eight seconds on two veteran warlocks and three bombs. Both nests must come down.",
             MEADOW, [
-                ([("Patroller", -2, 11.5), ("Patroller", 2, 12), ("Runner", -1.5, 15), ("Runner", 1.5, 16),
-                  ("Sniper", 0, 14)], None, 0),
-                ([("Brute", -1.5, 15), ("Brute", 1.5, 16), ("TripleShooter", 0, 12)], None, None)]),
-    chapter(5, 4, "Level 5, chapter 4: two nests and a ring shooter; ten seconds on two warlocks and three\n"
-                  "bombs. Both nests must come down.",
-            MEADOW, [
-                ([("Nest", -2, 15.5), ("Nest", 2, 15.5), ("RoundShooter", 0, 12)], 10, None),
-                ([("Warlock", -1.5, 14), ("Warlock", 1.5, 14.5), ("Kamikaze", -2.5, 16.8), ("Kamikaze", 0, 17.3),
-                  ("Kamikaze", 2.5, 16.8)], None, None)],
+                ([("Nest", -2, 15.5), ("Nest", 2, 15.5), ("RoundShooterVeteran", 0, 12), ("MortarVeteran", 0, 14.5),
+                  ("SniperVeteran", 0, 13)], 8, None),
+                ([("WarlockVeteran", -1.5, 14), ("WarlockVeteran", 1.5, 14.5), ("Kamikaze", -2.5, 16.8),
+                  ("Kamikaze", 0, 17.3), ("Kamikaze", 2.5, 16.8)], None, None)],
             towers=["Wave1/Nest1", "Wave1/Nest2"]),
-    chapter(5, 5, "Level 5, chapter 5: two towers with a twin gunner and a marksman between them; once those two\n"
-                  "are down, a mortar, a sweeper and three walkers.",
+    chapter(5, 4, "Level 5, chapter 4: the last stand — a veteran sweeper, two veteran cross-firing sentries,\n"
+                  "a veteran brute and a veteran marksman; then a veteran warlock, a veteran mortar, two\n"
+                  "skirmishers and three bombs. The stream also keeps this chapter in reserve past the level's\n"
+                  "end.",
             MEADOW, [
-                ([("Tower", -2.2, 15), ("Tower", 2.2, 15), ("TwinShooter", 0, 12), ("Sniper", 0, 16.5)], None, 0),
-                ([("Mortar", 0, 13.5), ("Sweeper", -2, 11.5), ("Grunt", -2.5, 16.5), ("Grunt", 0.5, 17), ("Grunt", 2.5, 16.5)],
-                 None, None)],
-            towers=["Wave1/Tower1", "Wave1/Tower2"]),
-    chapter(5, 6, "Level 5, chapter 6: the last stand — a sweeper, two cross-firing sentries and a brute; then a\n"
-                  "warlock, a mortar, two skirmishers and three bombs. The stream also keeps this chapter in\n"
-                  "reserve past the level's end.",
-            MEADOW, [
-                ([("Sweeper", 0, 11.5), ("CrossShooter", -2.2, 13), ("CrossShooter", 2.2, 13.5), ("Brute", 0, 15.5)], None, 0),
-                ([("Warlock", 0, 16), ("Mortar", -2, 13), ("Runner", -1, 15.5), ("Runner", 1.5, 16),
-                  ("Kamikaze", -2.5, 17), ("Kamikaze", 0.5, 17.3), ("Kamikaze", 2.5, 17)], None, None)]),
+                ([("SweeperVeteran", 0, 11.5), ("CrossShooterVeteran", -2.2, 13), ("CrossShooterVeteran", 2.2, 13.5),
+                  ("BruteVeteran", 0, 15.5), ("SniperVeteran", -1.5, 14.5)], None, 1),
+                ([("WarlockVeteran", 0, 16), ("MortarVeteran", -2, 13), ("Runner", -1, 15.5), ("Runner", 1.5, 16),
+                  ("Kamikaze", -2.5, 15), ("Kamikaze", 0.5, 15.3), ("Kamikaze", 2.5, 15)], None, None)]),
 ]
-level(5, "Level 5: a bright meadow for the last stand — every kind of enemy, in numbers, over six\n"
-         "chapters.", L5, 700)
+level(5, "Level 5: a bright meadow for the last stand — every kind of enemy, most of them gold-crowned\n"
+         "veterans, over four chapters. Recommended: the strongest pair a player has claimed by then.", L5, 720)
 print("done")

@@ -1,5 +1,6 @@
 #include "game/bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -59,6 +60,21 @@ std::optional<Engine::Vec3> PickTarget(const Engine::Vec3& self, const std::vect
 
 bool Shown(const Engine::Component* c) { return c != nullptr && c->Node()->ActiveInHierarchy(); }
 
+// The sideways offset, from the character, of the crossbow whose line of fire is nearer to `x`;
+// 0 when the character holds none.
+float MuzzleOffsetTowards(const Gameplay::Characters::Character& character, float x) {
+  const float self = character.Position().x;
+  std::optional<float> best;
+  for (Engine::SceneNode* hand : {character.LeftHandRoot(), character.RightHandRoot()}) {
+    const auto* crossbow = hand != nullptr ? hand->GetComponentInChildren<Gameplay::Shooting::CrossbowView>() : nullptr;
+    const Engine::SceneNode* muzzle = crossbow != nullptr ? crossbow->LaunchTransform() : nullptr;
+    if (muzzle == nullptr) continue;
+    const float offset = muzzle->Position().x - self;
+    if (!best || std::fabs(self + offset - x) < std::fabs(self + *best - x)) best = offset;
+  }
+  return best.value_or(0.0f);
+}
+
 }  // namespace
 
 AutoplayBot& AutoplayBot::Install(Engine::World& world, int levels) {
@@ -103,17 +119,29 @@ void AutoplayBot::OnFrameEnd() {
     PlayLevel(*meta, *meta->Game());
   else if (!meta->IsFinishing())
     WalkMenus();
-  else
+  else if (!AnswerSkillOffer(*meta->Game()))
+    // A level ending as its chapter is cleared (the character dying to the last blast) may still
+    // open the skill offer, whose paused clock holds the final screen back until it is answered.
     finger_.Lift();
 }
 
 void AutoplayBot::WatchLevel(Core::Meta& meta) {
   Core::Game& game = *meta.Game();
+  // Read before the end is noticed: the character stays in the scene while the level winds down,
+  // so the frame that ends the level still shows the health it ended with.
+  if (inLevel_) {
+    if (Gameplay::Characters::Character* character = game.Character()) {
+      const Gameplay::Entities::HealthComponent* health = character->HealthComponent();
+      if (health != nullptr && health->InitialValue() > 0.0f)
+        healthSeen_ = std::clamp(health->Value() / health->InitialValue(), 0.0f, 1.0f);
+    }
+  }
   if (!inLevel_ && game.IsLaunched() && !meta.IsFinishing()) {
     inLevel_ = true;
     levelNumber_ = game.LevelNumber();
     completedAtStart_ = meta.Player().CompletedLevels;
     levelStartFrame_ = frames_;
+    healthSeen_ = 0.0f;
     scanner_.Clear();
     velocity_ = Engine::Vec3::Zero();
   } else if (inLevel_ && (meta.IsFinishing() || !game.IsLaunched())) {
@@ -121,29 +149,35 @@ void AutoplayBot::WatchLevel(Core::Meta& meta) {
     finger_.Lift();
     // A win is what the record counts; a level left from its menu button also lands here, as
     // a level not won.
-    const LevelOutcome outcome{levelNumber_, meta.Player().CompletedLevels > completedAtStart_, frames_ - levelStartFrame_};
+    const bool won = meta.Player().CompletedLevels > completedAtStart_;
+    const LevelOutcome outcome{levelNumber_, won, frames_ - levelStartFrame_, healthSeen_};
     outcomes_.push_back(outcome);
     Engine::Log::Info("Autoplay: level " + std::to_string(outcome.levelNumber) + (outcome.won ? " won" : " lost") +
-                      " in " + std::to_string(outcome.frames) + " frames");
+                      " in " + std::to_string(outcome.frames) + " frames, " +
+                      std::to_string(static_cast<int>(std::lround(outcome.healthLeft * 100.0f))) + "% health left");
     LevelFinished.Raise(outcome);
   }
 }
 
 void AutoplayBot::PlayLevel(Core::Meta& meta, Core::Game& game) {
-  // A skill offer pauses the level: lift the steering finger and pick the first offered skill.
-  if (UI::Popups::SelectSkillPopup* popup = game.SelectSkillPopup(); Shown(popup)) {
-    if (finger_.IsDown()) {
-      finger_.Lift();
-      return;
-    }
-    for (const auto& ref : popup->SkillButtonViews()) {
-      const UI::Components::SkillButtonView* view = ref.Get();
-      if (!Shown(view) || view->OfferedSkill() == Gameplay::Skills::SkillType{}) continue;
-      if (Tap(view->GetButton())) break;
-    }
-    return;
-  }
+  if (AnswerSkillOffer(game)) return;
   Steer(meta, game);
+}
+
+bool AutoplayBot::AnswerSkillOffer(Core::Game& game) {
+  // A skill offer pauses the level: lift the steering finger and pick the first offered skill.
+  UI::Popups::SelectSkillPopup* popup = game.SelectSkillPopup();
+  if (!Shown(popup)) return false;
+  if (finger_.IsDown()) {
+    finger_.Lift();
+    return true;
+  }
+  for (const auto& ref : popup->SkillButtonViews()) {
+    const UI::Components::SkillButtonView* view = ref.Get();
+    if (!Shown(view) || view->OfferedSkill() == Gameplay::Skills::SkillType{}) continue;
+    if (Tap(view->GetButton())) break;
+  }
+  return true;
 }
 
 void AutoplayBot::Steer(Core::Meta& meta, Core::Game& game) {
@@ -166,6 +200,9 @@ void AutoplayBot::Steer(Core::Meta& meta, Core::Game& game) {
   in.threats = scanner_.Threats();
   in.target = PickTarget(in.position, scanner_.Enemies());
   if (!in.target) in.target = PickTarget(in.position, scanner_.WaitingEnemies());
+  // The bolts leave from the crossbows, half a unit to each side of the body: a slim enemy
+  // standing right between the two lines is missed by both. Line up the nearer crossbow instead.
+  if (in.target) in.target->x -= MuzzleOffsetTowards(*character, in.target->x);
   in.previousVelocity = velocity_;
   velocity_ = Steering::Choose(in);
 

@@ -9,7 +9,7 @@
 // final screen claim the weapon when one is offered (then put it into the left hand on the
 // weapon tab and go back to the main tab) or continue, and start the next level — until the
 // asked number of levels has ended and the menu is back. Each level's end is logged
-// ("Autoplay: level 1 won in 5321 frames") and kept in Outcomes().
+// ("Autoplay: level 1 won in 5321 frames, 64% health left") and kept in Outcomes().
 //
 // The bot keeps no clock of its own and draws no random numbers: a run with a fixed seed and a
 // fixed frame length replays exactly.
@@ -47,6 +47,9 @@ struct LevelOutcome {
   bool won = false;
   // Frames from the one in which the level started to the one in which it ended.
   uint64_t frames = 0;
+  // The character's health when the level ended, as a share of its full health: how close the
+  // fight was (0 once the character has died).
+  float healthLeft = 0.0f;
   bool operator==(const LevelOutcome&) const = default;
 };
 
@@ -88,6 +91,8 @@ class AutoplayBot final : public Engine::WorldSystem {
   Core::Meta* FindMeta();
   void WatchLevel(Core::Meta& meta);
   void PlayLevel(Core::Meta& meta, Core::Game& game);
+  // Picks the first offered skill while a skill offer is shown; false when none is.
+  bool AnswerSkillOffer(Core::Game& game);
   void Steer(Core::Meta& meta, Core::Game& game);
   void WalkMenus();
   void WalkWeaponTab(UI::Components::WeaponTab& tab);
@@ -111,6 +116,8 @@ class AutoplayBot final : public Engine::WorldSystem {
   int levelNumber_ = 0;
   int completedAtStart_ = 0;
   uint64_t levelStartFrame_ = 0;
+  // The character's health share the last time the bot saw it in the level.
+  float healthSeen_ = 0.0f;
   // A weapon was claimed: put it into a hand on the weapon tab before going back.
   bool equipPending_ = false;
   bool finished_ = false;

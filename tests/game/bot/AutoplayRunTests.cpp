@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,12 +77,21 @@ struct GameRun : Corvane::Testing::GameInstall {
 
 class AutoplayRunTest : public ::testing::Test {
  protected:
-  AutoplayRunTest() {
+  AutoplayRunTest() : previousRoot_(Engine::Assets::RootDirectory()) {
     Engine::Screen::Reset();
     Engine::Assets::SetRootDirectory(CORVANE_TEST_DATA_DIR "/../../assets");
     Engine::PhysicsLayers::LoadDefault();
   }
-  ~AutoplayRunTest() override { Engine::Screen::Reset(); }
+  // The game's layers and assets stay with these runs: suites after them in the same program
+  // expect the defaults.
+  ~AutoplayRunTest() override {
+    Engine::Screen::Reset();
+    Engine::PhysicsLayers::Reset();
+    Engine::Assets::SetRootDirectory(previousRoot_);
+  }
+
+ private:
+  std::filesystem::path previousRoot_;
 };
 
 TEST_F(AutoplayRunTest, ANewPlayerWinsTheFirstLevelAndComesBackToTheMenu) {
@@ -93,6 +103,8 @@ TEST_F(AutoplayRunTest, ANewPlayerWinsTheFirstLevelAndComesBackToTheMenu) {
   EXPECT_EQ(outcome.levelNumber, 1);
   EXPECT_TRUE(outcome.won);
   EXPECT_GT(outcome.frames, 0u);
+  EXPECT_GT(outcome.healthLeft, 0.0f);
+  EXPECT_LE(outcome.healthLeft, 1.0f);
 
   // The game agrees: the tutorial overlay went at the bot's first drag, and the level was won.
   EXPECT_TRUE(run.Reported("tutorial_completed"));

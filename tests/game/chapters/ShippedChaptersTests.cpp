@@ -12,14 +12,18 @@
 #include "engine/core/SceneNode.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/tween/PathTweenComponent.h"
 #include "game/chunks/ChunkAssetData.h"
 #include "game/chunks/ChunksConfig.h"
 #include "game/gameplay/enemies/Enemy.h"
+#include "game/gameplay/enemies/motion/BasePathMotionComponent.h"
+#include "game/gameplay/enemies/motion/WaitPathMotionComponent.h"
 #include "game/gameplay/levels/Chapter.h"
 #include "game/gameplay/triggers/BulletsDestructor.h"
 #include "game/gameplay/triggers/EnemyActivator.h"
 #include "game/gameplay/triggers/EnemyDeactivator.h"
 #include "game/gameplay/triggers/EnemyShredder.h"
+#include "game/gameplay/zone/ActiveGameZone.h"
 #include "support/TestWorld.h"
 
 namespace Corvane::Gameplay::LevelSystem {
@@ -136,6 +140,45 @@ TEST_F(ShippedChaptersTest, EveryChapterOpensAllItsWavesAndKeepsItsEnemiesInside
     }
     world.DestroyImmediate(chapter->Node());
   }
+}
+
+// An enemy that runs a path once and then stands still must stop where the hero can still shoot
+// it: in front of the hero's border, with room for the crossbows and a bolt's flight. One that
+// came to rest beside or behind the hero could never be hit, and its chapter would never end.
+TEST_F(ShippedChaptersTest, EveryPathEndsInFrontOfTheHerosBorder) {
+  // The hero stands at least this far in front of its border's back edge once its crossbows are
+  // counted, and a bolt needs a little flight before it can strike.
+  constexpr float SHOT_ROOM = 2.0f;
+  auto playArea = Engine::Assets::LoadTemplate("Prefabs/PlayArea");
+  int paths = 0;
+  for (const std::string& id : ChapterIds()) {
+    SCOPED_TRACE(id);
+    auto asset = Engine::Assets::Load<ChunksSystem::ChunkAssetData>("Chunks/" + id);
+    auto* chapter = dynamic_cast<Chapter*>(asset->Chunk().Instantiate(root));
+    ASSERT_NE(chapter, nullptr);
+    // While the chapter is fought the play area stands on the chapter's own node.
+    Engine::SceneNode* area = playArea->Instantiate(chapter->Node()->Position(), Engine::Quat::Identity());
+    auto* zone = area->GetComponent<Gameplay::ActiveGameZone>();
+    ASSERT_NE(zone, nullptr);
+    const float borderBack = zone->CharacterBounds().Min().z;
+
+    for (Enemy* enemy : chapter->Node()->GetComponentsInChildren<Enemy>(true)) {
+      auto* motion = enemy->Node()->GetComponent<Gameplay::Enemies::BasePathMotionComponent>();
+      auto* path = enemy->Node()->GetComponent<Engine::PathTweenComponent>();
+      if (motion == nullptr || path == nullptr || path->wayPoints.empty()) continue;
+      SCOPED_TRACE(enemy->Node()->Name());
+      ++paths;
+      Engine::Vec3 end = path->relative ? enemy->Node()->Position() + path->wayPoints.back() : path->wayPoints.back();
+      // A waiting path is carried forward while it runs, a little more every second.
+      if (dynamic_cast<Gameplay::Enemies::WaitPathMotionComponent*>(motion) != nullptr)
+        end.z += Gameplay::Enemies::WaitPathMotionComponent::DRIFT_SPEED * path->Duration();
+      const float halfDepth = enemy->Node()->GetComponent<Engine::Collider>()->Bounds().extents.z;
+      EXPECT_GE(end.z - halfDepth, borderBack + SHOT_ROOM) << "its path ends where the hero cannot shoot it";
+    }
+    world.DestroyImmediate(area);
+    world.DestroyImmediate(chapter->Node());
+  }
+  EXPECT_GT(paths, 0) << "no chapter fields a path mover";
 }
 
 TEST_F(ShippedChaptersTest, KillingEveryEnemyClearsEveryChapter) {

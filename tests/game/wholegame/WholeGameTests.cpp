@@ -2,13 +2,15 @@
 // 120 frames a second with a fixed seed. A new player's run through every level, each level on
 // its own from a record that has just won the level before it, exact replays by seed, and the
 // level content the runs depend on (every kind of enemy fielded, enemies placed where the play
-// area wakes them, recommended CP rising).
+// area wakes them, recommended CP rising and within reach of the crossbows a player holds).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -31,6 +33,7 @@
 #include "game/bot/AutoplayBot.h"
 #include "game/chunks/ChunksConfig.h"
 #include "game/config/LevelsConfig.h"
+#include "game/config/WeaponsConfig.h"
 #include "game/model/Player.h"
 #include "game/ui/ScreenController.h"
 #include "game/ui/menu/MainMenuTab.h"
@@ -85,11 +88,19 @@ struct GameRun : Corvane::Testing::GameInstall {
 class WholeGameTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    previousRoot_ = Engine::Assets::RootDirectory();
     Engine::Screen::Reset();
     Engine::Assets::SetRootDirectory(ASSETS);
     Engine::PhysicsLayers::LoadDefault();
   }
-  static void TearDownTestSuite() { Engine::Screen::Reset(); }
+  // The game's layers and assets stay with these runs: suites after them in the same program
+  // expect the defaults.
+  static void TearDownTestSuite() {
+    Engine::Screen::Reset();
+    Engine::PhysicsLayers::Reset();
+    Engine::Assets::SetRootDirectory(previousRoot_);
+  }
+  static inline std::filesystem::path previousRoot_;
 
   static int LevelCount() {
     return Engine::Assets::Load<Corvane::Configuration::LevelsConfig>("Configs/LevelsConfig")->Count();
@@ -139,6 +150,13 @@ TEST_F(WholeGameTest, ANewPlayerWinsTheFirstLevelWithTheStartingWeaponsAndRecord
     EXPECT_EQ(outcomes[i].levelNumber, expectedLevel);
     EXPECT_GT(outcomes[i].frames, 0u);
     EXPECT_EQ(run.storedAtEnd[i].CompletedLevels, outcomes[i].won ? expectedLevel : expectedLevel - 1);
+    // A won level leaves the character some health, a lost one none.
+    if (outcomes[i].won) {
+      EXPECT_GT(outcomes[i].healthLeft, 0.0f);
+      EXPECT_LE(outcomes[i].healthLeft, 1.0f);
+    } else {
+      EXPECT_EQ(outcomes[i].healthLeft, 0.0f);
+    }
     if (outcomes[i].won) ++expectedLevel;
   }
   // Every level went through the final screen and back to the menu, the last one included.
@@ -258,6 +276,25 @@ TEST_F(WholeGameTest, TheLevelsFieldEveryEnemyKindWhereThePlayAreaWakesIt) {
   }
   for (const std::string& component : REQUIRED_COMPONENTS)
     EXPECT_TRUE(fielded.contains(component)) << "no level fields an enemy with " << component;
+}
+
+// The recommended CP is the power of the two crossbows in hand: the first level asks no more than
+// a new player's pair, and no level asks more than the strongest pair the catalogue holds.
+TEST_F(WholeGameTest, TheRecommendedCpIsWithinReachOfTheCrossbowsAPlayerCanHold) {
+  const auto levels = Engine::Assets::Load<Corvane::Configuration::LevelsConfig>("Configs/LevelsConfig");
+  const auto weapons = Engine::Assets::Load<Corvane::Configuration::WeaponsConfig>("Configs/WeaponsConfig");
+  const auto& catalogue = weapons->Weapons();
+  ASSERT_GT(catalogue.size(), Corvane::Configuration::WeaponsConfig::SECOND_STARTING_WEAPON_INDEX);
+  const int starting = catalogue[Corvane::Configuration::WeaponsConfig::FIRST_STARTING_WEAPON_INDEX].View().CpCount() +
+                       catalogue[Corvane::Configuration::WeaponsConfig::SECOND_STARTING_WEAPON_INDEX].View().CpCount();
+  std::vector<int> cps;
+  for (const auto& weapon : catalogue) cps.push_back(weapon.View().CpCount());
+  std::sort(cps.rbegin(), cps.rend());
+  const int strongest = cps[0] + cps[1];
+
+  EXPECT_LE(levels->Level(1)->ChunkCp(), static_cast<float>(starting)) << "the tutorial level needs more than a new player holds";
+  for (int number = 1; number <= levels->Count(); ++number)
+    EXPECT_LE(levels->Level(number)->ChunkCp(), static_cast<float>(strongest)) << "level " << number << " asks for more than any pair";
 }
 
 }  // namespace
