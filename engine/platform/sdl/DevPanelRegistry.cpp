@@ -11,9 +11,11 @@ struct Registry {
   std::vector<DevPanelPage> pages;
   int lastToken = 0;
 };
+// Never destroyed: pages held by other statics unregister at exit, possibly after this file's
+// statics would have gone.
 Registry& State() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 }  // namespace
 
