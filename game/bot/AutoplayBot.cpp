@@ -120,8 +120,8 @@ void AutoplayBot::OnFrameEnd() {
   else if (!meta->IsFinishing())
     WalkMenus();
   else if (!AnswerSkillOffer(*meta->Game()))
-    // A level ending as its chapter is cleared (the character dying to the last blast) may still
-    // open the skill offer, whose paused clock holds the final screen back until it is answered.
+    // Should a skill offer still be open while the level winds down, it is answered: its paused
+    // clock would hold the final screen back.
     finger_.Lift();
 }
 
