@@ -108,7 +108,7 @@ def mesh(name, prim, mat, pos=None, rot=None, scale=None, shadows=True, children
     fields = {"mesh": shape, "material": mat}
     if not shadows:
         fields["castShadows"] = False
-    node["components"] = [{"type": "MeshRenderer", "fields": fields}]
+    node["components"] = [{"type": "MeshView", "fields": fields}]
     if children:
         node["children"] = children
     return node
@@ -116,7 +116,7 @@ def mesh(name, prim, mat, pos=None, rot=None, scale=None, shadows=True, children
 
 def particles(main, emission, shape, color, size, mat):
     return {
-        "type": "ParticleSystem",
+        "type": "ParticleEmitter",
         "fields": {
             "main": main,
             "emission": emission,
@@ -161,7 +161,7 @@ write("Prefabs/Effects/EnemyDeath",
       "The flat shock ring an enemy leaves when it dies. It rests at scale 0; the enemy's \"Die\"\n"
       "animation grows and fades it.",
       {"$type": "Template", "name": "EnemyDeath", "scale": 0,
-       "components": [{"type": "MeshRenderer", "fields": {"mesh": {"type": "Cylinder", "radius": 1, "height": 0.02},
+       "components": [{"type": "MeshView", "fields": {"mesh": {"type": "Cylinder", "radius": 1, "height": 0.02},
                                                              "material": FX + "DeathRing", "castShadows": False}}]})
 
 write("Prefabs/Effects/EnemyBulletHit",
@@ -185,13 +185,13 @@ write("Prefabs/Effects/StrikeCircle",
       "The warning circle under a delayed strike: a flat red-pink disc of radius 1 that the strike\n"
       "scales to its blast radius and fades out late in its countdown.",
       {"$type": "Template", "name": "StrikeCircle",
-       "components": [{"type": "MeshRenderer", "fields": {"mesh": {"type": "Cylinder", "radius": 1, "height": 0.02},
+       "components": [{"type": "MeshView", "fields": {"mesh": {"type": "Cylinder", "radius": 1, "height": 0.02},
                                                              "material": FX + "StrikeCircle", "castShadows": False}}]})
 
 write("Prefabs/Effects/StrikeBomb",
       "The falling bomb of a delayed strike: a dark purple orb with a glowing core.",
       {"$type": "Template", "name": "StrikeBomb",
-       "components": [{"type": "MeshRenderer", "fields": {"mesh": {"type": "Sphere", "radius": 0.32},
+       "components": [{"type": "MeshView", "fields": {"mesh": {"type": "Sphere", "radius": 0.32},
                                                              "material": BM + "EnemyShell"}}],
        "children": [mesh("Core", "Sphere", FX + "StrikeCore", scale=1.05, shadows=False, radius=0.2),
                     {"name": "Trail",
@@ -210,7 +210,7 @@ write("Prefabs/Effects/StrikeHit",
 write("Prefabs/Effects/MortarShell",
       "The shell a mortar lobs: a dark ball with a glowing orange band.",
       {"$type": "Template", "name": "MortarShell",
-       "components": [{"type": "MeshRenderer", "fields": {"mesh": {"type": "Sphere", "radius": 0.25},
+       "components": [{"type": "MeshView", "fields": {"mesh": {"type": "Sphere", "radius": 0.25},
                                                              "material": BM + "EnemyShell"}}],
        "children": [mesh("Band", "Cylinder", BM + "EnemyOrbCore", shadows=False, radius=0.26, height=0.08)]})
 
@@ -229,7 +229,7 @@ def orb(name, comment, core, glow, trailColor, radius):
     write("Prefabs/Bullets/" + name, comment,
           {"$type": "Template", "name": name,
            "components": [{"type": "BulletViewComponent", "fields": {"trailParticle": "Trail", "hitParticle": "Hit"}},
-                          {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": radius}}],
+                          {"type": "SphereShape", "fields": {"isTrigger": True, "radius": radius}}],
            "children": [mesh("Core", "Sphere", BM + core, shadows=False, radius=radius * 0.8),
                         mesh("Glow", "Sphere", BM + glow, shadows=False, radius=radius * 1.35),
                         {"name": "Trail",
@@ -292,7 +292,7 @@ def controller(name, comment, default):
         {"name": "Die", "clip": "Die", "loop": False},
     ]
     write("Prefabs/Enemies/" + name, comment,
-          {"$type": "AnimatorController",
+          {"$type": "AnimationGraph",
            "parameters": [{"name": "Idle", "type": "trigger"}, {"name": "Walk", "type": "trigger"},
                           {"name": "Attack", "type": "trigger"}, {"name": "Die", "type": "trigger"},
                           {"name": "SpeedX", "type": "float", "default": 0}, {"name": "SpeedY", "type": "float", "default": 0}],
@@ -319,25 +319,25 @@ controller("EnemyWalkerAnimator",
 write("Prefabs/Enemies/Parts/HealthBar",
       "An enemy's health bar: a small red bar with its value, always facing the camera.",
       {"$type": "Template", "name": "HealthBar", "scale": 0.01,
-       "components": [{"type": "RectTransform", "fields": {"sizeDelta": [130, 22]}},
+       "components": [{"type": "UiRect", "fields": {"sizeOffset": [130, 22]}},
                       {"type": "Canvas", "fields": {"renderMode": "WorldSpace", "sortOrder": 1}},
                       {"type": "Billboard", "fields": {"reverseFace": True}},
                       {"type": "HealthBarView", "fields": {"text": "Label", "maskingImage": "Fill"}}],
        "children": [
            {"name": "Frame", "components": [
-               {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, -2], "sizeDelta": [8, 10]}},
+               {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchorOffset": [0, -2], "sizeOffset": [8, 10]}},
                {"type": "Image", "fields": {"color": "#1A0A14"}}]},
            {"name": "Back", "components": [
-               {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+               {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]}},
                {"type": "Image", "fields": {"color": "#4A1320"}}]},
            {"name": "Fill", "components": [
-               {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+               {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]}},
                {"type": "Image", "fields": {"color": "#FF3B3B", "type": "Filled", "fillMethod": "Horizontal", "fillAmount": 1}}]},
            {"name": "Shine", "components": [
-               {"type": "RectTransform", "fields": {"anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+               {"type": "UiRect", "fields": {"anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeOffset": [0, 0]}},
                {"type": "Image", "fields": {"color": "#FFFFFF30"}}]},
            {"name": "Label", "components": [
-               {"type": "RectTransform", "fields": {"anchoredPosition": [0, 32], "sizeDelta": [200, 40]}},
+               {"type": "UiRect", "fields": {"anchorOffset": [0, 32], "sizeOffset": [200, 40]}},
                {"type": "Text", "fields": {"text": "20", "fontSize": 30, "alignment": "MiddleCenter", "color": "#FFFFFF"}}]}]})
 
 HIT_CURVE = [[0, 1], [0.06, 1.18], [0.16, 0.88], [0.26, 1.04], [0.34, 1]]
@@ -357,18 +357,18 @@ HIT_TOP = 2.1
 def hit_volume(collider):
     fields = dict(collider["fields"])
     kind = collider["type"]
-    if kind == "SphereCollider":
+    if kind == "SphereShape":
         radius = fields["radius"]
         bottom = fields["center"][1] - radius
         height = max(2 * radius, HIT_TOP - bottom)
-        return {"type": "CapsuleCollider", "fields": {"center": [0, round(bottom + height / 2, 3), 0], "radius": radius,
+        return {"type": "CapsuleShape", "fields": {"center": [0, round(bottom + height / 2, 3), 0], "radius": radius,
                                                       "height": round(height, 3)}}
-    if kind == "CapsuleCollider":
+    if kind == "CapsuleShape":
         bottom = fields["center"][1] - fields["height"] / 2
         height = max(fields["height"], HIT_TOP - bottom)
         fields["center"] = [0, round(bottom + height / 2, 3), 0]
         fields["height"] = round(height, 3)
-    elif kind == "BoxCollider":
+    elif kind == "BoxShape":
         size = list(fields["size"])
         bottom = fields["center"][1] - size[1] / 2
         size[1] = round(max(size[1], HIT_TOP - bottom), 3)
@@ -399,7 +399,7 @@ def enemy(name, comment, body, parts, health, collider, barHeight, extra_compone
     components = [
         {"type": "Enemy", "fields": enemy_fields},
         hit_volume(collider),
-        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "Body", "fields": {"kinematic": True, "useGravity": False}},
     ]
     if animator:
         components.append({"type": "Animator", "fields": {
@@ -427,11 +427,11 @@ def enemy(name, comment, body, parts, health, collider, barHeight, extra_compone
 
 
 def capsule(h, r, y=None):
-    return {"type": "CapsuleCollider", "fields": {"center": [0, y if y is not None else h / 2, 0], "radius": r, "height": h}}
+    return {"type": "CapsuleShape", "fields": {"center": [0, y if y is not None else h / 2, 0], "radius": r, "height": h}}
 
 
 def box(size, y):
-    return {"type": "BoxCollider", "fields": {"center": [0, y, 0], "size": size}}
+    return {"type": "BoxShape", "fields": {"center": [0, y, 0], "size": size}}
 
 
 def shooter(launcher, fields, interval, ammo, recharge, pivot="Muzzle"):
@@ -471,7 +471,7 @@ enemy("Imp",
       mesh("Body", "Sphere", EM + "RedBody", pos=[0, 0.4, 0], radius=0.32),
       horns(0.72) + eyes(0.48, 0.27, spread=0.11, size=0.06) + [
           mesh("Tail", "Cylinder", EM + "DarkRed", pos=[0, 0.3, -0.32], rot=[60, 0, 0], radius=0.04, height=0.35)],
-      health=8, collider={"type": "SphereCollider", "fields": {"center": [0, 0.4, 0], "radius": 0.34}},
+      health=8, collider={"type": "SphereShape", "fields": {"center": [0, 0.4, 0], "radius": 0.34}},
       barHeight=1.15, spawning=True, walker=True, shadow=0.36,
       extra_components=[{"type": "DirectMotionComponent", "fields": {"speed": 1.3}}])
 
@@ -514,7 +514,7 @@ enemy("Lurker",
       [*eyes(0.55, 0.42, spread=0.16, mat=EM + "EyePurple", size=0.08),
        mesh("Spine1", "Capsule", EM + "DarkPurple", pos=[0, 0.78, -0.1], rot=[-20, 0, 0], radius=0.06, height=0.35),
        mesh("Spine2", "Capsule", EM + "DarkPurple", pos=[0, 0.7, -0.32], rot=[-40, 0, 0], radius=0.05, height=0.3)],
-      health=18, collider={"type": "SphereCollider", "fields": {"center": [0, 0.42, 0], "radius": 0.5}},
+      health=18, collider={"type": "SphereShape", "fields": {"center": [0, 0.42, 0], "radius": 0.5}},
       barHeight=1.3, walker=True, shadow=0.55,
       extra_components=[
           {"type": "PathTweenComponent", "fields": {"wayPoints": [[-2, 0, 2], [2, 0, 4.5], [0, 0, 7.5]],
@@ -551,7 +551,7 @@ ROUNDSHOOTER = enemy("RoundShooter",
       [*eyes(0.85, 0.45), mesh("Crown", "Cylinder", EM + "DarkRed", pos=[0, 1.12, 0], radius=0.22, height=0.18)] +
       [barrel("Barrel%d" % i, [0.55 * __import__("math").sin(i * 0.785398), 0.6, 0.55 * __import__("math").cos(i * 0.785398)],
               [90, i * 45, 0], length=0.3, radius=0.07) for i in range(8)],
-      health=30, collider={"type": "SphereCollider", "fields": {"center": [0, 0.6, 0], "radius": 0.58}},
+      health=30, collider={"type": "SphereShape", "fields": {"center": [0, 0.6, 0], "radius": 0.58}},
       barHeight=1.7, shadow=0.62,
       extra_components=shooter("RoundBurstLauncher", {"bulletViewPrefab": ORB, "bulletSpeed": 4.5, "bulletDamage": 5,
                                                       "barrelCount": 8, "offsetAngle": 22.5}, 0.6, 2, 2.4,
@@ -668,9 +668,9 @@ enemy("Nest",
 
 def plate(name, pos, size, rot=None):
     node = {"name": name, "layer": "Debris", "position": pos,
-            "components": [{"type": "MeshRenderer", "fields": {"mesh": {"type": "Box", "size": size}, "material": EM + "Crate"}},
-                           {"type": "BoxCollider", "fields": {"size": size}},
-                           {"type": "Rigidbody", "fields": {"mass": 0.4, "isKinematic": True, "useGravity": True, "drag": 0.2}}]}
+            "components": [{"type": "MeshView", "fields": {"mesh": {"type": "Box", "size": size}, "material": EM + "Crate"}},
+                           {"type": "BoxShape", "fields": {"size": size}},
+                           {"type": "Body", "fields": {"mass": 0.4, "kinematic": True, "useGravity": True, "drag": 0.2}}]}
     if rot is not None:
         node["rotation"] = rot
     return node
@@ -706,7 +706,7 @@ enemy("Kamikaze",
       [mesh("Spike%d" % i, "Capsule", EM + "Horn", pos=p, rot=r, radius=0.05, height=0.28)
        for i, (p, r) in enumerate([([0.42, 0.6, 0], [0, 0, 90]), ([-0.42, 0.6, 0], [0, 0, 90]),
                                    ([0, 0.6, -0.42], [90, 0, 0]), ([0, 0.95, 0], [0, 0, 0])])],
-      health=10, collider={"type": "SphereCollider", "fields": {"center": [0, 0.55, 0], "radius": 0.45}},
+      health=10, collider={"type": "SphereShape", "fields": {"center": [0, 0.55, 0], "radius": 0.45}},
       barHeight=1.45, spawning=True, walker=True, shadow=0.45, destroyingTime=0.6,
       extra_components=[{"type": "DirectMotionComponent", "fields": {"speed": 1.6}},
                         {"type": "EnemyDetonatorOnDiedComponent",

@@ -92,7 +92,7 @@ def renderer(mesh, mat, shadows=True):
     fields = {"mesh": mesh, "material": mat}
     if not shadows:
         fields["castShadows"] = False
-    return {"type": "MeshRenderer", "fields": fields}
+    return {"type": "MeshView", "fields": fields}
 
 
 def shape(name, prim, mat, pos, rot=None, shadows=True, **size):
@@ -241,7 +241,7 @@ def scenery(theme, seed, apron):
 
 def volume(name, center, size, component):
     return {"name": name, "layer": "TriggerVolume",
-            "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": center, "size": size}},
+            "components": [{"type": "BoxShape", "fields": {"isTrigger": True, "center": center, "size": size}},
                            component]}
 
 

@@ -28,7 +28,7 @@ class BenchMaterial : public Component, public IMaterialProperties {
   Rgba color_;
 };
 
-std::shared_ptr<const AnimatorController> EnemyController() {
+std::shared_ptr<const AnimationGraph> EnemyController() {
   auto walk = std::make_shared<AnimationClip>("Walk");
   walk->AddCurve("Body", AnimatedProperty::Position, 1,
                  Curve({{0, 0, 0, 0}, {0.25f, 0.1f, 0, 0}, {0.5f, 0, 0, 0}, {0.75f, 0.1f, 0, 0}, {1, 0, 0, 0}}));
@@ -40,7 +40,7 @@ std::shared_ptr<const AnimatorController> EnemyController() {
   attack->AddMaterialCurve("Body", AnimatedProperty::MaterialFloat, "_RimRange", 0, Curve::Linear(0, 1, 0.3f, 0));
   attack->AddEvent(0.15f, "Shoot");
 
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddParameter("SpeedX", AnimatorParameterType::Float);
   c->AddParameter("SpeedY", AnimatorParameterType::Float);
   c->AddParameter("Attack", AnimatorParameterType::Trigger);
@@ -50,7 +50,7 @@ std::shared_ptr<const AnimatorController> EnemyController() {
   toAttack.destination = attackState;
   toAttack.conditions = {c->MakeCondition("Attack", AnimatorConditionMode::If)};
   toAttack.duration = 0.1f;
-  c->AddTransition(AnimatorController::ANY_STATE, toAttack);
+  c->AddTransition(AnimationGraph::ANY_STATE, toAttack);
   AnimatorTransition back;
   back.destination = walkState;
   back.hasExitTime = true;

@@ -1,5 +1,5 @@
 // Cost of templates: instantiating a chunk-sized tree (111 nodes, 222 components with values
-// and references) and loading it from disk (parse, check-build, OnValidate).
+// and references) and loading it from disk (parse, check-build, OnCheckContent).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -24,17 +24,17 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 #include "engine/render/gl/FontLibrary.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/SceneCollector.h"
 #include "engine/render/gl/UiBatcher.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasFit.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -63,9 +63,9 @@ std::shared_ptr<Material> MakeMaterial(const Rgba& color, BlendMode blend = Blen
   return m;
 }
 
-MeshRenderer* AddMesh(World& world, SceneNode* parent, const PrimitiveDescription& shape, const Vec3& local,
+MeshView* AddMesh(World& world, SceneNode* parent, const PrimitiveDescription& shape, const Vec3& local,
                       const std::shared_ptr<Material>& material) {
-  auto* r = world.CreateNode("Mesh", parent)->AddComponent<MeshRenderer>();
+  auto* r = world.CreateNode("Mesh", parent)->AddComponent<MeshView>();
   r->Node()->SetLocalPosition(local);
   r->mesh = Mesh::Primitive(shape);
   r->material = material;
@@ -75,17 +75,17 @@ MeshRenderer* AddMesh(World& world, SceneNode* parent, const PrimitiveDescriptio
 template <class G>
 G* AddWidget(World& world, SceneNode* parent, Vec2 anchor, Vec2 position, Vec2 size) {
   auto* g = world.CreateNode("Widget", parent)->AddComponent<G>();
-  auto* rt = g->template GetComponent<RectTransform>();
+  auto* rt = g->template GetComponent<UiRect>();
   rt->SetAnchors(anchor, anchor);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(position);
+  rt->SetSizeOffset(size);
+  rt->SetAnchorOffset(position);
   return g;
 }
 
 // The interface of a level in play: top bar, weapon slots, progress bar, buttons and labels.
 void BuildInterface(World& world) {
   auto* canvas = world.CreateNode("Interface")->AddComponent<Canvas>();
-  auto* scaler = canvas->Node()->AddComponent<CanvasScaler>();
+  auto* scaler = canvas->Node()->AddComponent<CanvasFit>();
   scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
   SceneNode* root = canvas->Node();
   AddWidget<Image>(world, root, {0.5f, 1}, {0, -80}, {1080, 160})->SetColor({0, 0, 0, 0.5f});
@@ -146,7 +146,7 @@ void BuildStressScene(World& world) {
     canvas->Node()->SetLocalPosition({0, 2.6f, 0});
     canvas->Node()->SetLocalScale({0.01f, 0.01f, 0.01f});
     canvas->Node()->SetRotation(camera->Node()->Rotation());
-    canvas->GetRectTransform()->SetSizeDelta({120, 24});
+    canvas->GetUiRect()->SetSizeOffset({120, 24});
     canvas->Node()->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.8f});
     auto* fill = AddWidget<Image>(world, canvas->Node(), {0.5f, 0.5f}, {0, 0}, {116, 20});
     fill->SetColor({0.9f, 0.15f, 0.1f, 1});
@@ -166,10 +166,10 @@ void BuildStressScene(World& world) {
     SceneNode* node = world.CreateNode("Bullet");
     node->SetPosition({-10.0f + 0.02f * static_cast<float>(i), 1.0f, 0.04f * static_cast<float>(i)});
     node->AddComponent<FlyingBullet>();
-    auto* r = node->AddComponent<MeshRenderer>();
+    auto* r = node->AddComponent<MeshView>();
     r->mesh = Mesh::Primitive(PrimitiveDescription::Sphere(0.12f, 12, 8));
     r->material = bullet;
-    auto* trail = node->AddComponent<TrailRenderer>();
+    auto* trail = node->AddComponent<Trail>();
     trail->material = streak;
     trail->time = 0.15f;
     trail->minVertexDistance = 0.25f;

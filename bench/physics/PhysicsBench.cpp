@@ -7,10 +7,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SphereShape.h"
 
 using namespace Engine;
 
@@ -28,9 +28,9 @@ constexpr int TARGETS = 9;
 // What a bullet and an enemy do with their callbacks, less the game: count them.
 class Hits : public Component {
  public:
-  void OnTriggerEnter(Collider*) override { ++enters; }
-  void OnTriggerStay(Collider*) override { ++stays; }
-  void OnTriggerExit(Collider*) override { ++exits; }
+  void OnOverlapBegin(Collider*) override { ++enters; }
+  void OnOverlapStay(Collider*) override { ++stays; }
+  void OnOverlapEnd(Collider*) override { ++exits; }
   long enters = 0, stays = 0, exits = 0;
 };
 
@@ -38,7 +38,7 @@ class Hits : public Component {
 // from the back of the field on the next step.
 class PooledBullet : public Component {
  public:
-  void OnTriggerEnter(Collider*) override { Node()->SetActive(false); }
+  void OnOverlapBegin(Collider*) override { Node()->SetActive(false); }
 };
 
 struct Fight {
@@ -50,14 +50,14 @@ struct Fight {
       SceneNode* node = world.CreateNode("box");
       node->SetLayer(TARGETS);
       node->SetPosition({(i % 20) * 4.0f + 2.0f, 0, (i / 20) * 4.0f + 2.0f});
-      node->AddComponent<BoxCollider>(Vec3(1.5f, 1.5f, 1.5f));
+      node->AddComponent<BoxShape>(Vec3(1.5f, 1.5f, 1.5f));
       node->AddComponent<Hits>();
     }
     for (int i = 0; i < BULLETS; ++i) {
       SceneNode* node = world.CreateNode("bullet");
       node->SetLayer(SHOTS);
       node->SetPosition({random.Range(0.0f, FIELD_X), random.Range(-0.5f, 0.5f), random.Range(0.0f, FIELD_Z)});
-      node->AddComponent<SphereCollider>(0.2f)->SetIsTrigger(true);
+      node->AddComponent<SphereShape>(0.2f)->SetIsTrigger(true);
       hits.push_back(node->AddComponent<Hits>());
       if (pooled) node->AddComponent<PooledBullet>();
       bullets.push_back(node);
@@ -118,18 +118,18 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStepPooledBullets(benchmark::State& state) { PhysicsStep(state, true); }
 BENCHMARK(BM_PhysicsStepPooledBullets)->Unit(benchmark::kMicrosecond);
 
-void BM_OverlapSphere(benchmark::State& state) {
+void BM_SphereOverlap(benchmark::State& state) {
   Fight fight(false);
   fight.physics->OnFixedStep(STEP);
   Random random(3);
   size_t found = 0;
   for (auto _ : state) {
     Vec3 center{random.Range(0.0f, FIELD_X), 0, random.Range(0.0f, FIELD_Z)};
-    found += fight.physics->OverlapSphere(center, 3.0f, LayerSet::Of(TARGETS)).size();
+    found += fight.physics->SphereOverlap(center, 3.0f, LayerSet::Of(TARGETS)).size();
   }
   benchmark::DoNotOptimize(found);
 }
-BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SphereOverlap)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
   Fight fight(false);

@@ -26,7 +26,7 @@ void BM_PositionTweens(benchmark::State& state) {
     SceneNode* node = world.CreateNode("N");
     node->SetPosition({static_cast<float>(i), 0, 0});
     tweens.Move(node, {static_cast<float>(i), 5, 10}, 1.0f + 0.001f * static_cast<float>(i % 100))
-        .SetLoops(-1, LoopType::Yoyo);
+        .Repeat(-1, RepeatMode::BackAndForth);
   }
   world.Step(FRAME);
   for (auto _ : state) TweenPhase(world, tweens);
@@ -41,9 +41,9 @@ void BM_ChildPositionTweens(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count / 10; ++i) {
     SceneNode* parent = world.CreateNode("P");
-    tweens.Move(parent, {0, 0, 50}, 10.0f).SetLoops(-1, LoopType::Yoyo);
+    tweens.Move(parent, {0, 0, 50}, 10.0f).Repeat(-1, RepeatMode::BackAndForth);
     for (int k = 0; k < 9; ++k)
-      tweens.Move(world.CreateNode("C", parent), {1, 1, 1}, 1.0f).SetLoops(-1, LoopType::Yoyo);
+      tweens.Move(world.CreateNode("C", parent), {1, 1, 1}, 1.0f).Repeat(-1, RepeatMode::BackAndForth);
   }
   world.Step(FRAME);
   for (auto _ : state) TweenPhase(world, tweens);
@@ -57,7 +57,7 @@ void BM_PathTweens(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const std::vector<Vec3> points = {{0, 0, 4}, {3, 0, 6}, {-3, 0, 9}, {0, 0, 12}, {2, 0, 15}};
   for (int i = 0; i < count; ++i)
-    tweens.Path(world.CreateNode("E"), points, 4.0f, {.orientToPath = true}).SetLoops(-1);
+    tweens.Path(world.CreateNode("E"), points, 4.0f, {.orientToPath = true}).Repeat(-1);
   world.Step(FRAME);
   for (auto _ : state) TweenPhase(world, tweens);
   state.counters["tweens"] = tweens.PlayingCount();
@@ -76,8 +76,8 @@ void BM_Sequences(benchmark::State& state) {
     s.Insert(0, tweens.MoveLocalAxis(node, Axis::Y, 1.0f, 0.8f))
         .Insert(0, tweens.Scale(node, 1.0f, 0.8f))
         .Insert(0, tweens.MoveLocalAxis(node, Axis::X, 0.5f, 0.8f))
-        .AppendCallback([&closed] { ++closed; });
-    s.SetLoops(-1);
+        .AppendCall([&closed] { ++closed; });
+    s.Repeat(-1);
   }
   world.Step(FRAME);
   for (auto _ : state) TweenPhase(world, tweens);
@@ -93,7 +93,7 @@ void BM_MakeAndKill(benchmark::State& state) {
   SceneNode* node = world.CreateNode("Circle");
   std::vector<Tween> made(1000);
   for (auto _ : state) {
-    for (Tween& t : made) t = tweens.Scale(node, 2.0f, 0.5f).SetEase(Ease::OutBack);
+    for (Tween& t : made) t = tweens.Scale(node, 2.0f, 0.5f).WithEasing(Ease::OutBack);
     for (Tween& t : made) t.Kill();
     TweenPhase(world, tweens);
   }

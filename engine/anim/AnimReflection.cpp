@@ -22,12 +22,12 @@ namespace {
 
 // Where each loaded controller came from, so a controller field can be written back as its path.
 // Entries of controllers that have gone are replaced when their address comes round again.
-std::unordered_map<const AnimatorController*, std::pair<std::weak_ptr<const AnimatorController>, std::string>>& ControllerPaths() {
-  static std::unordered_map<const AnimatorController*, std::pair<std::weak_ptr<const AnimatorController>, std::string>> paths;
+std::unordered_map<const AnimationGraph*, std::pair<std::weak_ptr<const AnimationGraph>, std::string>>& ControllerPaths() {
+  static std::unordered_map<const AnimationGraph*, std::pair<std::weak_ptr<const AnimationGraph>, std::string>> paths;
   return paths;
 }
 
-void RememberPath(const std::shared_ptr<const AnimatorController>& controller, std::string path) {
+void RememberPath(const std::shared_ptr<const AnimationGraph>& controller, std::string path) {
   auto& paths = ControllerPaths();
   if (paths.size() > 64) std::erase_if(paths, [](const auto& entry) { return entry.second.first.expired(); });
   paths[controller.get()] = {controller, std::move(path)};
@@ -88,9 +88,9 @@ std::shared_ptr<const AnimationClip> LoadClipFile(const fs::path& file) {
   });
 }
 
-std::shared_ptr<const AnimatorController> LoadControllerFile(const fs::path& file) {
+std::shared_ptr<const AnimationGraph> LoadControllerFile(const fs::path& file) {
   std::string key = KeyOf(file);
-  Json json = ReadAnimationFile(file, key, "AnimatorController");
+  Json json = ReadAnimationFile(file, key, "AnimationGraph");
   // Clips kept in their own files, by asset path. A missing one is reported where the state
   // names it.
   auto resolveClip = [](std::string_view clipPath) -> std::shared_ptr<const AnimationClip> {
@@ -100,7 +100,7 @@ std::shared_ptr<const AnimatorController> LoadControllerFile(const fs::path& fil
       throw ArgumentError(e.Detail());
     }
   };
-  auto controller = AsContentError(key, [&] { return AnimatorController::FromJson(json, key, resolveClip); });
+  auto controller = AsContentError(key, [&] { return AnimationGraph::FromJson(json, key, resolveClip); });
   RememberPath(controller, AssetPath::Stem(key));
   return controller;
 }
@@ -110,10 +110,10 @@ std::shared_ptr<const AnimatorController> LoadControllerFile(const fs::path& fil
 ENGINE_REFLECT_ENUM(AnimatorUpdateMode, {AnimatorUpdateMode::GameTime, "GameTime"},
                     {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"});
 
-ENGINE_REFLECT(AnimatorController) {}
+ENGINE_REFLECT(AnimationGraph) {}
 ENGINE_REFLECT(AnimationClip) {}
 
-// The controller lands in its field as it is read; Animator::OnValidate takes it up.
+// The controller lands in its field as it is read; Animator::OnCheckContent takes it up.
 ENGINE_REFLECT(Animator) {
   type.Field("controller", &Animator::controller_);
   type.Field("speed", &Animator::speed_);
@@ -121,7 +121,7 @@ ENGINE_REFLECT(Animator) {
   type.Field("updateMode", &Animator::updateMode_);
 }
 
-std::string AssetPathOf(const AnimatorController& controller) {
+std::string AssetPathOf(const AnimationGraph& controller) {
   auto& paths = ControllerPaths();
   auto it = paths.find(&controller);
   if (it == paths.end() || it->second.first.lock().get() != &controller) return {};
@@ -130,7 +130,7 @@ std::string AssetPathOf(const AnimatorController& controller) {
 
 void RegisterAnimContent() {
   DescriptionOf<Animator>();
-  Assets::RegisterLoader<AnimatorController>({".json"}, LoadControllerFile);
+  Assets::RegisterLoader<AnimationGraph>({".json"}, LoadControllerFile);
   Assets::RegisterLoader<AnimationClip>({".json"}, LoadClipFile);
 }
 

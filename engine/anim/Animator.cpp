@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 
@@ -71,26 +71,26 @@ const std::string EMPTY_NAME;
 }  // namespace
 
 int Animator::StringToHash(std::string_view name) {
-  int id = AnimatorController::NameHash(name);
+  int id = AnimationGraph::NameHash(name);
   HashedNames().try_emplace(id, name);
   return id;
 }
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+Animator::Animator(std::shared_ptr<const AnimationGraph> controller) {
   RegisterAnimContent();
   SetController(std::move(controller));
 }
 
 // Content writes the controller straight into its field: take it up the way SetController would,
 // once, before the animator first runs.
-void Animator::OnValidate() {
+void Animator::OnCheckContent() {
   if (!std::isfinite(speed_)) throw ArgumentOutOfRangeError("speed", "An animator's speed must be finite.");
   if (controller_ && !bound_ && current_.state < 0) SetController(controller_);
 }
 
 // --- set-up -------------------------------------------------------------------------------------
 
-void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+void Animator::SetController(std::shared_ptr<const AnimationGraph> controller) {
   RestoreRest();
   controller_ = std::move(controller);
   bound_ = false;
@@ -132,7 +132,7 @@ void Animator::SyncController() {
 }
 
 void Animator::Bind() {
-  const AnimatorController& c = *controller_;
+  const AnimationGraph& c = *controller_;
   const size_t bindings = c.Bindings().size();
   const size_t channels = static_cast<size_t>(c.ChannelCount());
   targets_.assign(bindings, Target{});
@@ -251,7 +251,7 @@ int Animator::ParamIndex(int id, std::string_view name, AnimatorParameterType ty
 }
 
 int Animator::ParamIndexByName(std::string_view name, AnimatorParameterType type, bool reading) const {
-  return ParamIndex(AnimatorController::NameHash(name), name.empty() ? std::string_view("<empty>") : name, type,
+  return ParamIndex(AnimationGraph::NameHash(name), name.empty() ? std::string_view("<empty>") : name, type,
                     reading);
 }
 
@@ -370,7 +370,7 @@ float Animator::NormalizedTimeOf(const Playhead& p) const {
 
 float Animator::FadeWeight() const {
   if (!hasSource_ || fadeDuration_ <= 0.0f) return 1.0f;
-  return Mathf::Clamp01(fadeElapsed_ / fadeDuration_);
+  return Scalar::ClampUnit(fadeElapsed_ / fadeDuration_);
 }
 
 void Animator::EnterState(Playhead& p, int state, float normalizedTime) {
@@ -442,7 +442,7 @@ bool Animator::TransitionPasses(const AnimatorTransition& t) const {
 }
 
 bool Animator::TakeTransition() {
-  const AnimatorController& c = *controller_;
+  const AnimationGraph& c = *controller_;
   const AnimatorTransition* chosen = nullptr;
   for (const AnimatorTransition& t : c.AnyStateTransitions()) {
     if (t.destination == current_.state && !t.canTransitionToSelf) continue;
@@ -510,7 +510,7 @@ void Animator::Update(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
   // Event handlers may replace the controller or destroy this animator: keep the data being
   // walked alive, and check for our own end after every call out.
-  const std::shared_ptr<const AnimatorController> keep = controller_;
+  const std::shared_ptr<const AnimationGraph> keep = controller_;
   const ObjectId me = Id();
   SyncController();
   updateSerial_ = serial_;
@@ -544,7 +544,7 @@ void Animator::Update(float seconds) {
   ApplyPose(rootDelta);
 }
 
-void Animator::OnLateUpdate() {
+void Animator::OnAfterUpdate() {
   World* world = GetWorld();
   if (world == nullptr) return;
   const TimeState& t = world->GetTime();
@@ -597,7 +597,7 @@ void Animator::EvaluateBlend(std::vector<float>& out, std::vector<unsigned char>
     } else if (w <= 0.0f) {
       v = va;
     } else if (isAngle_[c]) {
-      v = va + Mathf::DeltaAngle(va, vb) * w;  // the shorter way round, as the rotations look
+      v = va + Scalar::AngleDifference(va, vb) * w;  // the shorter way round, as the rotations look
     } else {
       v = va + (vb - va) * w;
     }
@@ -738,7 +738,7 @@ void Animator::FireEventsBetween(int state, double from, double to) {
 bool Animator::FireEvent(int state, const AnimationEvent& e) {
   const ObjectId me = Id();
   const std::string stateName = controller_->States()[state].name;
-  const int hash = AnimatorController::NameHash(e.name);
+  const int hash = AnimationGraph::NameHash(e.name);
   bool received = false;
 
   ++dispatchDepth_;
@@ -788,7 +788,7 @@ bool Animator::FireEvent(int state, const AnimationEvent& e) {
 EventToken Animator::AddHandler(std::string_view eventName, std::function<void()> fn, const Object* owner,
                                 const MethodKey& key) {
   auto h = std::make_unique<Handler>();
-  h->nameHash = AnimatorController::NameHash(eventName);
+  h->nameHash = AnimationGraph::NameHash(eventName);
   h->name = std::string(eventName);
   h->owner = Ref<Object>(const_cast<Object*>(owner));
   h->hasOwner = owner != nullptr;

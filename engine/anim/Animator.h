@@ -1,5 +1,5 @@
 #pragma once
-// Animator: plays an AnimatorController on its node's tree.
+// Animator: plays an AnimationGraph on its node's tree.
 //
 // Each frame, in its after-frame update (so after every frame update, routine and tween has set
 // parameters this frame), the animator
@@ -44,7 +44,7 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimationGraph.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/IMaterialProperties.h"
@@ -65,13 +65,13 @@ class Animator : public Component {
   static int StringToHash(std::string_view name);
 
   Animator() = default;
-  explicit Animator(std::shared_ptr<const AnimatorController> controller);
+  explicit Animator(std::shared_ptr<const AnimationGraph> controller);
 
   // --- set-up ---
-  const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+  const std::shared_ptr<const AnimationGraph>& Controller() const { return controller_; }
   // Puts the animated values back to rest, then starts the new controller from its default
   // state with its parameters at their defaults. Null stops animating.
-  void SetController(std::shared_ptr<const AnimatorController> controller);
+  void SetController(std::shared_ptr<const AnimationGraph> controller);
   // Playback rate of everything: states and cross-fades. 0 freezes the animator.
   float Speed() const { return speed_; }
   void SetSpeed(float speed);
@@ -148,8 +148,8 @@ class Animator : public Component {
   // Every handler of that owner; returns how many.
   int RemoveEventHandlers(const Object* owner);
 
-  void OnValidate() override;
-  void OnLateUpdate() override;
+  void OnCheckContent() override;
+  void OnAfterUpdate() override;
 
  private:
   using MethodKey = std::array<unsigned char, 16>;
@@ -231,7 +231,7 @@ class Animator : public Component {
   bool FireEvent(int state, const AnimationEvent& e);
   bool Interrupted() const;
 
-  std::shared_ptr<const AnimatorController> controller_;
+  std::shared_ptr<const AnimationGraph> controller_;
   float speed_ = 1.0f;
   bool applyRootMotion_ = false;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::GameTime;

@@ -1,7 +1,7 @@
 #pragma once
 // AssetValidator: the content check behind `corvane --validate` and the test over all shipped
 // content. It loads every asset under the assets directory — templates are built in a scratch
-// world with every component's OnValidate run, config records are read with theirs — and
+// world with every component's OnCheckContent run, config records are read with theirs — and
 // reports each content error, and each warning or error logged meanwhile, with its file and
 // JSON path.
 #include <string>

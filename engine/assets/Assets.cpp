@@ -198,7 +198,7 @@ void RunRecordValidate(const TypeDescription& type, void* self, const std::strin
   } catch (const ContentError&) {
     throw;
   } catch (const std::exception& e) {
-    throw ContentError(key, {}, "OnValidate of " + type.Name() + " failed: " + e.what());
+    throw ContentError(key, {}, "OnCheckContent of " + type.Name() + " failed: " + e.what());
   }
 }
 

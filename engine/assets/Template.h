@@ -1,11 +1,11 @@
 #pragma once
 // Template: a node tree stored as JSON under assets/ (or inline in another asset), instantiated
 // as new nodes in a World. Loading parses the tree, reads every field value into a scratch
-// instance and runs the components' OnValidate there, so a template that loads has no content
+// instance and runs the components' OnCheckContent there, so a template that loads has no content
 // error left; instances are then built from the same JSON.
 //
 // Instantiation opens a World::BuildScope: the whole tree and all of its components exist, every
-// field is set and every OnValidate has run before any OnCreate; then everything is created,
+// field is set and every OnCheckContent has run before any OnCreate; then everything is created,
 // then enabled. A failure leaves nothing in the world and runs no hook.
 #include <memory>
 #include <string>

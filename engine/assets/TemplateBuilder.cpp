@@ -69,12 +69,12 @@ void SetFields(const Pending& p) {
 
 void Validate(const Pending& p) {
   try {
-    p.component->OnValidate();
+    p.component->OnCheckContent();
   } catch (const ContentError&) {
     throw;
   } catch (const std::exception& e) {
     throw ContentError(p.owner->File(), p.source->jsonPath,
-                       "OnValidate of " + p.source->type->Name() + " on '" + Log::PathOf(p.component->Node()) +
+                       "OnCheckContent of " + p.source->type->Name() + " on '" + Log::PathOf(p.component->Node()) +
                            "' failed: " + e.what());
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // TypeBuilder<T>: what a describing function (ENGINE_REFLECT) uses to name T's base and fields.
 // Constructing one also gives the description its factory (for a concrete, default-constructible
-// T) and, for records, the public OnValidate() when T has one.
+// T) and, for records, the public OnCheckContent() when T has one.
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -34,8 +34,8 @@ class TypeBuilder {
       if constexpr (concrete) d_.createComponent_ = []() -> std::unique_ptr<Component> { return Component::Make<T>(); };
     } else {
       if constexpr (concrete) d_.createRecord_ = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
-      if constexpr (requires(T& t) { t.OnValidate(); })
-        d_.validate_ = [](void* self) { static_cast<T*>(self)->OnValidate(); };
+      if constexpr (requires(T& t) { t.OnCheckContent(); })
+        d_.validate_ = [](void* self) { static_cast<T*>(self)->OnCheckContent(); };
     }
   }
 

@@ -118,7 +118,7 @@ void RunRecordValidate(const TypeDescription& type, void* self, ReadContext& con
   } catch (const ContentError&) {
     throw;
   } catch (const std::exception& e) {
-    context.Fail("OnValidate of " + type.Name() + " failed: " + e.what());
+    context.Fail("OnCheckContent of " + type.Name() + " failed: " + e.what());
   }
 }
 }  // namespace

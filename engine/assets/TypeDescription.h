@@ -53,7 +53,7 @@ class TypeDescription {
   // `to` is not a base.
   void* Upcast(void* self, const TypeDescription& to) const;
   const void* Upcast(const void* self, const TypeDescription& to) const;
-  // Runs the record's OnValidate, when it has one (components validate through Component).
+  // Runs the record's OnCheckContent, when it has one (components validate through Component).
   void Validate(void* self) const;
 
   // --- JSON ---
@@ -62,7 +62,7 @@ class TypeDescription {
   void ReadFields(void* self, const Json& object, ReadContext& context, bool allowTypeKey = false) const;
   Json WriteFields(const void* self, const WriteContext& context) const;
   // A record held by value: an object of its fields (an optional "$type" must name this
-  // type), then its OnValidate.
+  // type), then its OnCheckContent.
   void ReadRecord(void* self, const Json& json, ReadContext& context) const;
   // A record of this class or of a described subclass named by "$type" (this class when
   // there is none and it is not abstract). Null gives an empty pointer. `asThis` receives the

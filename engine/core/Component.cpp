@@ -16,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (destroyed_ || node_ == nullptr || !node_->ActiveInHierarchy()) {
+  if (destroyed_ || node_ == nullptr || !node_->IsActiveInTree()) {
     throw InvalidOperationError("Routine couldn't be started because the node '" + Log::PathOf(node_) +
                                 "' is inactive");
   }

@@ -5,9 +5,9 @@
 //                 before any of it is enabled)
 //   OnEnable      whenever it becomes active and enabled
 //   OnStart       once, before its first frame update
-//   OnFixedUpdate each fixed step (0.02 s of game time by default)
+//   OnPhysicsStep each fixed step (0.02 s of game time by default)
 //   OnUpdate      each frame
-//   OnLateUpdate  each frame, after routines and tweens
+//   OnAfterUpdate  each frame, after routines and tweens
 //   OnDisable     whenever it stops being active and enabled (also before destruction)
 //   OnDestroy     once, when destroyed
 // Trigger hooks come from the physics step. An exception thrown by a hook is logged with the
@@ -57,28 +57,28 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnFixedUpdate() {}
+  virtual void OnPhysicsStep() {}
   virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnAfterUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider* /*other*/) {}
-  virtual void OnTriggerStay(Collider* /*other*/) {}
-  virtual void OnTriggerExit(Collider* /*other*/) {}
+  virtual void OnOverlapBegin(Collider* /*other*/) {}
+  virtual void OnOverlapStay(Collider* /*other*/) {}
+  virtual void OnOverlapEnd(Collider* /*other*/) {}
   // Content validation: called under --validate and after loading a template, to check and
   // fill references.
-  virtual void OnValidate() {}
+  virtual void OnCheckContent() {}
 
-  // Whether this kind of component has an OnTriggerStay of its own. A physics step has a stay
+  // Whether this kind of component has an OnOverlapStay of its own. A physics step has a stay
   // for every overlapping pair, and handing them to the many components without one was most
   // of its cost, so those are skipped. Known for components made by Make (AddComponent and the
   // content loader use it); true for any made otherwise.
-  bool HearsTriggerStay() const { return hearsTriggerStay_; }
+  bool HearsTriggerStay() const { return hearsOverlapStay_; }
   template <class T, class... A>
   static std::unique_ptr<T> Make(A&&... args) {
     auto component = std::make_unique<T>(std::forward<A>(args)...);
-    static_cast<Component*>(component.get())->hearsTriggerStay_ =
-        !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)>;
+    static_cast<Component*>(component.get())->hearsOverlapStay_ =
+        !std::is_same_v<decltype(&T::OnOverlapStay), void (Component::*)(Collider*)>;
     return component;
   }
 
@@ -94,7 +94,7 @@ class Component : public Object {
   bool activeAndEnabled_ = false;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
-  bool hearsTriggerStay_ = true;
+  bool hearsOverlapStay_ = true;
   int updateSlot_ = -1;
   int routineCount_ = 0;
 };

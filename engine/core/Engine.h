@@ -13,7 +13,7 @@
 #include "engine/math/Box3.h"
 #include "engine/math/Curve.h"
 #include "engine/math/LayerSet.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"

@@ -58,12 +58,12 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
     throw InvalidOperationError("A node cannot move to another world");
   Vec3 worldPos = Position();
   Quat worldRot = Rotation();
-  Vec3 worldScale = LossyScale();
+  Vec3 worldScale = WorldScale();
   DetachFromParent();
   parent_ = parent;
   (parent ? parent->children_ : world_->roots_).push_back(this);
   if (worldPositionStays) {
-    Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+    Vec3 parentScale = parent ? parent->WorldScale() : Vec3::One();
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)};
     MarkTransformDirty();
@@ -71,7 +71,7 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
   } else {
     MarkTransformDirty();
   }
-  RefreshActiveInHierarchy();
+  RefreshActiveInTree();
 }
 
 SceneNode* SceneNode::Find(std::string_view path) const {
@@ -106,16 +106,16 @@ SceneNode* SceneNode::Root() {
 void SceneNode::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  RefreshActiveInHierarchy();
+  RefreshActiveInTree();
 }
 
-void SceneNode::RefreshActiveInHierarchy() {
-  bool now = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
+void SceneNode::RefreshActiveInTree() {
+  bool now = activeSelf_ && (parent_ == nullptr || parent_->activeInTree_);
+  if (now == activeInTree_) return;
+  activeInTree_ = now;
   if (!now) world_->StopRoutinesOf(this);
   for (size_t i = 0; i < components_.size(); ++i) world_->RefreshComponentState(components_[i].get());
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInTree();
 }
 
 bool SceneNode::IsDestroyQueued() const {
@@ -145,11 +145,11 @@ void SceneNode::UpdateWorldCache() const {
     parent_->UpdateWorldCache();
     localToWorld_ = parent_->localToWorld_ * local;
     worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
-    lossyScale_ = Vec3::Scale(parent_->lossyScale_, localScale_);
+    worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
   } else {
     localToWorld_ = local;
     worldRotation_ = localRotation_;
-    lossyScale_ = localScale_;
+    worldScale_ = localScale_;
   }
   worldDirty_ = false;
 }
@@ -184,14 +184,14 @@ Quat SceneNode::Rotation() const {
   return worldRotation_;
 }
 
-Vec3 SceneNode::LossyScale() const {
+Vec3 SceneNode::WorldScale() const {
   UpdateWorldCache();
-  return lossyScale_;
+  return worldScale_;
 }
 
 Vec3 SceneNode::InverseTransformPoint(const Vec3& p) const {
   Vec3 local = Rotation().Inverse() * (p - Position());
-  Vec3 s = LossyScale();
+  Vec3 s = WorldScale();
   auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
 }
@@ -211,7 +211,7 @@ void SceneNode::SetPositionAndRotation(const Vec3& p, const Quat& r) {
 
 void SceneNode::LookAt(const Vec3& target, const Vec3& up) {
   Vec3 d = target - Position();
-  if (d.SqrLength() > 0.0f) SetRotation(Quat::LookRotation(d, up));
+  if (d.SqrLength() > 0.0f) SetRotation(Quat::Facing(d, up));
 }
 
 // --- components ------------------------------------------------------------------------------

@@ -41,7 +41,7 @@ class SceneNode final : public Object {
 
   // --- active state ---
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  bool IsActiveInTree() const { return activeInTree_; }
   void SetActive(bool active);
   // True once Destroy has been asked for this node or an ancestor.
   bool IsDestroyQueued() const;
@@ -68,12 +68,12 @@ class SceneNode final : public Object {
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
   // Product of the local scales from the root down (skew ignored).
-  Vec3 LossyScale() const;
+  Vec3 WorldScale() const;
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
   // Turns the node so that its forward axis points along `direction`.
-  void SetForward(const Vec3& direction) { SetRotation(Quat::LookRotation(direction)); }
+  void SetForward(const Vec3& direction) { SetRotation(Quat::Facing(direction)); }
   void LookAt(const Vec3& target, const Vec3& up = Vec3::Up());
   void Translate(const Vec3& delta) { SetPosition(Position() + delta); }
 
@@ -116,7 +116,7 @@ class SceneNode final : public Object {
   // This node first, then its descendants depth first; inactive nodes only when asked.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (!includeInactive && !activeInTree_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (SceneNode* child : children_)
       if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
@@ -132,7 +132,7 @@ class SceneNode final : public Object {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
     for (const SceneNode* n = this; n != nullptr; n = n->parent_) {
-      if (!includeInactive && !n->activeInHierarchy_) continue;
+      if (!includeInactive && !n->activeInTree_) continue;
       if (T* t = n->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -144,14 +144,14 @@ class SceneNode final : public Object {
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (!includeInactive && !activeInTree_) return;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
     for (SceneNode* child : children_) child->CollectInChildren(out, includeInactive);
   }
   void MarkTransformDirty();
   void UpdateWorldCache() const;
-  void RefreshActiveInHierarchy();
+  void RefreshActiveInTree();
   void DetachFromParent();
 
   World* world_;
@@ -160,7 +160,7 @@ class SceneNode final : public Object {
   std::vector<SceneNode*> children_;  // owned
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
+  bool activeInTree_ = true;
   bool destroyQueued_ = false;
   int layer_ = 0;
 
@@ -170,7 +170,7 @@ class SceneNode final : public Object {
   mutable bool worldDirty_ = true;
   mutable Mat4 localToWorld_;
   mutable Quat worldRotation_;
-  mutable Vec3 lossyScale_ = Vec3::One();
+  mutable Vec3 worldScale_ = Vec3::One();
   uint64_t transformVersion_ = 0;
 };
 

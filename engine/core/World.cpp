@@ -34,7 +34,7 @@ SceneNode* World::CreateNode(std::string name, SceneNode* parent) {
   auto* node = new SceneNode(this, std::move(name));
   node->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(node);
-  node->activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
+  node->activeInTree_ = parent == nullptr || parent->activeInTree_;
   return node;
 }
 
@@ -72,7 +72,7 @@ void World::RunCreate(Component* c) {
 }
 
 void World::RefreshComponentState(Component* c) {
-  bool should = c->created_ && !c->destroyed_ && c->enabled_ && c->node_->activeInHierarchy_;
+  bool should = c->created_ && !c->destroyed_ && c->enabled_ && c->node_->activeInTree_;
   if (should == c->activeAndEnabled_) return;
   c->activeAndEnabled_ = should;
   if (should) {
@@ -154,7 +154,7 @@ void World::Step(float frameSeconds) {
     t.inFixedStep = true;
     for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
       Component* c = updateList_[i];
-      if (c != nullptr && c->started_) SafeCall(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
+      if (c != nullptr && c->started_) SafeCall(c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
@@ -170,7 +170,7 @@ void World::Step(float frameSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterRoutines();
   for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
     Component* c = updateList_[i];
-    if (c != nullptr && c->started_) SafeCall(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+    if (c != nullptr && c->started_) SafeCall(c, "OnAfterUpdate", [c] { c->OnAfterUpdate(); });
   }
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
   ProcessDestroyQueue();

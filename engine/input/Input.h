@@ -4,12 +4,12 @@
 // that does not care about input) reads as a device nobody touches.
 //
 //   if (Engine::Input::TouchCount() > 0 && Engine::Input::GetTouch(0).phase == TouchPhase::Began) ...
-//   if (Engine::Input::GetKey(Engine::KeyCode::U)) ...
+//   if (Engine::Input::GetKey(Engine::KeyboardKey::U)) ...
 #include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/input/InputState.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/KeyboardKey.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vec2.h"
 
@@ -42,9 +42,9 @@ class Input {
   static bool GetMouseButtonUp(int button) { return State().GetMouseButtonUp(button); }
 
   // --- keyboard: held, pressed this frame, released this frame ---
-  static bool GetKey(KeyCode key) { return State().GetKey(key); }
-  static bool GetKeyDown(KeyCode key) { return State().GetKeyDown(key); }
-  static bool GetKeyUp(KeyCode key) { return State().GetKeyUp(key); }
+  static bool GetKey(KeyboardKey key) { return State().GetKey(key); }
+  static bool GetKeyDown(KeyboardKey key) { return State().GetKeyDown(key); }
+  static bool GetKeyUp(KeyboardKey key) { return State().GetKeyUp(key); }
   static bool AnyKey() { return State().AnyKey(); }
 
   // --- screen ---

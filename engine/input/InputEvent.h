@@ -1,7 +1,7 @@
 #pragma once
 // A raw device event as a back end delivers it: what happened, in arrival order. The input
 // system turns the events of a frame into the per-frame state game code reads.
-#include "engine/input/KeyCode.h"
+#include "engine/input/KeyboardKey.h"
 #include "engine/math/Vec2.h"
 
 namespace Engine {
@@ -23,11 +23,11 @@ struct InputEvent {
   InputEventType type = InputEventType::FingerDown;
   int id = 0;
   Vec2 position;  // pixels from the bottom-left corner of the screen
-  KeyCode key = KeyCode::None;
+  KeyboardKey key = KeyboardKey::None;
 
-  static InputEvent Finger(InputEventType type, int fingerId, Vec2 position) { return {type, fingerId, position, KeyCode::None}; }
-  static InputEvent Mouse(InputEventType type, int button, Vec2 position) { return {type, button, position, KeyCode::None}; }
-  static InputEvent Key(InputEventType type, KeyCode key) { return {type, 0, {}, key}; }
+  static InputEvent Finger(InputEventType type, int fingerId, Vec2 position) { return {type, fingerId, position, KeyboardKey::None}; }
+  static InputEvent Mouse(InputEventType type, int button, Vec2 position) { return {type, button, position, KeyboardKey::None}; }
+  static InputEvent Key(InputEventType type, KeyboardKey key) { return {type, 0, {}, key}; }
 };
 
 }  // namespace Engine

@@ -45,7 +45,7 @@ void InputState::BeginFrame(const std::vector<InputEvent>& events) {
       std::vector<InputEvent> releases;
       for (const Finger& f : fingers_)
         if (!f.ending) releases.push_back(InputEvent::Finger(InputEventType::FingerCancel, f.touch.fingerId, {}));
-      for (KeyCode k : keysHeld_) releases.push_back(InputEvent::Key(InputEventType::KeyUp, k));
+      for (KeyboardKey k : keysHeld_) releases.push_back(InputEvent::Key(InputEventType::KeyUp, k));
       for (int b = 0; b < MOUSE_BUTTON_COUNT; ++b)
         if (mouseHeld_[b]) releases.push_back(InputEvent::Mouse(InputEventType::MouseUp, b, mousePosition_));
       for (const InputEvent& r : releases) {
@@ -159,7 +159,7 @@ void InputState::Apply(const InputEvent& e) {
       FingerEnd(e.id, {}, TouchPhase::Canceled, false);
       break;
     case InputEventType::KeyDown:
-      if (e.key == KeyCode::None || Contains(keysHeld_, e.key)) break;  // repeats of a held key
+      if (e.key == KeyboardKey::None || Contains(keysHeld_, e.key)) break;  // repeats of a held key
       keysHeld_.push_back(e.key);
       keysDown_.push_back(e.key);
       break;
@@ -267,13 +267,13 @@ const Touch* InputState::FindTouch(int fingerId) const {
   return nullptr;
 }
 
-bool InputState::Contains(const std::vector<KeyCode>& keys, KeyCode key) {
+bool InputState::Contains(const std::vector<KeyboardKey>& keys, KeyboardKey key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-bool InputState::GetKey(KeyCode key) const { return Contains(keysHeld_, key); }
-bool InputState::GetKeyDown(KeyCode key) const { return Contains(keysDown_, key); }
-bool InputState::GetKeyUp(KeyCode key) const { return Contains(keysUp_, key); }
+bool InputState::GetKey(KeyboardKey key) const { return Contains(keysHeld_, key); }
+bool InputState::GetKeyDown(KeyboardKey key) const { return Contains(keysDown_, key); }
+bool InputState::GetKeyUp(KeyboardKey key) const { return Contains(keysUp_, key); }
 
 bool InputState::GetMouseButton(int button) const { return ValidButton(button) && mouseHeld_[button]; }
 bool InputState::GetMouseButtonDown(int button) const { return ValidButton(button) && mouseDown_[button]; }

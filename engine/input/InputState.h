@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/input/InputEvent.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/KeyboardKey.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Vec2.h"
 
@@ -42,9 +42,9 @@ class InputState {
   const Touch* FindTouch(int fingerId) const;
 
   // --- keyboard ---
-  bool GetKey(KeyCode key) const;      // held
-  bool GetKeyDown(KeyCode key) const;  // pressed this frame
-  bool GetKeyUp(KeyCode key) const;    // released this frame
+  bool GetKey(KeyboardKey key) const;      // held
+  bool GetKeyDown(KeyboardKey key) const;  // pressed this frame
+  bool GetKeyUp(KeyboardKey key) const;    // released this frame
   bool AnyKey() const { return !keysHeld_.empty(); }
 
   // --- mouse (buttons 0 left, 1 right, 2 middle; others are never pressed) ---
@@ -86,14 +86,14 @@ class InputState {
   void FingerEnd(int id, Vec2 position, TouchPhase phase, bool hasPosition);
   void UpdatePointer();
 
-  static bool Contains(const std::vector<KeyCode>& keys, KeyCode key);
+  static bool Contains(const std::vector<KeyboardKey>& keys, KeyboardKey key);
 
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
 
-  std::vector<KeyCode> keysHeld_;
-  std::vector<KeyCode> keysDown_;
-  std::vector<KeyCode> keysUp_;
+  std::vector<KeyboardKey> keysHeld_;
+  std::vector<KeyboardKey> keysDown_;
+  std::vector<KeyboardKey> keysUp_;
 
   Vec2 mousePosition_;
   bool mouseHeld_[MOUSE_BUTTON_COUNT] = {};

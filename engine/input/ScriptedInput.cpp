@@ -80,8 +80,8 @@ Vec2 ScriptedInput::FingerPosition(int fingerId) const {
   return f->position;
 }
 
-void ScriptedInput::KeyDown(KeyCode key) { queue_.push_back(InputEvent::Key(InputEventType::KeyDown, key)); }
-void ScriptedInput::KeyUp(KeyCode key) { queue_.push_back(InputEvent::Key(InputEventType::KeyUp, key)); }
+void ScriptedInput::KeyDown(KeyboardKey key) { queue_.push_back(InputEvent::Key(InputEventType::KeyDown, key)); }
+void ScriptedInput::KeyUp(KeyboardKey key) { queue_.push_back(InputEvent::Key(InputEventType::KeyUp, key)); }
 
 void ScriptedInput::MouseMove(Vec2 position) {
   mousePosition_ = position;
@@ -96,7 +96,7 @@ void ScriptedInput::MouseUp(int button) {
 
 void ScriptedInput::LoseFocus() {
   down_.clear();
-  queue_.push_back({InputEventType::FocusLost, 0, {}, KeyCode::None});
+  queue_.push_back({InputEventType::FocusLost, 0, {}, KeyboardKey::None});
 }
 
 }  // namespace Engine

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/input/IInputBackend.h"
-#include "engine/input/KeyCode.h"
+#include "engine/input/KeyboardKey.h"
 #include "engine/math/Vec2.h"
 
 namespace Engine {
@@ -43,8 +43,8 @@ class ScriptedInput final : public IInputBackend {
   Vec2 FingerPosition(int fingerId = 0) const;
 
   // --- keyboard and mouse ---
-  void KeyDown(KeyCode key);
-  void KeyUp(KeyCode key);
+  void KeyDown(KeyboardKey key);
+  void KeyUp(KeyboardKey key);
   void MouseMove(Vec2 position);
   void MouseDown(int button = 0);
   void MouseUp(int button = 0);

@@ -36,7 +36,7 @@ struct Box3 {
   // The point of the box nearest to p (p itself when inside).
   Vec3 ClosestPoint(const Vec3& p) const {
     Vec3 lo = Min(), hi = Max();
-    return {Mathf::Clamp(p.x, lo.x, hi.x), Mathf::Clamp(p.y, lo.y, hi.y), Mathf::Clamp(p.z, lo.z, hi.z)};
+    return {Scalar::Clamp(p.x, lo.x, hi.x), Scalar::Clamp(p.y, lo.y, hi.y), Scalar::Clamp(p.z, lo.z, hi.z)};
   }
   // Grows the box to hold p.
   void Encapsulate(const Vec3& p) { SetMinMax(Vec3::Min(Min(), p), Vec3::Max(Max(), p)); }

@@ -52,7 +52,7 @@ Mat4 Mat4::TRS(const Vec3& t, const Quat& q, const Vec3& s) {
 
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float nearZ, float farZ) {
   Mat4 r;
-  float f = 1.0f / std::tan(fovYDeg * Mathf::DEG2RAD * 0.5f);
+  float f = 1.0f / std::tan(fovYDeg * Scalar::DEG2RAD * 0.5f);
   r.m = {};
   r.At(0, 0) = f / aspect;
   r.At(1, 1) = f;

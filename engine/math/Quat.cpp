@@ -39,32 +39,32 @@ float WrapDegrees(float deg) {
 
 }  // namespace
 
-Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
+Quat Quat::AroundAxis(float degrees, const Vec3& axis) {
   Vec3 n = axis.Normalized();
   if (n.SqrLength() == 0.0f) return Identity();
-  float half = degrees * Mathf::DEG2RAD * 0.5f;
+  float half = degrees * Scalar::DEG2RAD * 0.5f;
   float s = std::sin(half);
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+  return AroundAxis(yDeg, Vec3::Up()) * AroundAxis(xDeg, Vec3::Right()) * AroundAxis(zDeg, Vec3::Forward());
 }
 
-Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {
+Quat Quat::Facing(const Vec3& forward, const Vec3& up) {
   Vec3 f = forward.Normalized();
   if (f.SqrLength() == 0.0f) return Identity();
   Vec3 r = Vec3::Cross(up, f);
   if (r.SqrLength() < 1e-12f) {
     // Looking straight along `up`: no unique roll, take the shortest arc from forward.
-    return FromToRotation(Vec3::Forward(), f);
+    return RotationBetween(Vec3::Forward(), f);
   }
   r = r.Normalized();
   Vec3 u = Vec3::Cross(f, r);
   return FromBasis(r, u, f);
 }
 
-Quat Quat::FromToRotation(const Vec3& from, const Vec3& to) {
+Quat Quat::RotationBetween(const Vec3& from, const Vec3& to) {
   Vec3 a = from.Normalized();
   Vec3 b = to.Normalized();
   if (a.SqrLength() == 0.0f || b.SqrLength() == 0.0f) return Identity();
@@ -74,7 +74,7 @@ Quat Quat::FromToRotation(const Vec3& from, const Vec3& to) {
     // Opposite vectors: half a turn about any axis perpendicular to `a`.
     Vec3 axis = Vec3::Cross(Vec3::Right(), a);
     if (axis.SqrLength() < 1e-6f) axis = Vec3::Cross(Vec3::Up(), a);
-    return AngleAxis(180.0f, axis);
+    return AroundAxis(180.0f, axis);
   }
   Vec3 c = Vec3::Cross(a, b);
   return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
@@ -87,7 +87,7 @@ Quat Quat::Normalized() const {
 }
 
 Quat Quat::Lerp(const Quat& a, const Quat& b, float t) {
-  t = Mathf::Clamp01(t);
+  t = Scalar::ClampUnit(t);
   float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
   Quat r{a.x + (b.x * sign - a.x) * t, a.y + (b.y * sign - a.y) * t, a.z + (b.z * sign - a.z) * t,
          a.w + (b.w * sign - a.w) * t};
@@ -95,7 +95,7 @@ Quat Quat::Lerp(const Quat& a, const Quat& b, float t) {
 }
 
 Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
-  t = Mathf::Clamp01(t);
+  t = Scalar::ClampUnit(t);
   float cosTheta = Dot(a, b);
   Quat end = b;
   if (cosTheta < 0.0f) {
@@ -114,13 +114,13 @@ Quat Quat::Slerp(const Quat& a, const Quat& b, float t) {
 float Quat::Angle(const Quat& a, const Quat& b) {
   float d = std::fabs(Dot(a.Normalized(), b.Normalized()));
   if (d >= 1.0f - 1e-6f) return 0.0f;
-  return 2.0f * std::acos(Mathf::Clamp(d, -1.0f, 1.0f)) * Mathf::RAD2DEG;
+  return 2.0f * std::acos(Scalar::Clamp(d, -1.0f, 1.0f)) * Scalar::RAD2DEG;
 }
 
-Quat Quat::RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
+Quat Quat::TurnTowards(const Quat& from, const Quat& to, float maxDegrees) {
   float angle = Angle(from, to);
   if (angle == 0.0f) return to;
-  return Slerp(from, to, Mathf::Clamp01(maxDegrees / angle));
+  return Slerp(from, to, Scalar::ClampUnit(maxDegrees / angle));
 }
 
 Vec3 Quat::EulerAngles() const {
@@ -133,7 +133,7 @@ Vec3 Quat::EulerAngles() const {
   float r11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
   float r00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
   float r20 = 2.0f * (q.x * q.z - q.w * q.y);
-  float sx = Mathf::Clamp(-r12, -1.0f, 1.0f);
+  float sx = Scalar::Clamp(-r12, -1.0f, 1.0f);
   float ax = std::asin(sx);
   float ay, az;
   if (std::fabs(sx) < 0.99999f) {
@@ -144,7 +144,7 @@ Vec3 Quat::EulerAngles() const {
     ay = std::atan2(-r20, r00);
     az = 0.0f;
   }
-  return {WrapDegrees(ax * Mathf::RAD2DEG), WrapDegrees(ay * Mathf::RAD2DEG), WrapDegrees(az * Mathf::RAD2DEG)};
+  return {WrapDegrees(ax * Scalar::RAD2DEG), WrapDegrees(ay * Scalar::RAD2DEG), WrapDegrees(az * Scalar::RAD2DEG)};
 }
 
 }  // namespace Engine

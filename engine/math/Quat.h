@@ -15,18 +15,18 @@ struct Quat {
   constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
   static constexpr Quat Identity() { return {0, 0, 0, 1}; }
-  static Quat AngleAxis(float degrees, const Vec3& axis);
+  static Quat AroundAxis(float degrees, const Vec3& axis);
   static Quat Euler(float xDeg, float yDeg, float zDeg);
   static Quat Euler(const Vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
   // Turns forward onto `forward` while keeping `up` as close to upward as possible.
-  static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::Up());
+  static Quat Facing(const Vec3& forward, const Vec3& up = Vec3::Up());
   // The shortest-arc rotation that turns `from` onto `to`.
-  static Quat FromToRotation(const Vec3& from, const Vec3& to);
+  static Quat RotationBetween(const Vec3& from, const Vec3& to);
   // Normalised linear interpolation (t clamped to 0..1), along the shorter way round.
   static Quat Lerp(const Quat& a, const Quat& b, float t);
   // Spherical interpolation (t clamped to 0..1), along the shorter way round.
   static Quat Slerp(const Quat& a, const Quat& b, float t);
-  static Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+  static Quat TurnTowards(const Quat& from, const Quat& to, float maxDegrees);
   static float Dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   // The angle in degrees between two rotations.
   static float Angle(const Quat& a, const Quat& b);

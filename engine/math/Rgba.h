@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace Engine {
 
@@ -31,7 +31,7 @@ struct Rgba {
   constexpr Rgba WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 
   static Rgba Lerp(const Rgba& x, const Rgba& y, float t) {
-    t = Mathf::Clamp01(t);
+    t = Scalar::ClampUnit(t);
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
   constexpr Rgba operator*(const Rgba& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace Engine {
 
@@ -30,14 +30,14 @@ struct Vec2 {
   constexpr float SqrLength() const { return x * x + y * y; }
   Vec2 Normalized() const {
     float len = Length();
-    return len > Mathf::EPSILON ? *this / len : Zero();
+    return len > Scalar::EPSILON ? *this / len : Zero();
   }
 
   static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
   static constexpr Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-  static Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
-  static Vec2 MoveTowards(Vec2 current, Vec2 target, float maxDelta) {
+  static Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = Scalar::ClampUnit(t); return a + (b - a) * t; }
+  static Vec2 StepTowards(Vec2 current, Vec2 target, float maxDelta) {
     Vec2 d = target - current;
     float len = d.Length();
     if (len <= maxDelta || len == 0.0f) return target;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace Engine {
 
@@ -40,7 +40,7 @@ struct Vec3 {
   constexpr float SqrLength() const { return x * x + y * y + z * z; }
   Vec3 Normalized() const {
     float len = Length();
-    return len > Mathf::EPSILON ? *this / len : Zero();
+    return len > Scalar::EPSILON ? *this / len : Zero();
   }
 
   static constexpr float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -51,9 +51,9 @@ struct Vec3 {
   static constexpr Vec3 Scale(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static Vec3 Min(const Vec3& a, const Vec3& b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
   static Vec3 Max(const Vec3& a, const Vec3& b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
-  static Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-  static constexpr Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-  static Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
+  static Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return LerpUnbounded(a, b, Scalar::ClampUnit(t)); }
+  static constexpr Vec3 LerpUnbounded(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+  static Vec3 StepTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     Vec3 d = target - current;
     float len = d.Length();
     if (len <= maxDelta || len == 0.0f) return target;
@@ -63,7 +63,7 @@ struct Vec3 {
   static float Angle(const Vec3& a, const Vec3& b) {
     float denom = std::sqrt(a.SqrLength() * b.SqrLength());
     if (denom < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * Mathf::RAD2DEG;
+    return std::acos(Scalar::Clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * Scalar::RAD2DEG;
   }
   // The angle from a to b about axis, in degrees; positive turns a towards b clockwise seen from
   // above when axis is up (forward towards right).
@@ -73,7 +73,7 @@ struct Vec3 {
   }
   static Vec3 ProjectOnPlane(const Vec3& v, const Vec3& normal) {
     float sq = normal.SqrLength();
-    if (sq < Mathf::EPSILON) return v;
+    if (sq < Scalar::EPSILON) return v;
     return v - normal * (Dot(v, normal) / sq);
   }
   static Vec3 ClampLength(const Vec3& v, float maxLength) {

@@ -35,14 +35,14 @@ void Collider::ShapeChanged() {
 
 int Collider::Layer() const { return Node()->Layer(); }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-  return entry_ != nullptr && entry_->body != nullptr ? entry_->body->rigidbody : nullptr;
+Body* Collider::AttachedBody() const {
+  return entry_ != nullptr && entry_->body != nullptr ? entry_->body->physicsBody : nullptr;
 }
 
-std::optional<RaycastHit> Collider::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance) {
+std::optional<RayHit> Collider::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance) {
   Vec3 dir = direction.Normalized();
   if (dir.SqrLength() == 0.0f) return std::nullopt;
-  RaycastHit hit;
+  RayHit hit;
   if (!WorldShape().Raycast(origin, dir, maxDistance, hit.distance, hit.normal)) return std::nullopt;
   hit.collider = this;
   hit.point = origin + dir * hit.distance;

@@ -3,10 +3,10 @@
 // while it is active and enabled; its layer is its node's layer, and its centre and dimensions
 // are in node space, following the node's world position, rotation and lossy scale.
 //
-// A solid collider under a Rigidbody (on the body's node or below it) moves with that body; one
-// with no Rigidbody is static (it can still be moved by moving its node). A trigger collider
+// A solid collider under a Body (on the body's node or below it) moves with that body; one
+// with no Body is static (it can still be moved by moving its node). A trigger collider
 // reports other colliders entering, staying in and leaving it to every component of both nodes
-// (Component::OnTriggerEnter/Stay/Exit), after the physics step.
+// (Component::OnOverlapBegin/Stay/Exit), after the physics step.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -16,12 +16,12 @@
 #include "engine/math/Box3.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/ColliderShape.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 namespace Engine {
 
 class PhysicsWorld;
-class Rigidbody;
+class Body;
 namespace PhysicsInternal {
 struct ColliderEntry;
 }
@@ -38,9 +38,9 @@ class Collider : public Component {
   void SetCenter(const Vec3& center);
 
   int Layer() const;
-  // The rigidbody this collider moves with: the nearest enabled Rigidbody on its node or an
+  // The physicsBody this collider moves with: the nearest enabled Body on its node or an
   // ancestor. nullptr for a static collider, and while the collider is disabled.
-  Rigidbody* AttachedRigidbody() const;
+  Body* AttachedBody() const;
 
   // The collider's geometry in world space, from its node's current transform.
   virtual ColliderShape WorldShape() const = 0;
@@ -49,7 +49,7 @@ class Collider : public Component {
   // The point of the collider nearest to `point` (the point itself when it is inside).
   Vec3 ClosestPoint(const Vec3& point) const { return WorldShape().ClosestPoint(point); }
   // A ray against this collider alone, whether or not it is enabled.
-  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY);
+  std::optional<RayHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY);
 
   // Creation order: trigger callbacks and query results come in this order, never in an order
   // that depends on memory addresses.

@@ -25,22 +25,22 @@ float SqrDistanceSegmentSegment(const Vec3& p1, const Vec3& q1, const Vec3& p2, 
   float s = 0.0f, t = 0.0f;
   if (a <= EPS && e <= EPS) return (p1 - p2).SqrLength();
   if (a <= EPS) {
-    t = Mathf::Clamp(f / e, 0.0f, 1.0f);
+    t = Scalar::Clamp(f / e, 0.0f, 1.0f);
   } else {
     float c = Vec3::Dot(d1, r);
     if (e <= EPS) {
-      s = Mathf::Clamp(-c / a, 0.0f, 1.0f);
+      s = Scalar::Clamp(-c / a, 0.0f, 1.0f);
     } else {
       float b = Vec3::Dot(d1, d2);
       float denom = a * e - b * b;
-      s = denom > EPS ? Mathf::Clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      s = denom > EPS ? Scalar::Clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
       t = (b * s + f) / e;
       if (t < 0.0f) {
         t = 0.0f;
-        s = Mathf::Clamp(-c / a, 0.0f, 1.0f);
+        s = Scalar::Clamp(-c / a, 0.0f, 1.0f);
       } else if (t > 1.0f) {
         t = 1.0f;
-        s = Mathf::Clamp((b - c) / a, 0.0f, 1.0f);
+        s = Scalar::Clamp((b - c) / a, 0.0f, 1.0f);
       }
     }
   }
@@ -51,7 +51,7 @@ Vec3 ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
   Vec3 ab = b - a;
   float len2 = ab.SqrLength();
   if (len2 <= 1e-12f) return a;
-  float t = Mathf::Clamp(Vec3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
+  float t = Scalar::Clamp(Vec3::Dot(p - a, ab) / len2, 0.0f, 1.0f);
   return a + ab * t;
 }
 
@@ -95,7 +95,7 @@ float SqrDistanceSegmentAabb(const Vec3& p0, const Vec3& d, const Vec3& h) {
         qb += d[i] * (p0[i] - target[i]);
       }
     }
-    float t = qa > 1e-12f ? Mathf::Clamp(-qb / qa, t0, t1) : t0;
+    float t = qa > 1e-12f ? Scalar::Clamp(-qb / qa, t0, t1) : t0;
     float dist = 0.0f;
     for (int i = 0; i < 3; ++i) {
       if (!clamped[i]) continue;
@@ -225,7 +225,7 @@ Vec3 ColliderShape::ClosestPoint(const Vec3& p) const {
   if (kind == Kind::Box) {
     Vec3 local = ToLocal(*this, p);
     const Vec3& h = halfExtents;
-    Vec3 clamped{Mathf::Clamp(local.x, -h.x, h.x), Mathf::Clamp(local.y, -h.y, h.y), Mathf::Clamp(local.z, -h.z, h.z)};
+    Vec3 clamped{Scalar::Clamp(local.x, -h.x, h.x), Scalar::Clamp(local.y, -h.y, h.y), Scalar::Clamp(local.z, -h.z, h.z)};
     if (clamped == local) return p;
     return center + rotation * clamped;
   }

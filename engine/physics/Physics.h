@@ -17,19 +17,19 @@ class Physics {
   static Vec3 Gravity() { return Current().Gravity(); }
   static void SetGravity(const Vec3& gravity) { Current().SetGravity(gravity); }
 
-  static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
+  static std::optional<RayHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
                                            LayerSet mask = LayerSet::All(),
                                            TriggerQuery triggers = TriggerQuery::Include) {
     return Current().Raycast(origin, direction, maxDistance, mask, triggers);
   }
-  static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
+  static std::vector<RayHit> RaycastEveryHit(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
                                             LayerSet mask = LayerSet::All(),
                                             TriggerQuery triggers = TriggerQuery::Include) {
-    return Current().RaycastAll(origin, direction, maxDistance, mask, triggers);
+    return Current().RaycastEveryHit(origin, direction, maxDistance, mask, triggers);
   }
-  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerSet mask = LayerSet::All(),
+  static std::vector<Collider*> SphereOverlap(const Vec3& center, float radius, LayerSet mask = LayerSet::All(),
                                               TriggerQuery triggers = TriggerQuery::Include) {
-    return Current().OverlapSphere(center, radius, mask, triggers);
+    return Current().SphereOverlap(center, radius, mask, triggers);
   }
 };
 

@@ -1,11 +1,11 @@
 #include "engine/physics/PhysicsReflection.h"
 
 #include "engine/assets/Reflection.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/CapsuleShape.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/SphereShape.h"
 
 namespace Engine {
 
@@ -18,36 +18,36 @@ ENGINE_REFLECT(Collider) {
   type.Field("center", &Collider::center_);
 }
 
-ENGINE_REFLECT(BoxCollider) {
+ENGINE_REFLECT(BoxShape) {
   type.Base<Collider>();
-  type.Field("size", &BoxCollider::size_);
+  type.Field("size", &BoxShape::size_);
 }
 
-ENGINE_REFLECT(SphereCollider) {
+ENGINE_REFLECT(SphereShape) {
   type.Base<Collider>();
-  type.Field("radius", &SphereCollider::radius_);
+  type.Field("radius", &SphereShape::radius_);
 }
 
-ENGINE_REFLECT(CapsuleCollider) {
+ENGINE_REFLECT(CapsuleShape) {
   type.Base<Collider>();
-  type.Field("radius", &CapsuleCollider::radius_);
-  type.Field("height", &CapsuleCollider::height_);
-  type.Field("direction", &CapsuleCollider::direction_);
+  type.Field("radius", &CapsuleShape::radius_);
+  type.Field("height", &CapsuleShape::height_);
+  type.Field("direction", &CapsuleShape::direction_);
 }
 
-ENGINE_REFLECT(Rigidbody) {
-  type.Field("mass", &Rigidbody::mass_);
-  type.Field("isKinematic", &Rigidbody::isKinematic_);
-  type.Field("useGravity", &Rigidbody::useGravity_);
-  type.Field("drag", &Rigidbody::drag_);
-  type.Field("angularDrag", &Rigidbody::angularDrag_);
+ENGINE_REFLECT(Body) {
+  type.Field("mass", &Body::mass_);
+  type.Field("kinematic", &Body::kinematic_);
+  type.Field("useGravity", &Body::useGravity_);
+  type.Field("drag", &Body::drag_);
+  type.Field("angularDrag", &Body::angularDrag_);
 }
 
 void RegisterPhysicsContent() {
-  DescriptionOf<BoxCollider>();
-  DescriptionOf<SphereCollider>();
-  DescriptionOf<CapsuleCollider>();
-  DescriptionOf<Rigidbody>();
+  DescriptionOf<BoxShape>();
+  DescriptionOf<SphereShape>();
+  DescriptionOf<CapsuleShape>();
+  DescriptionOf<Body>();
 }
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
-// How content names the physics components: BoxCollider, SphereCollider, CapsuleCollider (all
-// with isTrigger and center) and Rigidbody, with CapsuleDirection by name.
+// How content names the physics components: BoxShape, SphereShape, CapsuleShape (all
+// with isTrigger and center) and Body, with CapsuleDirection by name.
 //
 // The descriptions register at start-up from PhysicsReflection.cpp. PhysicsWorld's constructor
 // calls RegisterPhysicsContent, which keeps that object file in every program that uses physics

@@ -15,7 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsReflection.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/internal/BodyEntry.h"
 #include "engine/physics/internal/BulletConvert.h"
 #include "engine/physics/internal/ColliderEntry.h"
@@ -254,7 +254,7 @@ struct PhysicsWorld::Impl {
     }
     for (ColliderEntry* t : candidates.triggers) f(*t);
   }
-  std::vector<RaycastHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerSet mask,
+  std::vector<RayHit> Cast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerSet mask,
                                TriggerQuery triggers, bool nearestOnly);
 };
 
@@ -271,8 +271,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, World& world_) : owner(owner_), w
 PhysicsWorld::Impl::~Impl() {
   for (auto& b : bodies) {
     if (b->inWorld) dynamics.removeRigidBody(b->body.get());
-    b->rigidbody->entry_ = nullptr;
-    b->rigidbody->physics_ = nullptr;
+    b->physicsBody->entry_ = nullptr;
+    b->physicsBody->physics_ = nullptr;
   }
   for (auto& e : colliders) {
     if (e->objectInWorld) dynamics.removeCollisionObject(e->object.get());
@@ -442,7 +442,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderEntry& e, uint64_t version) {
   e.shape = shape;
   watches[e.index].version = version;
   watches[e.index].dirty = false;
-  // A moved node may have been moved under or out of a rigidbody.
+  // A moved node may have been moved under or out of a physicsBody.
   if (e.body != nullptr || !bodyNodes.empty()) {
     BodyEntry* body = FindBody(e.node);
     if (body != e.body) Attach(e, body);
@@ -491,16 +491,16 @@ void PhysicsWorld::Impl::DropPairs(ColliderEntry& e) {
 // --- bodies ----------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::ApplySettings(BodyEntry& b) {
-  const Rigidbody& rb = *b.rigidbody;
+  const Body& rb = *b.physicsBody;
   btRigidBody& body = *b.body;
   bool wasKinematic = body.isKinematicObject();
   int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-  if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (rb.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   body.setDamping(rb.drag_, rb.angularDrag_);
   body.setSleepingThresholds(0.1f, 0.1f);
-  if (rb.isKinematic_) {
+  if (rb.kinematic_) {
     body.forceActivationState(DISABLE_DEACTIVATION);
   } else if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION) {
     body.forceActivationState(ACTIVE_TAG);
@@ -510,14 +510,14 @@ void PhysicsWorld::Impl::ApplySettings(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::UpdateMass(BodyEntry& b) {
-  const Rigidbody& rb = *b.rigidbody;
+  const Body& rb = *b.physicsBody;
   btRigidBody& body = *b.body;
-  if (rb.isKinematic_)
+  if (rb.kinematic_)
     body.setMassProps(0, btVector3(0, 0, 0));
   else
     body.setMassProps(rb.mass_, b.unitInertia * rb.mass_);
   body.updateInertiaTensor();
-  body.setGravity(rb.useGravity_ && !rb.isKinematic_ ? ToBt(gravity) : btVector3(0, 0, 0));
+  body.setGravity(rb.useGravity_ && !rb.kinematic_ ? ToBt(gravity) : btVector3(0, 0, 0));
 }
 
 void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b) {
@@ -591,7 +591,7 @@ void PhysicsWorld::Impl::UpdateFilter(BodyEntry& b, bool force) {
 void PhysicsWorld::Impl::AddToWorld(BodyEntry& b) {
   dynamics.addRigidBody(b.body.get(), b.filterGroup, b.filterMask);
   b.inWorld = true;
-  if (!b.rigidbody->isKinematic_) ++dynamicBodies;
+  if (!b.physicsBody->kinematic_) ++dynamicBodies;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyEntry& b) {
@@ -607,7 +607,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyEntry& b) {
 void PhysicsWorld::Impl::MoveBodyToNode(BodyEntry& b, uint64_t version) {
   btTransform pose = NodeTransform(*b.node) * b.principal;
   b.body->setWorldTransform(pose);
-  if (!b.rigidbody->isKinematic_) {
+  if (!b.physicsBody->kinematic_) {
     // A dynamic body whose node was moved is teleported, keeping its velocity.
     b.body->setInterpolationWorldTransform(pose);
     b.body->activate(true);
@@ -620,7 +620,7 @@ bool PhysicsWorld::Impl::WriteBack() {
   moved.clear();
   for (auto& up : bodies) {
     BodyEntry& b = *up;
-    if (b.inWorld && !b.rigidbody->isKinematic_ && b.body->isActive()) moved.push_back(&b);
+    if (b.inWorld && !b.physicsBody->kinematic_ && b.body->isActive()) moved.push_back(&b);
   }
   if (moved.empty()) return false;
   // Outer bodies first, so that a body inside another lands where the simulation put it.
@@ -786,9 +786,9 @@ bool PhysicsWorld::Impl::Notify(SceneNode& node, const TriggerEvent& ev, Collide
     Component* c = ref.Get();
     if (c == nullptr || !c->IsActiveAndEnabled()) continue;
     switch (ev.phase) {
-      case TriggerPhase::Enter: world.SafeCall(c, "OnTriggerEnter", [c, other] { c->OnTriggerEnter(other); }); break;
-      case TriggerPhase::Stay: world.SafeCall(c, "OnTriggerStay", [c, other] { c->OnTriggerStay(other); }); break;
-      case TriggerPhase::Exit: world.SafeCall(c, "OnTriggerExit", [c, other] { c->OnTriggerExit(other); }); break;
+      case TriggerPhase::Enter: world.SafeCall(c, "OnOverlapBegin", [c, other] { c->OnOverlapBegin(other); }); break;
+      case TriggerPhase::Stay: world.SafeCall(c, "OnOverlapStay", [c, other] { c->OnOverlapStay(other); }); break;
+      case TriggerPhase::Exit: world.SafeCall(c, "OnOverlapEnd", [c, other] { c->OnOverlapEnd(other); }); break;
     }
   }
   return Live(ev);
@@ -809,9 +809,9 @@ void PhysicsWorld::Impl::Deliver() {
 
 // --- queries ---------------------------------------------------------------------------------
 
-std::vector<RaycastHit> PhysicsWorld::Impl::Cast(const Vec3& origin, const Vec3& direction, float maxDistance,
+std::vector<RayHit> PhysicsWorld::Impl::Cast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  LayerSet mask, TriggerQuery triggers, bool nearestOnly) {
-  std::vector<RaycastHit> hits;
+  std::vector<RayHit> hits;
   Vec3 dir = direction.Normalized();
   if (dir.SqrLength() == 0.0f || !(maxDistance >= 0.0f)) return hits;
   Sync();
@@ -847,10 +847,10 @@ std::vector<RaycastHit> PhysicsWorld::Impl::Cast(const Vec3& origin, const Vec3&
                          candidates.m_lambda_max, btVector3(0, 0, 0), btVector3(0, 0, 0), nodeStack, candidates);
   }
 
-  std::vector<std::pair<uint64_t, RaycastHit>> entered;  // with the collider's serial
+  std::vector<std::pair<uint64_t, RayHit>> entered;  // with the collider's serial
   ForEachCandidate([&](ColliderEntry& e) {
     if (!Accepts(e, mask, triggers)) return;
-    RaycastHit hit;
+    RayHit hit;
     if (!e.shape.Raycast(origin, dir, maxDistance, hit.distance, hit.normal)) return;
     hit.collider = e.collider;
     hit.point = origin + dir * hit.distance;
@@ -892,19 +892,19 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   }
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                 LayerSet mask, TriggerQuery triggers) {
   auto hits = impl_->Cast(origin, direction, maxDistance, mask, triggers, true);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+std::vector<RayHit> PhysicsWorld::RaycastEveryHit(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  LayerSet mask, TriggerQuery triggers) {
   return impl_->Cast(origin, direction, maxDistance, mask, triggers, false);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerSet mask,
+std::vector<Collider*> PhysicsWorld::SphereOverlap(const Vec3& center, float radius, LayerSet mask,
                                                    TriggerQuery triggers) {
   std::vector<Collider*> result;
   if (!(radius >= 0.0f)) return result;
@@ -934,7 +934,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
 void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
-int PhysicsWorld::RigidbodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl_->pairs.size()); }
 
 void PhysicsWorld::OnFixedStep(float dt) {
@@ -948,7 +948,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
   } else {
     // Nothing to simulate: kinematic bodies only need their velocities, the broadphase its upkeep.
     for (auto& b : im.bodies)
-      if (b->inWorld && b->rigidbody->isKinematic_) b->body->saveKinematicState(dt);
+      if (b->inWorld && b->physicsBody->kinematic_) b->body->saveKinematicState(dt);
     im.broadphase.calculateOverlappingPairs(&im.dispatcher);
   }
   im.FindTriggerPairs();
@@ -1016,34 +1016,34 @@ void PhysicsWorld::ColliderChanged(Collider& collider, bool triggerChanged) {
   if (e.body != nullptr && e.body->compoundDirty) im.RebuildCompound(*e.body);
 }
 
-void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
+void PhysicsWorld::AddBody(Body& physicsBody) {
   Impl& im = *impl_;
-  if (rigidbody.entry_ != nullptr) return;
-  SceneNode* node = rigidbody.Node();
+  if (physicsBody.entry_ != nullptr) return;
+  SceneNode* node = physicsBody.Node();
   if (im.bodyNodes.count(node) != 0) {
-    Log::Warning("A second Rigidbody on '" + Log::PathOf(node) + "' is ignored: a node moves with one body");
+    Log::Warning("A second Body on '" + Log::PathOf(node) + "' is ignored: a node moves with one body");
     return;
   }
   auto owned = std::make_unique<BodyEntry>();
   BodyEntry& b = *owned;
-  b.rigidbody = &rigidbody;
+  b.physicsBody = &physicsBody;
   b.node = node;
   b.compound = std::make_unique<btCompoundShape>(false, 0);
-  btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass_, nullptr, b.compound.get(), btVector3(0, 0, 0));
+  btRigidBody::btRigidBodyConstructionInfo info(physicsBody.mass_, nullptr, b.compound.get(), btVector3(0, 0, 0));
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b);
   b.body->setUserIndex(KIND_BODY);
   b.syncedVersion = node->TransformVersion();
   im.ApplySettings(b);
-  if (!rigidbody.isKinematic_) {
-    b.body->setLinearVelocity(ToBt(rigidbody.velocity_));
-    b.body->setAngularVelocity(ToBt(rigidbody.angularVelocity_));
+  if (!physicsBody.kinematic_) {
+    b.body->setLinearVelocity(ToBt(physicsBody.velocity_));
+    b.body->setAngularVelocity(ToBt(physicsBody.angularVelocity_));
   }
   b.index = im.bodies.size();
   im.bodies.push_back(std::move(owned));
   im.bodyNodes[node] = &b;
-  rigidbody.entry_ = &b;
-  rigidbody.physics_ = this;
+  physicsBody.entry_ = &b;
+  physicsBody.physics_ = this;
   // The enabled colliders below now move with this body (unless a nearer body holds them).
   for (Collider* c : node->GetComponentsInChildren<Collider>()) {
     if (c->entry_ != nullptr && c->physics_ == this) im.Attach(*c->entry_, im.FindBody(c->Node()));
@@ -1052,12 +1052,12 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
   im.AddToWorld(b);
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
+void PhysicsWorld::RemoveBody(Body& physicsBody) {
   Impl& im = *impl_;
-  BodyEntry* b = rigidbody.entry_;
+  BodyEntry* b = physicsBody.entry_;
   if (b == nullptr) return;
-  rigidbody.velocity_ = FromBt(b->body->getLinearVelocity());
-  rigidbody.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+  physicsBody.velocity_ = FromBt(b->body->getLinearVelocity());
+  physicsBody.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   im.RemoveFromWorld(*b);
   im.bodyNodes.erase(b->node);
   // The compound lets go of the colliders' shapes; then each collider finds its new place.
@@ -1078,14 +1078,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     im.bodies[index]->index = index;
   }
   im.bodies.pop_back();
-  rigidbody.entry_ = nullptr;
-  rigidbody.physics_ = nullptr;
+  physicsBody.entry_ = nullptr;
+  physicsBody.physics_ = nullptr;
 }
 
-void PhysicsWorld::BodyChanged(Rigidbody& rigidbody) {
+void PhysicsWorld::BodyChanged(Body& physicsBody) {
   Impl& im = *impl_;
-  BodyEntry& b = *rigidbody.entry_;
-  if (b.body->isKinematicObject() == rigidbody.isKinematic_) {
+  BodyEntry& b = *physicsBody.entry_;
+  if (b.body->isKinematicObject() == physicsBody.kinematic_) {
     im.ApplySettings(b);
     b.body->activate(true);
     return;
@@ -1094,7 +1094,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rigidbody) {
   // broadphase.
   im.RemoveFromWorld(b);
   im.ApplySettings(b);
-  if (!rigidbody.isKinematic_) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+  if (!physicsBody.kinematic_) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
   im.AddToWorld(b);
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 // PhysicsWorld: the physics of one World, joined to its frame loop as a WorldSystem. Colliders
-// and rigidbodies register with it when they are enabled (it is created then if the World has
-// none). Each fixed step, after the components' OnFixedUpdate, it
+// and physicsBodies register with it when they are enabled (it is created then if the World has
+// none). Each fixed step, after the components' OnPhysicsStep, it
 //   1. brings every collider and kinematic body to its node's transform (only nodes whose
 //      transform changed cost anything),
 //   2. steps the rigid bodies and moves the nodes of the dynamic ones,
-//   3. finds the trigger pairs that overlap and calls OnTriggerEnter / OnTriggerStay /
-//      OnTriggerExit on the enabled components of both nodes (enter on the first step of an
+//   3. finds the trigger pairs that overlap and calls OnOverlapBegin / OnOverlapStay /
+//      OnOverlapEnd on the enabled components of both nodes (enter on the first step of an
 //      overlap, stay on each step after it, exit on the first step without it).
 //
 // Trigger callbacks come in the order of the pairs' collider creation order (the lower one
 // first, then the other); within a pair the node of the older collider hears first, then the
 // other node, each node's components in their order on the node. A pair fires when at least one
 // of its colliders is a trigger and the collision matrix lets their layers meet; colliders on
-// the same node or the same rigidbody never pair. Overlap is exact for the shapes: touching
+// the same node or the same physicsBody never pair. Overlap is exact for the shapes: touching
 // counts.
 //
 // A collider that is disabled, deactivated or destroyed while it overlaps something leaves
@@ -31,12 +31,12 @@
 #include "engine/core/World.h"
 #include "engine/math/LayerSet.h"
 #include "engine/math/Vec3.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RayHit.h"
 
 namespace Engine {
 
 class Collider;
-class Rigidbody;
+class Body;
 
 // Whether queries see trigger colliders.
 enum class TriggerQuery { Include, Ignore };
@@ -57,37 +57,37 @@ class PhysicsWorld final : public WorldSystem {
 
   // The nearest collider the ray enters within maxDistance, on the layers of `mask`. A ray that
   // starts inside a collider does not hit that collider.
-  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
+  std::optional<RayHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
                                     LayerSet mask = LayerSet::All(), TriggerQuery triggers = TriggerQuery::Include);
   // Every collider the ray enters, nearest first (equal distances in creation order).
-  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
+  std::vector<RayHit> RaycastEveryHit(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
                                      LayerSet mask = LayerSet::All(), TriggerQuery triggers = TriggerQuery::Include);
   // Every collider that touches or lies within the sphere, in creation order.
-  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerSet mask = LayerSet::All(),
+  std::vector<Collider*> SphereOverlap(const Vec3& center, float radius, LayerSet mask = LayerSet::All(),
                                        TriggerQuery triggers = TriggerQuery::Include);
 
   // Brings every collider and body to its node's current transform. The step and the queries do
   // this themselves.
   void SyncTransforms();
 
-  // Counts of the enabled colliders and rigidbodies, and of trigger pairs now overlapping.
+  // Counts of the enabled colliders and physicsBodies, and of trigger pairs now overlapping.
   int ColliderCount() const;
-  int RigidbodyCount() const;
+  int BodyCount() const;
   int TriggerPairCount() const;
 
   void OnFixedStep(float dt) override;
 
  private:
   friend class Collider;
-  friend class Rigidbody;
+  friend class Body;
 
   void AddCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   // A trigger flag change reshapes what the collider belongs to; other changes wait for the sync.
   void ColliderChanged(Collider& collider, bool triggerChanged);
-  void AddBody(Rigidbody& body);
-  void RemoveBody(Rigidbody& body);
-  void BodyChanged(Rigidbody& body);
+  void AddBody(Body& body);
+  void RemoveBody(Body& body);
+  void BodyChanged(Body& body);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -6,7 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/IRenderBackend.h"
 
 namespace Engine {
@@ -28,7 +28,7 @@ void Camera::OnDisable() {
   if (registration_.system != nullptr) registration_.system->Remove(this);
 }
 
-void Camera::OnValidate() {
+void Camera::OnCheckContent() {
   if (!orthographic && !(fieldOfView > 0.0f && fieldOfView < 180.0f))
     throw ArgumentOutOfRangeError("fieldOfView", "A camera's field of view must be between 0 and 180 degrees.");
   if (!orthographic && !(nearClipPlane > 0.0f))
@@ -46,8 +46,8 @@ void Camera::OnValidate() {
 ViewportRect Camera::PixelRect() const {
   float w = targetTexture ? static_cast<float>(targetTexture->Width()) : static_cast<float>(Screen::Width());
   float h = targetTexture ? static_cast<float>(targetTexture->Height()) : static_cast<float>(Screen::Height());
-  float x0 = Mathf::Clamp01(rect.x), x1 = Mathf::Clamp01(rect.x + rect.width);
-  float y0 = Mathf::Clamp01(rect.y), y1 = Mathf::Clamp01(rect.y + rect.height);
+  float x0 = Scalar::ClampUnit(rect.x), x1 = Scalar::ClampUnit(rect.x + rect.width);
+  float y0 = Scalar::ClampUnit(rect.y), y1 = Scalar::ClampUnit(rect.y + rect.height);
   return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 
@@ -84,7 +84,7 @@ Mat4 Camera::ProjectionMatrix() const {
 // Done directly from the camera's angles rather than through inverted matrices: exact at the
 // centre and edges, and free of the far plane's precision loss.
 
-float Camera::HalfHeightAtUnitDepth() const { return std::tan(fieldOfView * Mathf::DEG2RAD * 0.5f); }
+float Camera::HalfHeightAtUnitDepth() const { return std::tan(fieldOfView * Scalar::DEG2RAD * 0.5f); }
 
 Vec3 Camera::ViewportToView(float vx, float vy, float z) const {
   float nx = vx * 2.0f - 1.0f, ny = vy * 2.0f - 1.0f;
@@ -112,7 +112,7 @@ Ray Camera::ViewportPointToRay(const Vec2& v) const {
   return {origin, direction.Normalized()};
 }
 
-Ray Camera::ScreenPointToRay(const Vec2& screenPoint) const {
+Ray Camera::RayThroughScreen(const Vec2& screenPoint) const {
   Vec3 v = ScreenToViewportPoint({screenPoint.x, screenPoint.y, 0.0f});
   return ViewportPointToRay({v.x, v.y});
 }
@@ -134,7 +134,7 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& worldPoint) const {
   return {(nx + 1.0f) * 0.5f, (ny + 1.0f) * 0.5f, v.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(const Vec3& worldPoint) const {
+Vec3 Camera::WorldToScreen(const Vec3& worldPoint) const {
   return ViewportToScreenPoint(WorldToViewportPoint(worldPoint));
 }
 

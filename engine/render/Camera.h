@@ -14,7 +14,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/Ray.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTarget.h"
 
 namespace Engine {
 
@@ -48,7 +48,7 @@ class Camera : public Component {
   LayerSet cullingMask = LayerSet::All();
   bool isMain = false;  // the scene's main camera
   ViewportRect rect;    // part of the screen or target it draws on
-  std::shared_ptr<RenderTexture> targetTexture;  // none: the screen
+  std::shared_ptr<RenderTarget> targetTexture;  // none: the screen
 
   // The first enabled camera flagged main, else the first enabled one, in the current world.
   static Camera* Main();
@@ -70,13 +70,13 @@ class Camera : public Component {
   Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
 
   // The ray from the near plane through a point of the screen or viewport; unit direction.
-  Ray ScreenPointToRay(const Vec2& screenPoint) const;
-  Ray ScreenPointToRay(const Vec3& screenPoint) const { return ScreenPointToRay(Vec2(screenPoint.x, screenPoint.y)); }
+  Ray RayThroughScreen(const Vec2& screenPoint) const;
+  Ray RayThroughScreen(const Vec3& screenPoint) const { return RayThroughScreen(Vec2(screenPoint.x, screenPoint.y)); }
   Ray ViewportPointToRay(const Vec2& viewportPoint) const;
 
   // (pixels x, pixels y, distance in front of the camera); a point behind the camera has a
   // negative z (and mirrored x, y).
-  Vec3 WorldToScreenPoint(const Vec3& worldPoint) const;
+  Vec3 WorldToScreen(const Vec3& worldPoint) const;
   Vec3 WorldToViewportPoint(const Vec3& worldPoint) const;
   // The world point at a screen or viewport position, z world units in front of the camera.
   Vec3 ScreenToWorldPoint(const Vec3& screenPoint) const;
@@ -91,7 +91,7 @@ class Camera : public Component {
   // Subclasses that override these call the base: they keep the registry current.
   void OnEnable() override;
   void OnDisable() override;
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   friend class RenderSystem;

@@ -17,7 +17,7 @@ void DirectionalLight::OnDisable() {
   if (registration_.system != nullptr) registration_.system->Remove(this);
 }
 
-void DirectionalLight::OnValidate() {
+void DirectionalLight::OnCheckContent() {
   if (intensity < 0.0f) throw ArgumentOutOfRangeError("intensity", "A light's intensity cannot be negative.");
 }
 

@@ -21,7 +21,7 @@ class DirectionalLight : public Component {
   // Subclasses that override these call the base: they keep the registry current.
   void OnEnable() override;
   void OnDisable() override;
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   friend class RenderSystem;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/IMaterialProperties.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MaterialOverrides.h"
 
 namespace Engine {
 
@@ -49,10 +49,10 @@ class Material final : public IMaterialProperties {
   // The kind of a property this material has; empty when it has none of that name.
   std::optional<MaterialPropertyKind> KindOf(std::string_view property) const;
 
-  const MaterialPropertyBlock& ExtraProperties() const { return extras_; }
+  const MaterialOverrides& ExtraProperties() const { return extras_; }
 
  private:
-  MaterialPropertyBlock extras_;
+  MaterialOverrides extras_;
   uint32_t id_;
 };
 

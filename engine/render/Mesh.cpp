@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/core/Errors.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace Engine {
 
@@ -85,7 +85,7 @@ struct Builder {
     uint32_t base = static_cast<uint32_t>(positions.size());
     for (const Ring& ring : rings) {
       for (int j = 0; j <= segments; ++j) {
-        float phi = 2.0f * Mathf::PI * static_cast<float>(j) / segments;
+        float phi = 2.0f * Scalar::PI * static_cast<float>(j) / segments;
         float sx = std::sin(phi), cz = std::cos(phi);
         if (j == segments) sx = 0.0f, cz = 1.0f;  // close the seam exactly
         float radius = ring.pole ? 0.0f : ring.radius;
@@ -110,7 +110,7 @@ struct Builder {
     Vec3 normal = facingUp ? Vec3::Up() : Vec3::Down();
     uint32_t center = AddVertex({0.0f, y, 0.0f}, normal, {0.5f, 0.5f});
     for (int j = 0; j < segments; ++j) {
-      float phi = 2.0f * Mathf::PI * static_cast<float>(j) / segments;
+      float phi = 2.0f * Scalar::PI * static_cast<float>(j) / segments;
       float sx = std::sin(phi), cz = std::cos(phi);
       AddVertex({radius * sx, y, radius * cz}, normal, {0.5f + 0.5f * sx, 0.5f + 0.5f * (facingUp ? cz : -cz)});
     }
@@ -140,7 +140,7 @@ void BuildBox(Builder& b, const Vec3& size) {
 void BuildSphere(Builder& b, float radius, int segments, int ringCount) {
   std::vector<Builder::Ring> rings;
   for (int i = 0; i <= ringCount; ++i) {
-    float theta = Mathf::PI * static_cast<float>(i) / ringCount;
+    float theta = Scalar::PI * static_cast<float>(i) / ringCount;
     float c = i == 0 ? 1.0f : (i == ringCount ? -1.0f : std::cos(theta));
     float s = (i == 0 || i == ringCount) ? 0.0f : std::sin(theta);
     rings.push_back({radius * c, radius * s, c, s, 1.0f - static_cast<float>(i) / ringCount, i == 0 || i == ringCount});
@@ -164,10 +164,10 @@ void BuildCapsule(Builder& b, float radius, float height, int segments, int capR
     float y = center + radius * c;
     rings.push_back({y, radius * s, c, s, (y + total * 0.5f) / total, pole});
   };
-  for (int i = 0; i <= capRings; ++i) add(half, 0.5f * Mathf::PI * static_cast<float>(i) / capRings, i == 0);
+  for (int i = 0; i <= capRings; ++i) add(half, 0.5f * Scalar::PI * static_cast<float>(i) / capRings, i == 0);
   // Without a straight part the two equators coincide: share one.
   for (int i = half > 0.0f ? 0 : 1; i <= capRings; ++i)
-    add(-half, 0.5f * Mathf::PI * (1.0f + static_cast<float>(i) / capRings), i == capRings);
+    add(-half, 0.5f * Scalar::PI * (1.0f + static_cast<float>(i) / capRings), i == capRings);
   b.AddRevolution(rings, segments);
 }
 

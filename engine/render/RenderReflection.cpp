@@ -297,38 +297,38 @@ ENGINE_REFLECT(Renderer) {
   type.Field("receiveShadows", &Renderer::receiveShadows);
 }
 
-ENGINE_REFLECT(MeshRenderer) {
+ENGINE_REFLECT(MeshView) {
   type.Base<Renderer>();
-  type.Field("mesh", &MeshRenderer::mesh);
+  type.Field("mesh", &MeshView::mesh);
 }
 
-ENGINE_REFLECT(TrailRenderer) {
+ENGINE_REFLECT(Trail) {
   type.Base<Renderer>();
-  type.Field("time", &TrailRenderer::time);
-  type.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-  type.Field("widthCurve", &TrailRenderer::widthCurve);
-  type.Field("widthMultiplier", &TrailRenderer::widthMultiplier);
-  type.Field("colorGradient", &TrailRenderer::colorGradient);
-  type.Field("emitting", &TrailRenderer::emitting);
-  type.Field("autodestruct", &TrailRenderer::autodestruct);
+  type.Field("time", &Trail::time);
+  type.Field("minVertexDistance", &Trail::minVertexDistance);
+  type.Field("widthCurve", &Trail::widthCurve);
+  type.Field("widthMultiplier", &Trail::widthMultiplier);
+  type.Field("colorGradient", &Trail::colorGradient);
+  type.Field("emitting", &Trail::emitting);
+  type.Field("autodestruct", &Trail::autodestruct);
 }
 
-ENGINE_REFLECT(ParticleSystem) {
-  type.Field("main", &ParticleSystem::main);
-  type.Field("emission", &ParticleSystem::emission);
-  type.Field("shape", &ParticleSystem::shape);
-  type.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime);
-  type.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
-  type.Field("renderer", &ParticleSystem::renderer);
+ENGINE_REFLECT(ParticleEmitter) {
+  type.Field("main", &ParticleEmitter::main);
+  type.Field("emission", &ParticleEmitter::emission);
+  type.Field("shape", &ParticleEmitter::shape);
+  type.Field("colorOverLifetime", &ParticleEmitter::colorOverLifetime);
+  type.Field("sizeOverLifetime", &ParticleEmitter::sizeOverLifetime);
+  type.Field("renderer", &ParticleEmitter::renderer);
 }
 
 void RegisterRenderContent() {
   DescriptionOf<Material>();
   DescriptionOf<Camera>();
   DescriptionOf<DirectionalLight>();
-  DescriptionOf<MeshRenderer>();
-  DescriptionOf<TrailRenderer>();
-  DescriptionOf<ParticleSystem>();
+  DescriptionOf<MeshView>();
+  DescriptionOf<Trail>();
+  DescriptionOf<ParticleEmitter>();
 }
 
 }  // namespace Engine

@@ -1,9 +1,9 @@
 #pragma once
-// How content names the render module: Camera, DirectionalLight, MeshRenderer, TrailRenderer and
-// ParticleSystem (with every settings block), Material as a config record loadable by path, and
+// How content names the render module: Camera, DirectionalLight, MeshView, Trail and
+// ParticleEmitter (with every settings block), Material as a config record loadable by path, and
 // the value types they are made of. Enums go by name ("Additive", "Billboard").
 //
-//   {"type": "MeshRenderer", "fields": {"mesh": {"type": "Sphere", "radius": 0.25},
+//   {"type": "MeshView", "fields": {"mesh": {"type": "Sphere", "radius": 0.25},
 //                                       "material": "Materials/Glow", "castShadows": false}}
 //
 // - A mesh field is a primitive: its kind alone ("Box") or an object of PrimitiveDescription's
@@ -28,10 +28,10 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 
 namespace Engine {
 
@@ -54,9 +54,9 @@ void EngineDescribe(TypeBuilder<ParticleRendererModule>& type);
 void EngineDescribe(TypeBuilder<Camera>& type);
 void EngineDescribe(TypeBuilder<DirectionalLight>& type);
 void EngineDescribe(TypeBuilder<Renderer>& type);
-void EngineDescribe(TypeBuilder<MeshRenderer>& type);
-void EngineDescribe(TypeBuilder<TrailRenderer>& type);
-void EngineDescribe(TypeBuilder<ParticleSystem>& type);
+void EngineDescribe(TypeBuilder<MeshView>& type);
+void EngineDescribe(TypeBuilder<Trail>& type);
+void EngineDescribe(TypeBuilder<ParticleEmitter>& type);
 
 template <>
 struct FieldTraits<ParticleRange> {

@@ -6,10 +6,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/IRenderBackend.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderReflection.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 
 namespace Engine {
 
@@ -19,9 +19,9 @@ RenderSystem::~RenderSystem() {
   // Components still registered (a world torn down without its nodes first) must not call back.
   for (Camera* c : cameras_) c->registration_ = {};
   for (DirectionalLight* l : lights_) l->registration_ = {};
-  for (MeshRenderer* r : meshRenderers_) r->registration_ = {};
-  for (TrailRenderer* t : trailRenderers_) t->registration_ = {};
-  for (ParticleSystem* p : particleSystems_) p->registration_ = {};
+  for (MeshView* r : meshViews_) r->registration_ = {};
+  for (Trail* t : trails_) t->registration_ = {};
+  for (ParticleEmitter* p : particleEmitters_) p->registration_ = {};
 }
 
 RenderSystem& RenderSystem::For(World& world) {
@@ -69,12 +69,12 @@ void RenderSystem::Add(Camera* c) { AddTo(cameras_, c); }
 void RenderSystem::Remove(Camera* c) { RemoveFrom(cameras_, c, true); }
 void RenderSystem::Add(DirectionalLight* l) { AddTo(lights_, l); }
 void RenderSystem::Remove(DirectionalLight* l) { RemoveFrom(lights_, l, true); }
-void RenderSystem::Add(MeshRenderer* r) { AddTo(meshRenderers_, r); }
-void RenderSystem::Remove(MeshRenderer* r) { RemoveFrom(meshRenderers_, r, false); }
-void RenderSystem::Add(TrailRenderer* t) { AddTo(trailRenderers_, t); }
-void RenderSystem::Remove(TrailRenderer* t) { RemoveFrom(trailRenderers_, t, false); }
-void RenderSystem::Add(ParticleSystem* p) { AddTo(particleSystems_, p); }
-void RenderSystem::Remove(ParticleSystem* p) { RemoveFrom(particleSystems_, p, false); }
+void RenderSystem::Add(MeshView* r) { AddTo(meshViews_, r); }
+void RenderSystem::Remove(MeshView* r) { RemoveFrom(meshViews_, r, false); }
+void RenderSystem::Add(Trail* t) { AddTo(trails_, t); }
+void RenderSystem::Remove(Trail* t) { RemoveFrom(trails_, t, false); }
+void RenderSystem::Add(ParticleEmitter* p) { AddTo(particleEmitters_, p); }
+void RenderSystem::Remove(ParticleEmitter* p) { RemoveFrom(particleEmitters_, p, false); }
 
 std::vector<Camera*> RenderSystem::CamerasInDrawOrder() const {
   std::vector<Camera*> order = cameras_;
@@ -103,15 +103,15 @@ void RenderSystem::OnRender() {
   // No user code runs while the lists are walked: stop actions (which may deactivate or
   // destroy nodes, and raise events) wait until every system has advanced.
   finishing_.clear();
-  for (ParticleSystem* ps : particleSystems_) {
+  for (ParticleEmitter* ps : particleEmitters_) {
     ps->Simulate(time.deltaTime);
     if (ps->StopActionDue()) finishing_.emplace_back(ps);
   }
-  for (const Ref<ParticleSystem>& ref : finishing_)
-    if (ParticleSystem* ps = ref.Get(); ps != nullptr && ps->IsActiveAndEnabled()) ps->FinishIfDone();
+  for (const Ref<ParticleEmitter>& ref : finishing_)
+    if (ParticleEmitter* ps = ref.Get(); ps != nullptr && ps->IsActiveAndEnabled()) ps->FinishIfDone();
   finishing_.clear();
 
-  for (TrailRenderer* trail : trailRenderers_) trail->Record(time.gameTime);
+  for (Trail* trail : trails_) trail->Record(time.gameTime);
 
   if (backend_ != nullptr) backend_->RenderFrame(*this);
 }

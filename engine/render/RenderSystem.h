@@ -17,10 +17,10 @@ namespace Engine {
 class Camera;
 class DirectionalLight;
 class IRenderBackend;
-class MeshRenderer;
-class ParticleSystem;
+class MeshView;
+class ParticleEmitter;
 class RenderSystem;
-class TrailRenderer;
+class Trail;
 
 // Linear distance fog: none up to `start` world units from the camera, full `color` from `end`.
 struct FogSettings {
@@ -48,9 +48,9 @@ class RenderSystem final : public WorldSystem {
   // --- registries (active and enabled components only) ---
   // Cameras and lights in the order they were enabled; the rest in no particular order.
   const std::vector<Camera*>& Cameras() const { return cameras_; }
-  const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
-  const std::vector<TrailRenderer*>& TrailRenderers() const { return trailRenderers_; }
-  const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
+  const std::vector<MeshView*>& MeshViews() const { return meshViews_; }
+  const std::vector<Trail*>& Trails() const { return trails_; }
+  const std::vector<ParticleEmitter*>& ParticleEmitters() const { return particleEmitters_; }
   const std::vector<DirectionalLight*>& Lights() const { return lights_; }
 
   // Cameras by depth (lower first), ties in enabling order: the order they are drawn in.
@@ -78,20 +78,20 @@ class RenderSystem final : public WorldSystem {
  private:
   friend class Camera;
   friend class DirectionalLight;
-  friend class MeshRenderer;
-  friend class ParticleSystem;
-  friend class TrailRenderer;
+  friend class MeshView;
+  friend class ParticleEmitter;
+  friend class Trail;
 
   void Add(Camera* camera);
   void Remove(Camera* camera);
   void Add(DirectionalLight* light);
   void Remove(DirectionalLight* light);
-  void Add(MeshRenderer* renderer);
-  void Remove(MeshRenderer* renderer);
-  void Add(TrailRenderer* trail);
-  void Remove(TrailRenderer* trail);
-  void Add(ParticleSystem* particles);
-  void Remove(ParticleSystem* particles);
+  void Add(MeshView* renderer);
+  void Remove(MeshView* renderer);
+  void Add(Trail* trail);
+  void Remove(Trail* trail);
+  void Add(ParticleEmitter* particles);
+  void Remove(ParticleEmitter* particles);
   template <class T>
   void AddTo(std::vector<T*>& list, T* item);
   template <class T>
@@ -100,10 +100,10 @@ class RenderSystem final : public WorldSystem {
   World& world_;
   std::vector<Camera*> cameras_;
   std::vector<DirectionalLight*> lights_;
-  std::vector<MeshRenderer*> meshRenderers_;
-  std::vector<TrailRenderer*> trailRenderers_;
-  std::vector<ParticleSystem*> particleSystems_;
-  std::vector<Ref<ParticleSystem>> finishing_;  // scratch, kept to avoid a per-frame allocation
+  std::vector<MeshView*> meshViews_;
+  std::vector<Trail*> trails_;
+  std::vector<ParticleEmitter*> particleEmitters_;
+  std::vector<Ref<ParticleEmitter>> finishing_;  // scratch, kept to avoid a per-frame allocation
   Rgba ambientColor_{0.2f, 0.2f, 0.2f, 1.0f};
   FogSettings fog_;
   IRenderBackend* backend_ = nullptr;

@@ -8,7 +8,7 @@
 #include "engine/core/IMaterialProperties.h"
 #include "engine/math/Box3.h"
 #include "engine/render/Material.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MaterialOverrides.h"
 
 namespace Engine {
 
@@ -29,12 +29,12 @@ class Renderer : public Component, public IMaterialProperties {
   Rgba GetColor(std::string_view property) const override;
   bool HasProperty(std::string_view property) const override;
 
-  const MaterialPropertyBlock& PropertyOverrides() const { return overrides_; }
+  const MaterialOverrides& PropertyOverrides() const { return overrides_; }
   bool HasPropertyOverrides() const { return !overrides_.Empty(); }
   void ClearPropertyOverrides() { overrides_.Clear(); }
   // Copy the overrides out, edit, and hand them back (replacing all of them).
-  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = overrides_; }
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { overrides_ = block; }
+  void GetPropertyBlock(MaterialOverrides& block) const { block = overrides_; }
+  void SetPropertyBlock(const MaterialOverrides& block) { overrides_ = block; }
 
   // The built-in values to draw this object with: the material's, then the overrides.
   MaterialValues ResolvedValues() const;
@@ -45,7 +45,7 @@ class Renderer : public Component, public IMaterialProperties {
  private:
   void CheckKind(std::string_view property, MaterialPropertyKind kind) const;
 
-  MaterialPropertyBlock overrides_;
+  MaterialOverrides overrides_;
 };
 
 }  // namespace Engine

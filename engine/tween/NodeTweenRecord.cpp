@@ -30,7 +30,7 @@ void NodeTweenRecord::Startup() {
 }
 
 void NodeTweenRecord::Render(double, double toTau, bool, bool) {
-  const Vec3 value = Vec3::LerpUnclamped(start_, end_, EasedFraction(toTau));
+  const Vec3 value = Vec3::LerpUnbounded(start_, end_, EasedFraction(toTau));
   switch (property_) {
     case Property::Position: node_->SetPosition(value); break;
     case Property::LocalPosition: node_->SetLocalPosition(value); break;

@@ -19,13 +19,13 @@ void PathTweenComponent::EnsureTween() {
   options.localSpace = localSpace;
   options.orientToPath = orientToPath;
   tween_ = TweenManager::For(*GetWorld()).Path(Node(), wayPoints, duration, options);
-  tween_.SetTarget(this)
-      .SetDelay(delay)
-      .SetEase(ease)
-      .SetLoops(loops, loopType)
-      .SetRelative(relative)
-      .SetAutoKill(autoKill)
-      .SetIgnoreTimeScale(ignoreTimeScale);
+  tween_.BindTo(this)
+      .WithDelay(delay)
+      .WithEasing(ease)
+      .Repeat(loops, repeatMode)
+      .AsOffset(relative)
+      .KeepWhenDone(keepWhenDone)
+      .OnUnscaledClock(unscaledClock);
   if (!autoPlay) tween_.Pause();
 }
 

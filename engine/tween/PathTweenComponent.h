@@ -19,13 +19,13 @@ class PathTweenComponent : public Component {
   float delay = 0.0f;
   Ease ease = Ease::Linear;
   int loops = -1;  // -1: endless
-  LoopType loopType = LoopType::Restart;
+  RepeatMode repeatMode = RepeatMode::Restart;
   bool relative = false;   // the points are offsets from the start
   bool localSpace = false;
   bool orientToPath = false;
   bool autoPlay = true;    // off: the tween waits paused for Play or Restart
-  bool autoKill = true;
-  bool ignoreTimeScale = false;
+  bool keepWhenDone = false;
+  bool unscaledClock = false;
 
   // The running tween (none before creation, after Kill, or with no points).
   Tween GetTween() const { return tween_; }

@@ -44,7 +44,7 @@ Vec3 PathTweenRecord::PointAt(float distance, size_t* segment) const {
     while (i > 1 && lengths_[i] == lengths_[i - 1]) --i;
   const Vec3 a = path_[i - 1], b = path_[i];
   if (segment != nullptr) *segment = i;
-  return Vec3::LerpUnclamped(a, b, (distance - lengths_[i - 1]) / (lengths_[i] - lengths_[i - 1]));
+  return Vec3::LerpUnbounded(a, b, (distance - lengths_[i - 1]) / (lengths_[i] - lengths_[i - 1]));
 }
 
 void PathTweenRecord::Render(double fromTau, double toTau, bool backward, bool) {
@@ -59,7 +59,7 @@ void PathTweenRecord::Render(double fromTau, double toTau, bool backward, bool) 
   const bool reverse = toTau != fromTau ? toTau < fromTau : backward;
   if (segment != facingSegment_ || reverse != facingReverse_) {
     const Vec3 direction = (path_[segment] - path_[segment - 1]).Normalized();
-    facing_ = Quat::LookRotation(reverse ? -direction : direction);
+    facing_ = Quat::Facing(reverse ? -direction : direction);
     facingSegment_ = segment;
     facingReverse_ = reverse;
   }

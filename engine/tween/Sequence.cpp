@@ -47,25 +47,25 @@ Sequence Sequence::Insert(float atTime, Tween tween) {
   return *this;
 }
 
-Sequence Sequence::AppendInterval(float seconds) {
+Sequence Sequence::AppendWait(float seconds) {
   if (!(seconds >= 0.0f)) throw ArgumentOutOfRangeError("seconds", "An interval cannot be negative.");
   if (SequenceRecord* sequence = ResolveForEdit()) sequence->duration += seconds;
   return *this;
 }
 
-Sequence Sequence::PrependInterval(float seconds) {
+Sequence Sequence::PrependWait(float seconds) {
   if (!(seconds >= 0.0f)) throw ArgumentOutOfRangeError("seconds", "An interval cannot be negative.");
   if (SequenceRecord* sequence = ResolveForEdit()) sequence->Shift(seconds);
   return *this;
 }
 
-Sequence Sequence::AppendCallback(std::function<void()> callback) {
+Sequence Sequence::AppendCall(std::function<void()> callback) {
   if (SequenceRecord* sequence = ResolveForEdit())
     sequence->Add({sequence->duration, nullptr, std::make_shared<const std::function<void()>>(std::move(callback))});
   return *this;
 }
 
-Sequence Sequence::InsertCallback(float atTime, std::function<void()> callback) {
+Sequence Sequence::InsertCall(float atTime, std::function<void()> callback) {
   if (!(atTime >= 0.0f)) throw ArgumentOutOfRangeError("atTime", "A time in a sequence cannot be negative.");
   if (SequenceRecord* sequence = ResolveForEdit())
     sequence->Add({atTime, nullptr, std::make_shared<const std::function<void()>>(std::move(callback))});

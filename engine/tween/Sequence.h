@@ -5,10 +5,10 @@
 // own handles only answer queries.
 //
 //   Sequence s = tweens.CreateSequence();
-//   s.AppendCallback([this] { button->SetLocalScale(Vec3::Zero()); })
-//       .Append(tweens.Scale(button, 1.0f, t).SetEase(bounceCurve))
-//       .AppendInterval(pause);
-//   s.SetDelay(firstDelay).SetLoops(Tween::INFINITE_LOOPS).SetAutoKill(false);
+//   s.AppendCall([this] { button->SetLocalScale(Vec3::Zero()); })
+//       .Append(tweens.Scale(button, 1.0f, t).WithEasing(bounceCurve))
+//       .AppendWait(pause);
+//   s.WithDelay(firstDelay).Repeat(Tween::INFINITE_LOOPS).KeepWhenDone();
 //
 // Callbacks fire when the playhead passes their time, in time order (items at the same time in
 // the order they were added); a yoyo loop playing backwards passes them too.
@@ -30,11 +30,11 @@ class Sequence : public Tween {
   Sequence Join(Tween tween);
   Sequence Insert(float atTime, Tween tween);
   // Moves the end of the sequence on: what is appended next starts later.
-  Sequence AppendInterval(float seconds);
+  Sequence AppendWait(float seconds);
   // Moves everything in the sequence later.
-  Sequence PrependInterval(float seconds);
-  Sequence AppendCallback(std::function<void()> callback);
-  Sequence InsertCallback(float atTime, std::function<void()> callback);
+  Sequence PrependWait(float seconds);
+  Sequence AppendCall(std::function<void()> callback);
+  Sequence InsertCall(float atTime, std::function<void()> callback);
 
  private:
   friend class TweenManager;

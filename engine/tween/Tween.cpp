@@ -88,7 +88,7 @@ int Tween::CompletedLoops() const {
 
 // --- settings --------------------------------------------------------------------------------
 
-Tween Tween::SetDelay(float seconds) {
+Tween Tween::WithDelay(float seconds) {
   if (TweenRecord* r = Resolve()) {
     if (!(seconds >= 0.0f)) throw ArgumentOutOfRangeError("seconds", "A delay cannot be negative.");
     RequireOwnTiming(r);
@@ -98,17 +98,17 @@ Tween Tween::SetDelay(float seconds) {
   return *this;
 }
 
-Tween Tween::SetLoops(int loops, LoopType type) {
+Tween Tween::Repeat(int loops, RepeatMode type) {
   if (TweenRecord* r = Resolve()) {
     if (loops < -1) throw ArgumentOutOfRangeError("loops", "A loop count is -1 (endless) or at least 0.");
     RequireOwnTiming(r);
     r->loops = loops == 0 ? 1 : (loops == INFINITE_LOOPS ? -1 : loops);
-    r->loopType = type;
+    r->repeatMode = type;
   }
   return *this;
 }
 
-Tween Tween::SetEase(Ease ease) {
+Tween Tween::WithEasing(Ease ease) {
   if (TweenRecord* r = Resolve()) {
     r->ease = ease;
     r->easeCurve.reset();
@@ -117,7 +117,7 @@ Tween Tween::SetEase(Ease ease) {
   return *this;
 }
 
-Tween Tween::SetEase(const Curve& curve) {
+Tween Tween::WithEasing(const Curve& curve) {
   if (TweenRecord* r = Resolve()) {
     if (curve.Empty()) throw ArgumentError("An easing curve needs at least one key");
     r->easeCurve = std::make_shared<const Curve>(curve);
@@ -126,7 +126,7 @@ Tween Tween::SetEase(const Curve& curve) {
   return *this;
 }
 
-Tween Tween::SetEase(EaseFunction ease) {
+Tween Tween::WithEasing(EaseFunction ease) {
   if (TweenRecord* r = Resolve()) {
     if (!ease) throw ArgumentError("A custom easing needs a function");
     r->easeFunction = std::make_shared<const EaseFunction>(std::move(ease));
@@ -135,7 +135,7 @@ Tween Tween::SetEase(EaseFunction ease) {
   return *this;
 }
 
-Tween Tween::SetRelative(bool relative) {
+Tween Tween::AsOffset(bool relative) {
   if (TweenRecord* r = Resolve()) {
     RequireNotStarted(r, "relative setting");
     r->relative = relative;
@@ -143,47 +143,47 @@ Tween Tween::SetRelative(bool relative) {
   return *this;
 }
 
-Tween Tween::SetAutoKill(bool autoKill) {
-  if (TweenRecord* r = Resolve()) r->autoKill = autoKill;
+Tween Tween::KeepWhenDone(bool keep) {
+  if (TweenRecord* r = Resolve()) r->keepWhenDone = keep;
   return *this;
 }
 
-Tween Tween::SetIgnoreTimeScale(bool ignore) {
-  if (TweenRecord* r = Resolve()) r->ignoreTimeScale = ignore;
+Tween Tween::OnUnscaledClock(bool ignore) {
+  if (TweenRecord* r = Resolve()) r->unscaledClock = ignore;
   return *this;
 }
 
-Tween Tween::SetTarget(const Object* target) {
+Tween Tween::BindTo(const Object* target) {
   if (TweenRecord* r = Resolve()) r->target = target != nullptr ? target->Id() : ObjectId{};
   return *this;
 }
 
-Tween Tween::SetOnStart(std::function<void()> callback) {
+Tween Tween::WhenStarted(std::function<void()> callback) {
   if (TweenRecord* r = Resolve()) r->Callbacks().onStart = Wrap(std::move(callback));
   return *this;
 }
 
-Tween Tween::SetOnUpdate(std::function<void()> callback) {
+Tween Tween::WhenUpdated(std::function<void()> callback) {
   if (TweenRecord* r = Resolve()) r->Callbacks().onUpdate = Wrap(std::move(callback));
   return *this;
 }
 
-Tween Tween::SetOnStepComplete(std::function<void()> callback) {
+Tween Tween::WhenLoopDone(std::function<void()> callback) {
   if (TweenRecord* r = Resolve()) r->Callbacks().onStepComplete = Wrap(std::move(callback));
   return *this;
 }
 
-Tween Tween::SetOnComplete(std::function<void()> callback) {
+Tween Tween::WhenDone(std::function<void()> callback) {
   if (TweenRecord* r = Resolve()) r->Callbacks().onComplete = Wrap(std::move(callback));
   return *this;
 }
 
-Tween Tween::SetOnPause(std::function<void()> callback) {
+Tween Tween::WhenPaused(std::function<void()> callback) {
   if (TweenRecord* r = Resolve()) r->Callbacks().onPause = Wrap(std::move(callback));
   return *this;
 }
 
-Tween Tween::SetOnKill(std::function<void()> callback) {
+Tween Tween::WhenKilled(std::function<void()> callback) {
   if (TweenRecord* r = Resolve()) r->Callbacks().onKill = Wrap(std::move(callback));
   return *this;
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Tween: a weak handle to a running tween of a TweenManager. It is a small value (the manager's
 // slot and generation, the tween's slot and generation); once the tween is killed, completes
-// with auto-kill on, loses its target or its world goes, every call on the handle is a safe
+// when it is not kept, loses its target or its world goes, every call on the handle is a safe
 // no-op and the queries answer "not active".
 //
 // Settings return the handle so that they chain:
-//   Tween t = tweens.Scale(circle, radius, 0.4f).SetEase(Ease::OutBack).SetDelay(0.1f);
+//   Tween t = tweens.Scale(circle, radius, 0.4f).WithEasing(Ease::OutBack).WithDelay(0.1f);
 //
 // Timing: a tween's clock starts at the game time at which it was made (or restarted); it does
 // not advance in that frame's tween phase. It waits its delay, then reads its start values
@@ -24,9 +24,9 @@ class Object;
 class TweenManager;
 class TweenRecord;
 
-enum class LoopType {
+enum class RepeatMode {
   Restart,  // every loop plays from the start again
-  Yoyo,     // every second loop plays backwards
+  BackAndForth,     // every second loop plays backwards
 };
 
 // A custom easing: the eased fraction (1 = the end value) for the time since the tween's start
@@ -41,7 +41,7 @@ class Tween {
   Tween() = default;
 
   bool IsNone() const { return slot_ == 0; }
-  // Alive: not killed, target still there (a finished tween with auto-kill off is active).
+  // Alive: not killed, target still there (a finished tween that is kept is active).
   bool IsActive() const;
   // Active, not paused and not finished. A tween inside a sequence plays when its sequence does.
   bool IsPlaying() const;
@@ -59,31 +59,32 @@ class Tween {
   int CompletedLoops() const;
 
   // --- settings (a nested tween's timing is fixed once it is in a sequence) ---
-  Tween SetDelay(float seconds);
+  Tween WithDelay(float seconds);
   // loops: 1 plays once; -1 or INFINITE_LOOPS loop forever; 0 is taken as 1.
-  Tween SetLoops(int loops, LoopType type = LoopType::Restart);
-  Tween SetEase(Ease ease);
+  Tween Repeat(int loops, RepeatMode type = RepeatMode::Restart);
+  Tween WithEasing(Ease ease);
   // Progress follows the curve over its span from time 0 to its last key.
-  Tween SetEase(const Curve& curve);
-  Tween SetEase(EaseFunction ease);
+  Tween WithEasing(const Curve& curve);
+  Tween WithEasing(EaseFunction ease);
   // The target is an offset from the start value (for a path: every point is).
-  Tween SetRelative(bool relative = true);
-  // Off: a finished tween stays (not playing) and can be restarted. Default on.
-  Tween SetAutoKill(bool autoKill);
+  Tween AsOffset(bool relative = true);
+  // A kept tween stays when it finishes (not playing) and can be restarted; by default a
+  // finished tween is stopped and gone.
+  Tween KeepWhenDone(bool keep = true);
   // Run on unscaled time (the interface's clock) instead of game time.
-  Tween SetIgnoreTimeScale(bool ignore = true);
+  Tween OnUnscaledClock(bool ignore = true);
   // Binds the tween to an object: it ends quietly (no callbacks) when the object is destroyed,
   // and TweenManager::KillAll(object) finds it. Node tweens are bound to their node already.
-  Tween SetTarget(const Object* target);
+  Tween BindTo(const Object* target);
 
   // Callbacks. A callback may create, kill or restart tweens, this one included. An exception
   // thrown by a callback is logged and the tween goes on.
-  Tween SetOnStart(std::function<void()> callback);         // start values read, after the delay
-  Tween SetOnUpdate(std::function<void()> callback);        // after every update of the values
-  Tween SetOnStepComplete(std::function<void()> callback);  // at the end of every loop
-  Tween SetOnComplete(std::function<void()> callback);      // at the end of the last loop
-  Tween SetOnPause(std::function<void()> callback);         // when Pause stops a playing tween
-  Tween SetOnKill(std::function<void()> callback);          // when killed (not when its target goes)
+  Tween WhenStarted(std::function<void()> callback);         // start values read, after the delay
+  Tween WhenUpdated(std::function<void()> callback);        // after every update of the values
+  Tween WhenLoopDone(std::function<void()> callback);  // at the end of every loop
+  Tween WhenDone(std::function<void()> callback);      // at the end of the last loop
+  Tween WhenPaused(std::function<void()> callback);         // when Pause stops a playing tween
+  Tween WhenKilled(std::function<void()> callback);          // when killed (not when its target goes)
 
   // --- control (ignored on a nested tween: control its sequence) ---
   void Pause();

@@ -180,7 +180,7 @@ Tween TweenManager::MaterialColor(IMaterialProperties* material, const Rgba& to,
   if (owner == nullptr) throw ArgumentError("A tweened material must belong to a scene object");
   Tween tween = To([material, property] { return material->GetColor(property); },
                    [material, property](const Rgba& c) { material->SetColor(property, c); }, to, duration);
-  return tween.SetTarget(owner);
+  return tween.BindTo(owner);
 }
 
 Tween TweenManager::Path(SceneNode* node, std::vector<Vec3> points, float duration, PathOptions options) {
@@ -265,7 +265,7 @@ void TweenManager::OnAfterRoutines() {
       continue;
     }
     double dt = 0.0;
-    if (r->resetFrame != time.frameCount) dt = r->ignoreTimeScale ? time.unscaledDeltaTime : time.deltaTime;
+    if (r->resetFrame != time.frameCount) dt = r->unscaledClock ? time.unscaledDeltaTime : time.deltaTime;
     if (dt <= 0.0 && r->startedUp && !r->fresh) continue;
     Advance(r, dt);
   }
@@ -292,7 +292,7 @@ void TweenManager::Advance(TweenRecord* r, double dt) {
   }
   if (r->dead || r->epoch != epoch || !r->complete) return;
   r->playing = false;
-  if (r->autoKill) Kill(r, false);
+  if (!r->keepWhenDone) Kill(r, false);
 }
 
 void TweenManager::Collect() {

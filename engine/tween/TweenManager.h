@@ -55,7 +55,7 @@ class TweenManager final : public WorldSystem {
   Tween Scale(SceneNode* node, const Vec3& to, float duration);
   Tween Scale(SceneNode* node, float to, float duration);
 
-  // --- any value through a getter and a setter; bind it with SetTarget to the object the
+  // --- any value through a getter and a setter; bind it with BindTo to the object the
   // setter writes, so that it ends when that object goes ---
   Tween To(std::function<float()> getter, std::function<void(const float&)> setter, float to, float duration);
   Tween To(std::function<Vec3()> getter, std::function<void(const Vec3&)> setter, const Vec3& to, float duration);
@@ -79,7 +79,7 @@ class TweenManager final : public WorldSystem {
   // sequences go with their sequence, not on their own.
   int KillAll(const Object* target, bool complete = false);
   bool IsTweening(const Object* target) const;
-  // Tweens alive (finished ones kept by auto-kill off included), nested ones not counted.
+  // Tweens alive (finished ones that are kept included), nested ones not counted.
   int ActiveCount() const;
   int PlayingCount() const;
 

@@ -95,7 +95,7 @@ void TweenRecord::Rewind() {
 }
 
 bool TweenRecord::RenderLoop(int64_t loop, double fromW, double toW, bool inclusive, uint32_t rootEpoch) {
-  const bool backward = loopType == LoopType::Yoyo && loop % 2 != 0;
+  const bool backward = repeatMode == RepeatMode::BackAndForth && loop % 2 != 0;
   const double d = duration;
   Render(backward ? d - fromW : fromW, backward ? d - toW : toW, backward, inclusive);
   return Alive(rootEpoch);
@@ -183,7 +183,7 @@ bool TweenRecord::Goto(double to) {
   if (!entering) split(t0, !endless && from >= total, l0, w0);
   split(t1, atEnd, l1, w1);
 
-  const bool restarts = loopType == LoopType::Restart;
+  const bool restarts = repeatMode == RepeatMode::Restart;
   auto stepDone = [&] {
     FireNamed(&TweenCallbacks::onStepComplete, "OnStepComplete");
     return Alive(rootEpoch);

@@ -72,11 +72,11 @@ class TweenRecord {
   bool startedUp = false;  // start values read
   bool fresh = true;       // the next Goto enters from time 0 (callbacks at 0 included)
   bool complete = false;
-  bool autoKill = true;
+  bool keepWhenDone = false;
   bool relative = false;
-  bool ignoreTimeScale = false;
+  bool unscaledClock = false;
   bool suppressCallbacks = false;  // on a root: jumping to the end for Kill(complete)
-  LoopType loopType = LoopType::Restart;
+  RepeatMode repeatMode = RepeatMode::Restart;
   Ease ease = Ease::OutQuad;
   int loops = 1;  // -1: endless
   uint32_t slot = 0;

@@ -25,7 +25,7 @@ const EaseNames easeNames;
 
 }  // namespace
 
-ENGINE_REFLECT_ENUM(LoopType, {LoopType::Restart, "Restart"}, {LoopType::Yoyo, "Yoyo"});
+ENGINE_REFLECT_ENUM(RepeatMode, {RepeatMode::Restart, "Restart"}, {RepeatMode::BackAndForth, "BackAndForth"});
 
 ENGINE_REFLECT(PathTweenComponent) {
   type.Field("wayPoints", &PathTweenComponent::wayPoints);
@@ -33,13 +33,13 @@ ENGINE_REFLECT(PathTweenComponent) {
   type.Field("delay", &PathTweenComponent::delay);
   type.Field("ease", &PathTweenComponent::ease);
   type.Field("loops", &PathTweenComponent::loops);
-  type.Field("loopType", &PathTweenComponent::loopType);
+  type.Field("repeatMode", &PathTweenComponent::repeatMode);
   type.Field("relative", &PathTweenComponent::relative);
   type.Field("localSpace", &PathTweenComponent::localSpace);
   type.Field("orientToPath", &PathTweenComponent::orientToPath);
   type.Field("autoPlay", &PathTweenComponent::autoPlay);
-  type.Field("autoKill", &PathTweenComponent::autoKill);
-  type.Field("ignoreTimeScale", &PathTweenComponent::ignoreTimeScale);
+  type.Field("keepWhenDone", &PathTweenComponent::keepWhenDone);
+  type.Field("unscaledClock", &PathTweenComponent::unscaledClock);
 }
 
 void RegisterTweenContent() { DescriptionOf<PathTweenComponent>(); }

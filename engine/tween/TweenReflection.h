@@ -1,6 +1,6 @@
 #pragma once
 // How content names the tween module: PathTweenComponent with its way points and playback
-// settings; Ease and LoopType by name ("OutQuad", "Yoyo").
+// settings; Ease and RepeatMode by name ("OutQuad", "BackAndForth").
 //
 // The descriptions register at start-up from TweenReflection.cpp. TweenManager's constructor
 // calls RegisterTweenContent, which keeps that object file in every program that plays tweens

@@ -15,7 +15,7 @@ inline Vec3 Add(const Vec3& a, const Vec3& b) { return a + b; }
 inline Rgba Add(const Rgba& a, const Rgba& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
 // Unclamped: back and elastic easings overshoot on purpose.
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return Vec3::LerpUnclamped(a, b, t); }
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return Vec3::LerpUnbounded(a, b, t); }
 inline Rgba Lerp(const Rgba& a, const Rgba& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 
 namespace Engine {
 
@@ -12,7 +12,7 @@ void Button::SetInteractable(bool interactable) {
 }
 
 bool Button::IsInteractable() const {
-  return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(Node());
+  return interactable_ && IsActiveAndEnabled() && UiGroup::AllowsInteraction(Node());
 }
 
 void Button::OnPointerDown(const PointerEventData&) {

@@ -3,8 +3,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/SceneNode.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasFit.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Engine {
@@ -22,7 +22,7 @@ ENGINE_REFLECT(Canvas) {
 }
 
 void Canvas::OnCreate() {
-  if (Node()->GetComponent<RectTransform>() == nullptr) Node()->AddComponent<RectTransform>();
+  if (Node()->GetComponent<UiRect>() == nullptr) Node()->AddComponent<UiRect>();
 }
 
 void Canvas::OnEnable() {
@@ -49,7 +49,7 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
-RectTransform* Canvas::GetRectTransform() const { return Node()->GetComponent<RectTransform>(); }
+UiRect* Canvas::GetUiRect() const { return Node()->GetComponent<UiRect>(); }
 
 Vec2 Canvas::ScreenToCanvasPoint(Vec2 screenPoint) const {
   if (!IsOverlay()) return screenPoint;
@@ -58,11 +58,11 @@ Vec2 Canvas::ScreenToCanvasPoint(Vec2 screenPoint) const {
 
 void Canvas::Refresh() {
   if (Node() == nullptr || !IsOverlay() || !IsRootCanvas()) return;
-  RectTransform* rt = GetRectTransform();
+  UiRect* rt = GetUiRect();
   if (rt == nullptr) return;
 
   Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-  const CanvasScaler* scaler = Node()->GetComponent<CanvasScaler>();
+  const CanvasFit* scaler = Node()->GetComponent<CanvasFit>();
   float scale = scaler != nullptr && scaler->IsActiveAndEnabled() ? scaler->ComputeScaleFactor(screen) : 1.0f;
   if (!(scale > 0.0f)) scale = 1.0f;
   scaleFactor_ = scale;
@@ -70,12 +70,12 @@ void Canvas::Refresh() {
   Vec2 half{0.5f, 0.5f};
   if (rt->Pivot() != half) rt->SetPivot(half);
   Vec2 size = screen / scale;
-  if (rt->SizeDelta() != size) rt->SetSizeDelta(size);
+  if (rt->SizeOffset() != size) rt->SetSizeOffset(size);
 
   SceneNode* node = Node();
   Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0.0f};
   if (node->Rotation() != Quat::Identity()) node->SetRotation(Quat::Identity());
-  Vec3 parentScale = node->Parent() != nullptr ? node->Parent()->LossyScale() : Vec3::One();
+  Vec3 parentScale = node->Parent() != nullptr ? node->Parent()->WorldScale() : Vec3::One();
   Vec3 localScale{scale / parentScale.x, scale / parentScale.y, scale / parentScale.z};
   if (node->LocalScale() != localScale) node->SetLocalScale(localScale);
   if (node->Position() != centre) node->SetPosition(centre);

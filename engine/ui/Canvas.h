@@ -2,13 +2,13 @@
 // Canvas: the root of a UI tree.
 //
 // A screen-space overlay canvas covers the screen and is drawn over the 3D scene. It sizes its
-// own RectTransform to the screen (divided by its scaler's factor) and puts its node at the
+// own UiRect to the screen (divided by its scaler's factor) and puts its node at the
 // screen's centre, scaled by that factor, so world space under it is screen pixels: a child's
 // world corners are where it appears on screen. It follows the screen every frame.
 //
 // A world-space canvas is a panel in the 3D scene (health bars, damage numbers): its node is
 // placed, turned and scaled like any node (canvas units times the node's scale give world
-// units), and its RectTransform is sized by content. Turning it towards the camera is the
+// units), and its UiRect is sized by content. Turning it towards the camera is the
 // game's business.
 //
 // Canvases are ordered by sort order (higher on top); overlay canvases are above every world
@@ -24,7 +24,7 @@
 namespace Engine {
 
 class Camera;
-class RectTransform;
+class UiRect;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -45,7 +45,7 @@ class Canvas final : public Component {
 
   // True when no canvas is above it.
   bool IsRootCanvas() const;
-  RectTransform* GetRectTransform() const;
+  UiRect* GetUiRect() const;
   // Screen pixels per canvas unit (1 on a world-space canvas).
   float ScaleFactor() const { return IsOverlay() ? scaleFactor_ : 1.0f; }
   // A screen point (pixels from the lower-left corner) in canvas units from the canvas's

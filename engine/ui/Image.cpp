@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/math/Mathf.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/math/Scalar.h"
+#include "engine/ui/UiRect.h"
 
 namespace Engine {
 
@@ -41,7 +41,7 @@ RadialSetup SetupFor(ImageFillMethod method, int origin) {
 
 // Where a direction from `c` leaves the unit square.
 Vec2 EdgePoint(Vec2 c, float degrees) {
-  Vec2 d{std::cos(degrees * Mathf::DEG2RAD), std::sin(degrees * Mathf::DEG2RAD)};
+  Vec2 d{std::cos(degrees * Scalar::DEG2RAD), std::sin(degrees * Scalar::DEG2RAD)};
   constexpr float EPS = 1e-6f;
   float t = std::numeric_limits<float>::infinity();
   if (d.x > EPS) t = std::min(t, (1.0f - c.x) / d.x);
@@ -49,7 +49,7 @@ Vec2 EdgePoint(Vec2 c, float degrees) {
   if (d.y > EPS) t = std::min(t, (1.0f - c.y) / d.y);
   if (d.y < -EPS) t = std::min(t, -c.y / d.y);
   Vec2 p = c + d * t;
-  return {Mathf::Clamp01(p.x), Mathf::Clamp01(p.y)};
+  return {Scalar::ClampUnit(p.x), Scalar::ClampUnit(p.y)};
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ ENGINE_REFLECT_ENUM(ImageFillMethod, {ImageFillMethod::Horizontal, "Horizontal"}
                     {ImageFillMethod::Radial360, "Radial360"});
 
 ENGINE_REFLECT(Image) {
-  type.Base<Graphic>();
+  type.Base<UiVisual>();
   type.Field("sprite", &Image::sprite_);
   type.Field("type", &Image::type_);
   type.Field("fillMethod", &Image::fillMethod_);
@@ -70,10 +70,10 @@ ENGINE_REFLECT(Image) {
   type.Field("preserveAspect", &Image::preserveAspect_);
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Mathf::Clamp01(amount); }
+void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : Scalar::ClampUnit(amount); }
 
 Engine::Rect Image::DrawRect() const {
-  const RectTransform* rt = GetRectTransform();
+  const UiRect* rt = GetUiRect();
   if (rt == nullptr) return {};
   Engine::Rect r = rt->Rect();
   if (!preserveAspect_ || !sprite_.HasSize() || r.width <= 0.0f || r.height <= 0.0f) return r;
@@ -96,7 +96,7 @@ void Image::PopulateMesh(UiMesh& mesh) const {
   Engine::Rect r = DrawRect();
   const Engine::Rect& uv = sprite_.uv;
   // Clamped again here: content and the developer panel write the field directly.
-  float f = std::isnan(fillAmount_) ? 0.0f : Mathf::Clamp01(fillAmount_);
+  float f = std::isnan(fillAmount_) ? 0.0f : Scalar::ClampUnit(fillAmount_);
   if (type_ == ImageType::Simple || f >= 1.0f) {
     mesh.AddQuad(r, uv);
     return;
@@ -121,7 +121,7 @@ void Image::PopulateMesh(UiMesh& mesh) const {
 
 void Image::AddRadial(UiMesh& mesh, const Engine::Rect& r) const {
   RadialSetup s = SetupFor(fillMethod_, fillOrigin_);
-  float sweep = s.span * Mathf::Clamp01(fillAmount_);
+  float sweep = s.span * Scalar::ClampUnit(fillAmount_);
   // Clockwise fills start at the far end of the range and turn back towards its start.
   float from = fillClockwise_ ? s.lo + s.span - sweep : s.lo;
   float to = from + sweep;
@@ -137,7 +137,7 @@ void Image::AddRadial(UiMesh& mesh, const Engine::Rect& r) const {
   for (Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
     Vec2 v = corner - s.centre;
     if (v.SqrLength() < 1e-12f) continue;  // the corner a quarter fill turns about
-    float a = std::atan2(v.y, v.x) * Mathf::RAD2DEG;
+    float a = std::atan2(v.y, v.x) * Scalar::RAD2DEG;
     while (a < from) a += 360.0f;
     while (a >= from + 360.0f) a -= 360.0f;
     if (a > from + EPS && a < to - EPS) inside.push_back({a, corner});

@@ -11,7 +11,7 @@
 // known size, the picture keeps its proportions, fitted inside the rectangle and placed by the
 // rectangle's pivot.
 #include "engine/assets/Reflection.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Sprite.h"
 
@@ -20,7 +20,7 @@ namespace Engine {
 enum class ImageType { Simple, Filled };
 enum class ImageFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-class Image final : public Graphic {
+class Image final : public UiVisual {
  public:
   ENGINE_REFLECTED(Image);
 
@@ -45,7 +45,7 @@ class Image final : public Graphic {
   // preserved), in the rectangle's local space.
   Engine::Rect DrawRect() const;
   void PopulateMesh(UiMesh& mesh) const override;
-  void OnValidate() override { SetFillAmount(fillAmount_); }
+  void OnCheckContent() override { SetFillAmount(fillAmount_); }
 
  private:
   void AddRadial(UiMesh& mesh, const Engine::Rect& r) const;

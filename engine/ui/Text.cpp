@@ -13,7 +13,7 @@ ENGINE_REFLECT_ENUM(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAncho
 ENGINE_REFLECT_ENUM(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"});
 
 ENGINE_REFLECT(Text) {
-  type.Base<Graphic>();
+  type.Base<UiVisual>();
   type.Field("text", &Text::text_);
   type.Field("font", &Text::font_);
   type.Field("fontSize", &Text::fontSize_);

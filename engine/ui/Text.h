@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 #include "engine/ui/RichText.h"
 
 namespace Engine {
@@ -18,7 +18,7 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // rectangle's sides (placed by the alignment), as small world-space labels want.
 enum class HorizontalWrapMode { Wrap, Overflow };
 
-class Text final : public Graphic {
+class Text final : public UiVisual {
  public:
   ENGINE_REFLECTED(Text);
 
@@ -43,7 +43,7 @@ class Text final : public Graphic {
   std::string PlainText() const;
 
   void PopulateMesh(UiMesh& mesh) const override { mesh.Clear(); }
-  void OnValidate() override { SetFontSize(fontSize_); }
+  void OnCheckContent() override { SetFontSize(fontSize_); }
 
  private:
   std::string text_;

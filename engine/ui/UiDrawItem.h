@@ -7,7 +7,7 @@
 namespace Engine {
 
 class Canvas;
-class Graphic;
+class UiVisual;
 class Image;
 class Text;
 
@@ -15,7 +15,7 @@ enum class UiDrawKind { Shape, Text };
 
 struct UiDrawItem {
   UiDrawKind kind = UiDrawKind::Shape;
-  const Graphic* graphic = nullptr;  // Shape: PopulateMesh gives the triangles (an Image: its sprite)
+  const UiVisual* graphic = nullptr;  // Shape: PopulateMesh gives the triangles (an Image: its sprite)
   const Text* text = nullptr;        // Text: Runs() and the rectangle give the glyph layout
   const Canvas* canvas = nullptr;
   Mat4 localToWorld;  // rectangle space to world space (screen pixels on an overlay canvas)

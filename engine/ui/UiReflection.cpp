@@ -3,10 +3,10 @@
 #include "engine/assets/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/CanvasFit.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -14,10 +14,10 @@ namespace Engine {
 void RegisterUiContent() {
   DescriptionOf<Button>();
   DescriptionOf<Canvas>();
-  DescriptionOf<CanvasGroup>();
-  DescriptionOf<CanvasScaler>();
+  DescriptionOf<UiGroup>();
+  DescriptionOf<CanvasFit>();
   DescriptionOf<Image>();
-  DescriptionOf<RectTransform>();
+  DescriptionOf<UiRect>();
   DescriptionOf<Text>();
 }
 

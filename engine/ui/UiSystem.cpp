@@ -8,9 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Ray.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiVisual.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiReflection.h"
 
@@ -22,7 +22,7 @@ namespace {
 // ignores its parents starts afresh).
 bool BlocksOf(const SceneNode* node, bool inherited) {
   bool own = true, reset = false;
-  for (CanvasGroup* g : node->GetComponents<CanvasGroup>()) {
+  for (UiGroup* g : node->GetComponents<UiGroup>()) {
     if (!g->IsActiveAndEnabled()) continue;
     own = own && g->BlocksRaycasts();
     reset = reset || g->IgnoreParentGroups();
@@ -33,7 +33,7 @@ bool BlocksOf(const SceneNode* node, bool inherited) {
 float AlphaOf(const SceneNode* node, float inherited) {
   float own = 1.0f;
   bool reset = false;
-  for (CanvasGroup* g : node->GetComponents<CanvasGroup>()) {
+  for (UiGroup* g : node->GetComponents<UiGroup>()) {
     if (!g->IsActiveAndEnabled()) continue;
     own *= g->Alpha();
     reset = reset || g->IgnoreParentGroups();
@@ -43,8 +43,8 @@ float AlphaOf(const SceneNode* node, float inherited) {
 
 // Where a ray meets the graphic's plane (its node's local z = 0), if inside the graphic.
 // `t` is the ray parameter of the meeting point.
-bool HitGraphic(const Graphic& g, const Ray& ray, bool allowBehind, float& t) {
-  const RectTransform* rt = g.GetRectTransform();
+bool HitVisual(const UiVisual& g, const Ray& ray, bool allowBehind, float& t) {
+  const UiRect* rt = g.GetUiRect();
   if (rt == nullptr) return false;
   rt->EnsureLayout();  // the layout may move the node
   Mat4 toLocal = g.Node()->WorldToLocal();
@@ -59,31 +59,31 @@ bool HitGraphic(const Graphic& g, const Ray& ray, bool allowBehind, float& t) {
 
 // The topmost hit graphic of a canvas subtree: children are above their parent and later
 // siblings above earlier ones, so the walk goes last child first and the node itself last.
-Graphic* Topmost(SceneNode* node, bool blocks, const Ray& ray, bool allowBehind, float& t) {
-  if (!node->ActiveInHierarchy()) return nullptr;
+UiVisual* Topmost(SceneNode* node, bool blocks, const Ray& ray, bool allowBehind, float& t) {
+  if (!node->IsActiveInTree()) return nullptr;
   blocks = BlocksOf(node, blocks);
   const auto& children = node->Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
-    if (Graphic* g = Topmost(*it, blocks, ray, allowBehind, t)) return g;
+    if (UiVisual* g = Topmost(*it, blocks, ray, allowBehind, t)) return g;
   if (!blocks) return nullptr;
   for (int i = node->ComponentCount() - 1; i >= 0; --i) {
-    auto* g = dynamic_cast<Graphic*>(node->GetComponentAt(i));
-    if (g != nullptr && g->IsActiveAndEnabled() && g->RaycastTarget() && HitGraphic(*g, ray, allowBehind, t)) return g;
+    auto* g = dynamic_cast<UiVisual*>(node->GetComponentAt(i));
+    if (g != nullptr && g->IsActiveAndEnabled() && g->ReceivesPointer() && HitVisual(*g, ray, allowBehind, t)) return g;
   }
   return nullptr;
 }
 
 void Collect(SceneNode* node, float alpha, const Canvas* canvas, std::vector<UiDrawItem>& out) {
-  if (!node->ActiveInHierarchy()) return;
+  if (!node->IsActiveInTree()) return;
   alpha = AlphaOf(node, alpha);
   for (int i = 0; i < node->ComponentCount(); ++i) {
-    auto* g = dynamic_cast<Graphic*>(node->GetComponentAt(i));
+    auto* g = dynamic_cast<UiVisual*>(node->GetComponentAt(i));
     if (g == nullptr || !g->IsActiveAndEnabled()) continue;
     Rgba color = g->Color();
     color.a *= alpha;
     if (color.a <= 0.0f) continue;
     const Text* text = dynamic_cast<const Text*>(g);
-    if (const RectTransform* rt = g->GetRectTransform()) rt->EnsureLayout();
+    if (const UiRect* rt = g->GetUiRect()) rt->EnsureLayout();
     out.push_back({text != nullptr ? UiDrawKind::Text : UiDrawKind::Shape, g, text, canvas, node->LocalToWorld(), color});
   }
   for (SceneNode* child : node->Children()) Collect(child, alpha, canvas, out);
@@ -132,7 +132,7 @@ void UiSystem::OnFrameBegin() {
   if (input != nullptr) events_.Process(input->State());
 }
 
-std::optional<UiRaycastHit> UiSystem::Raycast(Vec2 screenPoint) const {
+std::optional<UiRayHit> UiSystem::Raycast(Vec2 screenPoint) const {
   std::vector<Canvas*> canvases = CanvasesInDrawOrder();
   // Overlay canvases, top first: a straight look into the screen at that pixel.
   const Ray straight{{screenPoint.x, screenPoint.y, 0.0f}, {0.0f, 0.0f, 1.0f}};
@@ -140,23 +140,23 @@ std::optional<UiRaycastHit> UiSystem::Raycast(Vec2 screenPoint) const {
     Canvas* c = *it;
     if (!c->IsOverlay()) break;
     float t = 0.0f;
-    if (Graphic* g = Topmost(c->Node(), true, straight, true, t)) return UiRaycastHit{g, c, 0.0f};
+    if (UiVisual* g = Topmost(c->Node(), true, straight, true, t)) return UiRayHit{g, c, 0.0f};
   }
 
   // World canvases: the higher sort order wins, then the nearer hit.
-  std::optional<UiRaycastHit> best;
+  std::optional<UiRayHit> best;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* c = *it;
     if (c->IsOverlay()) continue;
     if (best && best->canvas->SortOrder() > c->SortOrder()) break;
     Camera* camera = c->WorldCamera() != nullptr ? c->WorldCamera() : Camera::Main();
     if (camera == nullptr) continue;
-    Ray ray = camera->ScreenPointToRay(screenPoint);
+    Ray ray = camera->RayThroughScreen(screenPoint);
     float t = 0.0f;
-    Graphic* g = Topmost(c->Node(), true, ray, false, t);
+    UiVisual* g = Topmost(c->Node(), true, ray, false, t);
     if (g == nullptr) continue;
     float distance = Vec3::Distance(camera->Node()->Position(), ray.GetPoint(t));
-    if (!best || distance < best->distance) best = UiRaycastHit{g, c, distance};
+    if (!best || distance < best->distance) best = UiRayHit{g, c, distance};
   }
   return best;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // UiSystem: the world's UI. It keeps the enabled canvases, fits overlay canvases to the screen
-// at the start of every frame, routes the frame's pointer presses (EventSystem), answers which
+// at the start of every frame, routes the frame's pointer presses (PointerRouter), answers which
 // graphic is under a screen point, and lists what to draw for the renderer.
 //
 //   world.AddSystem<Engine::UiSystem>(world);   // after or before the InputSystem, either works
@@ -16,16 +16,16 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Vec2.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/UiDrawItem.h"
 
 namespace Engine {
 
 class Canvas;
-class Graphic;
+class UiVisual;
 
-struct UiRaycastHit {
-  Graphic* graphic = nullptr;  // valid for the calling code's current step
+struct UiRayHit {
+  UiVisual* graphic = nullptr;  // valid for the calling code's current step
   Canvas* canvas = nullptr;
   float distance = 0.0f;  // from the camera, world canvases only
 };
@@ -47,16 +47,16 @@ class UiSystem final : public WorldSystem {
 
   // The topmost graphic under a screen point that takes the pointer: active and enabled, a
   // raycast target, not under a canvas group that lets the pointer through.
-  std::optional<UiRaycastHit> Raycast(Vec2 screenPoint) const;
+  std::optional<UiRayHit> Raycast(Vec2 screenPoint) const;
   // Appends the visible graphics of every canvas, bottom to top.
   void CollectDrawItems(std::vector<UiDrawItem>& out) const;
 
-  EventSystem& Events() { return events_; }
+  PointerRouter& Events() { return events_; }
 
  private:
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
-  EventSystem events_;
+  PointerRouter events_;
 };
 
 }  // namespace Engine

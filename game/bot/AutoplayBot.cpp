@@ -58,7 +58,7 @@ std::optional<Engine::Vec3> PickTarget(const Engine::Vec3& self, const std::vect
   return best;
 }
 
-bool Shown(const Engine::Component* c) { return c != nullptr && c->Node()->ActiveInHierarchy(); }
+bool Shown(const Engine::Component* c) { return c != nullptr && c->Node()->IsActiveInTree(); }
 
 // The sideways offset, from the character, of the crossbow whose line of fire is nearer to `x`;
 // 0 when the character holds none.

@@ -7,9 +7,9 @@
 #include "engine/input/Input.h"
 #include "engine/math/Vec3.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace Corvane::Bot {
@@ -42,7 +42,7 @@ Engine::SceneNode* ButtonFinder::ClickTargetAt(const Engine::UiSystem& ui, Engin
 std::optional<Engine::Vec2> ButtonFinder::TapPoint(const Engine::UiSystem& ui, const Engine::Button* button) {
   if (button == nullptr || !button->IsInteractable()) return std::nullopt;
   Engine::SceneNode* node = button->Node();
-  const auto* rect = node->GetComponent<Engine::RectTransform>();
+  const auto* rect = node->GetComponent<Engine::UiRect>();
   if (rect == nullptr) return std::nullopt;
 
   // The rectangle's bounds on the screen (world space of an overlay canvas is screen pixels).

@@ -17,7 +17,7 @@ constexpr float MIN_DOWNWARD = 0.05f;
 }  // namespace
 
 bool FingerDrag::GroundUnder(const Engine::Camera& camera, Engine::Vec2 screenPoint, float groundY, Engine::Vec3& out) {
-  const Engine::Ray ray = camera.ScreenPointToRay(screenPoint);
+  const Engine::Ray ray = camera.RayThroughScreen(screenPoint);
   const float dy = ray.direction.y;
   const float height = ray.origin.y - groundY;
   if (height > 0.0f ? dy > -MIN_DOWNWARD : dy < MIN_DOWNWARD) return false;
@@ -59,7 +59,7 @@ void FingerDrag::Drag(const Engine::Camera& camera, const Engine::Vec3& move, fl
     return;
   }
   const Engine::Vec3 wanted{ground_.x + move.x, groundY, ground_.z + move.z};
-  const Engine::Vec3 screen = camera.WorldToScreenPoint(wanted);
+  const Engine::Vec3 screen = camera.WorldToScreen(wanted);
   const Engine::Vec2 p{screen.x, screen.y};
   if (!(screen.z > 0.0f) || !std::isfinite(p.x) || !std::isfinite(p.y) || !Comfortable(p, Engine::Input::ScreenSize())) {
     // Out of room: lift now, press again next frame.

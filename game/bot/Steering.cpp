@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace Corvane::Bot {
 
@@ -34,7 +34,7 @@ Engine::Vec3 PositionAt(const SteeringInput& input, const Engine::Vec3& velocity
 Engine::Vec3 Steering::ClampFlat(const Engine::Vec3& point, const Engine::Box3& bounds) {
   const Engine::Vec3 lo = bounds.Min();
   const Engine::Vec3 hi = bounds.Max();
-  return {Engine::Mathf::Clamp(point.x, lo.x, hi.x), point.y, Engine::Mathf::Clamp(point.z, lo.z, hi.z)};
+  return {Engine::Scalar::Clamp(point.x, lo.x, hi.x), point.y, Engine::Scalar::Clamp(point.z, lo.z, hi.z)};
 }
 
 std::vector<Engine::Vec3> Steering::Candidates(float speed) {
@@ -44,7 +44,7 @@ std::vector<Engine::Vec3> Steering::Candidates(float speed) {
   for (float fraction : {1.0f, 0.5f, 0.2f}) {
     for (int i = 0; i < DIRECTIONS; ++i) {
       // Angle 0 is +x (right); the fan turns through +z.
-      const float a = 2.0f * Engine::Mathf::PI * static_cast<float>(i) / static_cast<float>(DIRECTIONS);
+      const float a = 2.0f * Engine::Scalar::PI * static_cast<float>(i) / static_cast<float>(DIRECTIONS);
       out.push_back(Engine::Vec3{std::cos(a), 0.0f, std::sin(a)} * (speed * fraction));
     }
   }

@@ -64,7 +64,7 @@ Engine::Vec3 ThreatScanner::Track(Engine::SceneNode* node, const Engine::Vec3& p
 
 void ThreatScanner::ScanBulletsUnder(const Engine::SceneNode* root, int ownLayer, float dt) {
   for (Engine::SceneNode* node : root->Children()) {
-    if (!node->ActiveInHierarchy() || node->IsDestroyQueued()) continue;
+    if (!node->IsActiveInTree() || node->IsDestroyQueued()) continue;
     // Nearly everything here is a bolt; a strike (never a bolt) is looked for only otherwise.
     const Bullet* bullet = node->GetComponent<Bullet>();
     if (bullet == nullptr) {
@@ -103,7 +103,7 @@ void ThreatScanner::Scan(const Engine::World& world, const Gameplay::Characters:
 
   // Strikes are made at the top of the scene.
   for (const Engine::SceneNode* root : world.Roots()) {
-    if (root == bulletsRoot || !root->ActiveInHierarchy() || root->IsDestroyQueued()) continue;
+    if (root == bulletsRoot || !root->IsActiveInTree() || root->IsDestroyQueued()) continue;
     if (const auto* strike = root->GetComponent<DelayDamagerComponent>()) threats_.push_back(StrikeThreat(*strike));
   }
 
@@ -113,7 +113,7 @@ void ThreatScanner::Scan(const Engine::World& world, const Gameplay::Characters:
       if (chapter == nullptr) continue;
       for (const auto& ref : chapter->AllEnemies()) {
         Gameplay::Enemies::Enemy* enemy = ref.Get();
-        if (enemy == nullptr || enemy->ThisTransform() == nullptr || !enemy->Node()->ActiveInHierarchy()) continue;
+        if (enemy == nullptr || enemy->ThisTransform() == nullptr || !enemy->Node()->IsActiveInTree()) continue;
         const Engine::Vec3 p = enemy->Position();
         if (!enemy->IsActive()) {
           waitingEnemies_.push_back(p);

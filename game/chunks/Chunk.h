@@ -35,7 +35,7 @@ class Chunk : public Engine::Component {
   virtual bool UnsubscribeCompleted(Engine::EventToken token);
 
   // The authored bounds of a plain chunk need no filling in; a chapter measures its own here.
-  void OnValidate() override {}
+  void OnCheckContent() override {}
 
   // Raised with this chunk when its content is finished.
   Engine::Event<Chunk*> Completed;

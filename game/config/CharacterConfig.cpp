@@ -15,7 +15,7 @@ ENGINE_REFLECT(CharacterConfig) {
   type.Field("rotationBodyFactorAngleMax", &CharacterConfig::rotationBodyFactorAngleMax_);
 }
 
-void CharacterConfig::OnValidate() const {
+void CharacterConfig::OnCheckContent() const {
   if (!Engine::Assets::IsValidating()) return;
   if (!weaponsConfig_) Engine::Log::Error("CharacterConfig: no weapons config; the character cannot arm its hands");
   if (!characterPrefab_) Engine::Log::Error("CharacterConfig: no character template");

@@ -41,7 +41,7 @@ class CharacterConfig {
 
   // Under --validate: a missing catalogue or template, or a speed or health that is not
   // positive, is an error.
-  void OnValidate() const;
+  void OnCheckContent() const;
 
  private:
   Engine::AssetRef<Configuration::WeaponsConfig> weaponsConfig_;

@@ -27,7 +27,7 @@ ENGINE_REFLECT(GameConfig) {
   type.Field("privacyLink", &GameConfig::privacyLink_);
 }
 
-void GameConfig::OnValidate() const {
+void GameConfig::OnCheckContent() const {
   if (!Engine::Assets::IsValidating()) return;
   if (!skillsConfig_) Engine::Log::Error("GameConfig: no skills config");
   if (!weaponsConfig_) Engine::Log::Error("GameConfig: no weapons config");

@@ -72,7 +72,7 @@ class GameConfig {
 
   // Under --validate: every referenced configuration and the play-area template must be set,
   // the delays must not be negative, and both catalogues must be the same asset.
-  void OnValidate() const;
+  void OnCheckContent() const;
 
  private:
   Engine::AssetRef<Configuration::SkillsConfig> skillsConfig_;

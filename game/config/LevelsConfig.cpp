@@ -23,7 +23,7 @@ std::shared_ptr<const ChunksSystem::ChunksConfig> LevelsConfig::Level(int levelN
   return level;
 }
 
-void LevelsConfig::OnValidate() const {
+void LevelsConfig::OnCheckContent() const {
   if (!Engine::Assets::IsValidating()) return;
   if (levelsConfig_.empty()) Engine::Log::Error("LevelsConfig: no level is configured; the menu has nothing to start");
   for (size_t i = 0; i < levelsConfig_.size(); ++i)

@@ -34,7 +34,7 @@ class LevelsConfig {
   std::shared_ptr<const ChunksSystem::ChunksConfig> Level(int levelNumber) const;
 
   // Under --validate: a list without levels is an error (the menu has nothing to offer).
-  void OnValidate() const;
+  void OnCheckContent() const;
 
  private:
   std::vector<Engine::AssetRef<ChunksSystem::ChunksConfig>> levelsConfig_;

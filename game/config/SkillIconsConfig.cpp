@@ -27,7 +27,7 @@ std::vector<SkillType> SkillIconsConfig::SkillTypesWithoutIcon() const {
   return missing;
 }
 
-void SkillIconsConfig::OnValidate() const {
+void SkillIconsConfig::OnCheckContent() const {
   if (!Engine::Assets::IsValidating()) return;
   for (SkillType type : SkillTypesWithoutIcon())
     Engine::Log::Warning(Engine::Format("SkillIconsConfig: the skill type {0} has no icon", SkillTypeName(type)));

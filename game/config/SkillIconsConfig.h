@@ -26,7 +26,7 @@ class SkillIconsConfig {
   // The skill types without an entry, in enumeration order.
   std::vector<Gameplay::Skills::SkillType> SkillTypesWithoutIcon() const;
   // Under --validate: logs a warning for each skill type without an icon.
-  void OnValidate() const;
+  void OnCheckContent() const;
 
  private:
   std::vector<SkillIcon> icons_;

@@ -13,12 +13,12 @@ ENGINE_REFLECT(SkillTypeWeight) {
 
 SkillTypeWeight::SkillTypeWeight(Gameplay::Skills::SkillType skillType, int weight)
     : skillType_(skillType), weight_(weight) {
-  OnValidate();
+  OnCheckContent();
 }
 
 std::string SkillTypeWeight::ArrayItemNameDefault() const { return Gameplay::Skills::SkillTypeName(skillType_); }
 
-void SkillTypeWeight::OnValidate() const {
+void SkillTypeWeight::OnCheckContent() const {
   // The draw adds the weights up and picks below the sum; a negative weight would make it
   // pick outside the candidates.
   if (weight_ < 0)

@@ -23,7 +23,7 @@ class SkillTypeWeight : public Utils::SerializableItemWithName {
 
   std::string ArrayItemNameDefault() const override;
   // Rejects a negative weight when the record is read from content.
-  void OnValidate() const;
+  void OnCheckContent() const;
 
  private:
   Gameplay::Skills::SkillType skillType_{};  // 0 names no skill, so a record that leaves it out counts for none

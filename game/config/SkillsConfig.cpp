@@ -113,7 +113,7 @@ std::vector<SkillType> SkillsConfig::SkillTypesWithoutInfo() const {
   return missing;
 }
 
-void SkillsConfig::OnValidate() const {
+void SkillsConfig::OnCheckContent() const {
   if (!Engine::Assets::IsValidating()) return;
   for (SkillType type : SkillTypesWithoutWeight())
     Engine::Log::Error(Engine::Format("SkillsConfig: the skill type {0} has no weight; an offer that lists it fails",

@@ -49,7 +49,7 @@ class SkillsConfig {
   std::vector<Gameplay::Skills::SkillType> SkillTypesWithoutInfo() const;
   // Under --validate: logs a missing weight or record as an error and a repeated record as a
   // warning.
-  void OnValidate() const;
+  void OnCheckContent() const;
 
  private:
   [[noreturn]] static void ThrowNoSkillConfig(const std::type_info& type);

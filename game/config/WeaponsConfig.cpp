@@ -49,7 +49,7 @@ std::vector<std::string> WeaponsConfig::DuplicateWeaponNames() const {
   return repeated;
 }
 
-void WeaponsConfig::OnValidate() const {
+void WeaponsConfig::OnCheckContent() const {
   if (!Engine::Assets::IsValidating()) return;
   if (weapons_.size() < MIN_WEAPONS_COUNT)
     Engine::Log::Error(Engine::Format(

@@ -41,7 +41,7 @@ class WeaponsConfig {
   // Under --validate: logs as errors what stops the game from equipping or firing a weapon (too
   // few records for the starting pair, a record without a name, a crossbow model or a usable
   // launcher setting) and repeated names as warnings. A running game does not check.
-  void OnValidate() const;
+  void OnCheckContent() const;
 
  private:
   std::vector<WeaponConfigDTO> weapons_;

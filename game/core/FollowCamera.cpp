@@ -21,7 +21,7 @@ void FollowCamera::SetTarget(Engine::SceneNode* target) {
   isFollow_ = true;
 }
 
-void FollowCamera::OnLateUpdate() {
+void FollowCamera::OnAfterUpdate() {
   Engine::SceneNode* target = targetTransform_.Get();
   if (target == nullptr || !isFollow_) return;
   const Engine::Vec3 t = target->Position();

@@ -42,7 +42,7 @@ class FollowCamera : public Engine::Component {
   void OnCreate() override;
   // After the frame's movement (the character moves in its update, the play area on the
   // physics step), so the view never lags a frame behind.
-  void OnLateUpdate() override;
+  void OnAfterUpdate() override;
 
  private:
   // Authored.

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasFit.h"
 #include "engine/ui/Image.h"
 #include "game/debug/DeveloperOptions.h"
 
@@ -52,12 +52,12 @@ void Joystick::CreateDebugCircle() {
   Engine::SceneNode* canvasNode = world->CreateNode(DEBUG_NODE_NAME);
   auto* canvas = canvasNode->AddComponent<Engine::Canvas>();
   canvas->SetRenderMode(Engine::CanvasRenderMode::ScreenSpaceOverlay);
-  canvasNode->AddComponent<Engine::CanvasScaler>()->SetScaleMode(Engine::CanvasScaleMode::ConstantPixelSize);
+  canvasNode->AddComponent<Engine::CanvasFit>()->SetScaleMode(Engine::CanvasScaleMode::ConstantPixelSize);
 
   Engine::SceneNode* circle = world->CreateNode(DEBUG_NODE_NAME, canvasNode);
-  auto* rect = circle->AddComponent<Engine::RectTransform>();
+  auto* rect = circle->AddComponent<Engine::UiRect>();
   rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-  rect->SetSizeDelta({2.0f * maxD_, 2.0f * maxD_});
+  rect->SetSizeOffset({2.0f * maxD_, 2.0f * maxD_});
   auto* image = circle->AddComponent<Engine::Image>();
   image->SetSprite(debugRoundSprite_);
   image->SetColor({0.5f, 0.5f, 0.5f, 0.5f});
@@ -106,7 +106,7 @@ void Joystick::Drag() {
     StartMove.Raise();
   }
   if (debug_) {
-    if (Engine::RectTransform* rect = debugRectTransform_.Get()) rect->SetAnchoredPosition(startPosition_);
+    if (Engine::UiRect* rect = debugRectTransform_.Get()) rect->SetAnchorOffset(startPosition_);
   }
 }
 
@@ -115,7 +115,7 @@ Engine::Vec2 Joystick::CastPositionOnGround() {
   if (camera == nullptr) camera = Engine::Camera::Main();
   if (camera == nullptr) throw Engine::NullReferenceError("The joystick has no camera to cast the pointer from");
 
-  const Engine::Ray ray = camera->ScreenPointToRay(Engine::Input::PointerPosition());
+  const Engine::Ray ray = camera->RayThroughScreen(Engine::Input::PointerPosition());
   // Trigger volumes (activation zones and the like) are not ground, whatever their layer.
   const auto hit = Engine::Physics::Raycast(ray.origin, ray.direction, maxDistanceToRayCast_, groundLayerMask_,
                                             Engine::TriggerQuery::Ignore);

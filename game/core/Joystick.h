@@ -17,7 +17,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Sprite.h"
 
 namespace Engine {
@@ -76,7 +76,7 @@ class Joystick : public Engine::Component {
   float maxD_ = 0.0f;
   bool inMotion_ = false;
   Engine::Ref<Engine::SceneNode> debugObject_;
-  Engine::Ref<Engine::RectTransform> debugRectTransform_;
+  Engine::Ref<Engine::UiRect> debugRectTransform_;
   float horizontal_ = 0.0f;
   float vertical_ = 0.0f;
   Engine::Vec2 lastCastPositionOnGround_;

@@ -18,7 +18,7 @@ int BasePopup::OpenAnimatorBool() {
   return id;
 }
 
-void BasePopup::OnValidate() {
+void BasePopup::OnCheckContent() {
   if (!animator_) animator_ = Node()->GetComponentInChildren<Engine::Animator>(true);
 }
 

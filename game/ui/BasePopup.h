@@ -56,7 +56,7 @@ class BasePopup : public BaseView {
   void OnEnable() override;
   void OnDestroy() override;
   // Fills a missing animator from the popup's node or its children.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  protected:
   BasePopup() = default;

@@ -22,7 +22,7 @@ void ScreenController::OnCreate() {
 }
 
 void ScreenController::OnUpdate() {
-  if (Engine::Input::GetKey(Engine::KeyCode::U)) HideCurrentScreen();
+  if (Engine::Input::GetKey(Engine::KeyboardKey::U)) HideCurrentScreen();
 }
 
 BaseScreen* ScreenController::ShowScreenOfClass(std::type_index type) {

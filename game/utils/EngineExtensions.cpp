@@ -8,9 +8,9 @@
 #include "engine/core/SceneNode.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/ui/UiVisual.h"
+#include "engine/ui/UiRect.h"
 
 namespace Corvane::Utils {
 
@@ -47,13 +47,13 @@ Engine::Routine EngineExtensions::Bounce(Engine::SceneNode* self, Engine::Curve 
   }
 }
 
-Engine::Routine EngineExtensions::Fade(Engine::Graphic* self, Engine::Curve curve, float multiplier) {
-  Engine::Ref<Engine::Graphic> graphic(self);
+Engine::Routine EngineExtensions::Fade(Engine::UiVisual* self, Engine::Curve curve, float multiplier) {
+  Engine::Ref<Engine::UiVisual> graphic(self);
   const Engine::Rgba start = graphic->Color();
   const Engine::CurveKey last = curve.LastKey();
   float elapsed = 0.0f;
   for (;;) {
-    Engine::Graphic* g = graphic.Get();
+    Engine::UiVisual* g = graphic.Get();
     if (g == nullptr) co_return;
     if (elapsed > last.time) {
       g->SetColor(start.WithAlpha(last.value * multiplier));
@@ -86,18 +86,18 @@ void EngineExtensions::DestroyAllChildren(Engine::SceneNode* transformRoot) {
   for (int i = transformRoot->ChildCount() - 1; i >= 0; --i) world->Destroy(transformRoot->GetChild(i));
 }
 
-void EngineExtensions::ApplySafeArea(Engine::RectTransform* rectTransform) {
+void EngineExtensions::ApplySafeArea(Engine::UiRect* rectTransform) {
   const Engine::SafeArea area = Engine::Screen::GetSafeArea();
   const float w = static_cast<float>(Engine::Screen::Width());
   const float h = static_cast<float>(Engine::Screen::Height());
   rectTransform->SetAnchors({area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h});
 }
 
-void EngineExtensions::PlayAndDestroy(Engine::ParticleSystem* particles) {
+void EngineExtensions::PlayAndDestroy(Engine::ParticleEmitter* particles) {
   particles->main.stopAction = Engine::ParticleStopAction::Destroy;
   particles->Play();
 }
 
-float EngineExtensions::GetDuration(const Engine::ParticleSystem* particles) { return particles->Duration(); }
+float EngineExtensions::GetDuration(const Engine::ParticleEmitter* particles) { return particles->Duration(); }
 
 }  // namespace Corvane::Utils

@@ -11,9 +11,9 @@
 namespace Engine {
 class Component;
 class SceneNode;
-class Graphic;
-class RectTransform;
-class ParticleSystem;
+class UiVisual;
+class UiRect;
+class ParticleEmitter;
 }  // namespace Engine
 
 namespace Corvane::Utils {
@@ -29,7 +29,7 @@ class EngineExtensions {
   // Fades the graphic's alpha by the curve over time, keeping its colour: each frame while the
   // elapsed time is within the curve, alpha = curve(elapsed) * multiplier; then the last key's
   // value * multiplier, and the routine ends. Ends early if the graphic goes.
-  static Engine::Routine Fade(Engine::Graphic* self, Engine::Curve curve, float multiplier);
+  static Engine::Routine Fade(Engine::UiVisual* self, Engine::Curve curve, float multiplier);
 
   // Calls `action` once after `delay` seconds of game time. The call belongs to `target`: it is
   // dropped if `target` is deactivated or destroyed first. `target` must be active, as for any
@@ -45,12 +45,12 @@ class EngineExtensions {
 
   // Anchors the rectangle to the screen's safe area: anchor min = (x / W, y / H), anchor max =
   // ((x + width) / W, (y + height) / H), with the safe area and screen size in pixels.
-  static void ApplySafeArea(Engine::RectTransform* rectTransform);
+  static void ApplySafeArea(Engine::UiRect* rectTransform);
 
   // Plays a one-shot effect that destroys its node once it has stopped.
-  static void PlayAndDestroy(Engine::ParticleSystem* particles);
+  static void PlayAndDestroy(Engine::ParticleEmitter* particles);
   // The effect's main duration in seconds.
-  static float GetDuration(const Engine::ParticleSystem* particles);
+  static float GetDuration(const Engine::ParticleEmitter* particles);
 };
 
 }  // namespace Corvane::Utils

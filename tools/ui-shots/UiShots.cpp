@@ -271,7 +271,7 @@ std::vector<State> States() {
                      [&] {
                        if (game.IsSkillOfferOpen()) return true;
                        for (const auto& enemy : chapter->AllEnemies())
-                         if (auto* e = enemy.Get(); e != nullptr && e->Node()->ActiveInHierarchy()) {
+                         if (auto* e = enemy.Get(); e != nullptr && e->Node()->IsActiveInTree()) {
                            e->SetInvincible(false);
                            try {
                              e->HitDamage(blow);

@@ -1,5 +1,5 @@
 #pragma once
-// The physics world's record of one enabled rigidbody (see ColliderEntry.h).
+// The physics world's record of one enabled physicsBody (see ColliderEntry.h).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -7,7 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 namespace Engine {
-class Rigidbody;
+class Body;
 class SceneNode;
 }  // namespace Engine
 
@@ -16,7 +16,7 @@ namespace Engine::PhysicsInternal {
 struct ColliderEntry;
 
 struct BodyEntry {
-  Rigidbody* rigidbody = nullptr;  // valid while registered
+  Body* physicsBody = nullptr;  // valid while registered
   SceneNode* node = nullptr;
   uint64_t syncedVersion = 0;      // the node's transform version the body was last placed at
 

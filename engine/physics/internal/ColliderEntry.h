@@ -20,8 +20,8 @@ struct BodyEntry;
 
 // What a Bullet collision object stands for (its user index).
 enum ObjectKind : int {
-  KIND_STATIC = 1,  // a solid collider with no rigidbody
-  KIND_BODY = 2,    // a rigidbody; its solid colliders are the children of its compound shape
+  KIND_STATIC = 1,  // a solid collider with no physicsBody
+  KIND_BODY = 2,    // a physicsBody; its solid colliders are the children of its compound shape
 };
 
 struct ColliderEntry {
@@ -42,7 +42,7 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionObject> object;
   bool objectInWorld = false;
 
-  BodyEntry* body = nullptr;     // the rigidbody it moves with, if any
+  BodyEntry* body = nullptr;     // the physicsBody it moves with, if any
   bool inCompound = false;       // a child of body's compound shape (solid colliders only)
 
   size_t index = 0;              // position in the world's collider list (and its watch list)

@@ -88,11 +88,11 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.repeat != 0 || e.key.keysym.sym == SDLK_UNKNOWN) return;
       queue_.push_back(InputEvent::Key(e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp,
-                                       static_cast<KeyCode>(e.key.keysym.sym)));
+                                       static_cast<KeyboardKey>(e.key.keysym.sym)));
       return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        queue_.push_back({InputEventType::FocusLost, 0, {}, KeyCode::None});
+        queue_.push_back({InputEventType::FocusLost, 0, {}, KeyboardKey::None});
         fingers_.clear();  // the input state cancels them; their later events are strays
       }
       return;

@@ -7,7 +7,7 @@
 //     finger (down = began, motion while held = moved, still = stationary, up = ended).
 //   - Real touches are fingers 0, 1, ... (the lowest free number), in screen pixels. The mouse
 //     events SDL makes up from touches are dropped, so a touch is not seen twice.
-//   - Keys carry SDL's key codes (KeyCode); held-key repeats are dropped.
+//   - Keys carry SDL's key codes (KeyboardKey); held-key repeats are dropped.
 //   - Losing the window's focus releases everything held.
 // Positions are screen pixels from the lower-left corner: SDL's window points (from the top)
 // are scaled to the drawable size, which differs on high-density displays.

@@ -15,7 +15,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -536,7 +536,7 @@ void GlRenderer::UploadFontAtlases() {
 
 // --- render textures ---------------------------------------------------------------------------
 
-GlRenderer::Target& GlRenderer::TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+GlRenderer::Target& GlRenderer::TargetFor(const std::shared_ptr<RenderTarget>& texture) {
   Target& target = targets_[texture->Id()];
   if (target.framebuffer != 0) return target;
   target.owner = texture;
@@ -589,7 +589,7 @@ void GlRenderer::PurgeUnused() {
   }
 }
 
-void GlRenderer::ReleaseTexture(const RenderTexture& texture) {
+void GlRenderer::ReleaseTexture(const RenderTarget& texture) {
   auto it = targets_.find(texture.Id());
   if (it == targets_.end()) return;
   FreeTarget(it->second);
@@ -604,7 +604,7 @@ Picture GlRenderer::ReadScreen() const {
   return picture;
 }
 
-Picture GlRenderer::ReadTexture(const RenderTexture& texture) const {
+Picture GlRenderer::ReadTexture(const RenderTarget& texture) const {
   auto it = targets_.find(texture.Id());
   if (it == targets_.end() || it->second.owner.expired()) return Picture(texture.Width(), texture.Height());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.framebuffer);

@@ -35,7 +35,7 @@
 namespace Engine {
 
 class Camera;
-class RenderTexture;
+class RenderTarget;
 
 struct GlRendererSettings {
   GlslDialect dialect = GlslDialect::Desktop330;
@@ -68,10 +68,10 @@ class GlRenderer final : public IRenderBackend {
   // The screen as drawn so far this frame (the back buffer), at the screen's size.
   Picture ReadScreen() const;
   // What the last camera drawing into `texture` left there; black when none has yet.
-  Picture ReadTexture(const RenderTexture& texture) const;
+  Picture ReadTexture(const RenderTarget& texture) const;
   // Frees the GPU side of a render texture now rather than at the next sweep (captures make
   // one full-screen texture each).
-  void ReleaseTexture(const RenderTexture& texture);
+  void ReleaseTexture(const RenderTarget& texture);
 
   const RenderStats& LastFrameStats() const { return lastStats_; }
   BlobShadowSettings& Shadows() { return collector_.shadows; }
@@ -79,7 +79,7 @@ class GlRenderer final : public IRenderBackend {
 
  private:
   struct Target {
-    std::weak_ptr<RenderTexture> owner;
+    std::weak_ptr<RenderTarget> owner;
     unsigned framebuffer = 0;
     unsigned color = 0;
     unsigned depth = 0;
@@ -98,7 +98,7 @@ class GlRenderer final : public IRenderBackend {
   void DrawUi(const Mat4& projection);
   void UploadFontAtlases();
   void SetBlend(BlendMode mode);
-  Target& TargetFor(const std::shared_ptr<RenderTexture>& texture);
+  Target& TargetFor(const std::shared_ptr<RenderTarget>& texture);
   void FreeTarget(Target& target);
   void PurgeUnused();
   void Draw(unsigned mode, int count, bool indexed, int instances = 1, size_t indexOffset = 0);

@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "engine/core/Errors.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace Engine {
 
 namespace {
 
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(channel) * 255.0f)); }
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(Scalar::ClampUnit(channel) * 255.0f)); }
 
 // Rows swapped end for end: bottom-up <-> top-down.
 void FlipRows(std::vector<uint8_t>& pixels, int width, int height) {

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace Engine {
@@ -17,8 +17,8 @@ Picture RenderCapture::RenderToPicture(Camera& camera) {
   auto* renderer = world != nullptr ? dynamic_cast<GlRenderer*>(RenderSystem::For(*world).Backend()) : nullptr;
   if (renderer == nullptr) return Picture(width, height);
 
-  auto texture = std::make_shared<RenderTexture>(width, height, 24);
-  std::shared_ptr<RenderTexture> previous = camera.targetTexture;
+  auto texture = std::make_shared<RenderTarget>(width, height, 24);
+  std::shared_ptr<RenderTarget> previous = camera.targetTexture;
   camera.targetTexture = texture;
   Picture picture;
   try {

@@ -11,10 +11,10 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 
 namespace Engine {
 
@@ -106,7 +106,7 @@ void SceneCollector::CollectMeshes(const RenderSystem& scene, const Camera& came
     if (d.y < -0.3f) shadowDirection = d / -d.y;
   }
 
-  for (const MeshRenderer* r : scene.MeshRenderers()) {
+  for (const MeshView* r : scene.MeshViews()) {
     if (!r->visible || r->mesh == nullptr || r->material == nullptr) continue;
     const SceneNode* node = r->Node();
     if (!camera.cullingMask.Contains(node->Layer())) continue;
@@ -139,7 +139,7 @@ void SceneCollector::CollectParticles(const RenderSystem& scene, const Camera& c
   particleRuns_.clear();
   particleScratch_.clear();
 
-  for (const ParticleSystem* ps : scene.ParticleSystems()) {
+  for (const ParticleEmitter* ps : scene.ParticleEmitters()) {
     if (ps->ParticleCount() == 0 || !camera.cullingMask.Contains(ps->Node()->Layer())) continue;
     const ParticleRendererModule& look = ps->renderer;
     const Mat4 toWorld = ps->SimulationToWorld();
@@ -214,9 +214,9 @@ void SceneCollector::CollectTrails(const RenderSystem& scene, const Camera& came
 
   // Grouped by material first, so each material's ribbons are one contiguous draw.
   trailOrder_.clear();
-  const auto& trails = scene.TrailRenderers();
+  const auto& trails = scene.Trails();
   for (size_t i = 0; i < trails.size(); ++i) {
-    const TrailRenderer* t = trails[i];
+    const Trail* t = trails[i];
     if (!t->visible || t->material == nullptr || t->PositionCount() == 0) continue;
     if (!camera.cullingMask.Contains(t->Node()->Layer())) continue;
     trailOrder_.emplace_back(t->material->Id(), i);
@@ -225,7 +225,7 @@ void SceneCollector::CollectTrails(const RenderSystem& scene, const Camera& came
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   for (const auto& [materialId, index] : trailOrder_) {
-    const TrailRenderer& trail = *trails[index];
+    const Trail& trail = *trails[index];
 
     // Oldest point first, then the node itself while it emits. Width and colour are read by
     // each point's age, so they stay put as points come and go; the head is age 0. The box

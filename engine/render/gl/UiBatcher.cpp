@@ -1,9 +1,9 @@
 #include "engine/render/gl/UiBatcher.h"
 
 #include "engine/render/gl/FontLibrary.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -86,7 +86,7 @@ Rect UiBatcher::LayoutBox(const Text& text, const Rect& rect) {
 
 void UiBatcher::AddText(const UiDrawItem& item) {
   const Text& text = *item.text;
-  const RectTransform* rt = text.GetRectTransform();
+  const UiRect* rt = text.GetUiRect();
   if (rt == nullptr) return;
   FontAtlas& font = fonts_.Get(text.Font());
   glyphs_.clear();

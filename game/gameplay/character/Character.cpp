@@ -9,7 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "game/core/Joystick.h"
 #include "game/gameplay/skills/IStatMultiplier.h"
 #include "game/gameplay/skills/SkillDummy.h"
@@ -190,10 +190,10 @@ void Character::RotateBody(const Engine::Vec3& direction) {
   const float maxAngle = config_->RotationBodyFactorAngleMax();
   const Engine::Vec3 euler = model->EulerAngles();
   const float y0 = euler.y < 180.0f ? euler.y : euler.y - 360.0f;
-  float y = Engine::Mathf::Lerp(y0, direction.x * maxAngle, Engine::Time::DeltaTime() * BODY_TURN_RATE);
+  float y = Engine::Scalar::Lerp(y0, direction.x * maxAngle, Engine::Time::DeltaTime() * BODY_TURN_RATE);
   // The body aims at the full angle but never leans past half of it.
   const float half = maxAngle * 0.5f;
-  if (std::fabs(y) > half) y = half * Engine::Mathf::Sign(y);
+  if (std::fabs(y) > half) y = half * Engine::Scalar::Sign(y);
   model->SetEulerAngles({euler.x, y, euler.z});
 }
 
@@ -246,14 +246,14 @@ void Character::UpdateAnimationSpeed() {
   if (!(dt > 0.0f)) return;
   const Engine::Vec3 position = thisTransform_->Position();
   const float measured = (position - lastPos_).Length() / dt;
-  lastSpeed_ = Engine::Mathf::Lerp(measured, lastSpeed_, animationSpeedLerpFactor_);
+  lastSpeed_ = Engine::Scalar::Lerp(measured, lastSpeed_, animationSpeedLerpFactor_);
   if (CharacterAnimationController* animation = animationController_.Get())
     animation->SetSpeed(lastSpeed_ / config_->MovementSpeed());
   lastPos_ = position;
 }
 
-void Character::OnValidate() {
-  Entity::OnValidate();
+void Character::OnCheckContent() {
+  Entity::OnCheckContent();
   if (!Engine::Assets::IsValidating()) return;
   const std::string path = Utils::EngineExtensions::GetPathToGO(Node());
   auto require = [&path](bool present, const char* name) {

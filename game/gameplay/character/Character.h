@@ -159,7 +159,7 @@ class Character : public Entities::Entity, public Entities::ICharacterInfo {
   void OnUpdate() override;
   // Under the content check: every reference the character needs must be set, and the smoothing
   // factor must lie within 0..1; then the entity's own check.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   // Death, in the health object's subscription order (see the top of this file).

@@ -22,7 +22,7 @@ void CharacterAnimationController::Die() { animator_->SetTrigger(DieId()); }
 
 void CharacterAnimationController::ApplyRootMotion() { animator_->SetApplyRootMotion(true); }
 
-void CharacterAnimationController::OnValidate() {
+void CharacterAnimationController::OnCheckContent() {
   if (!animator_) animator_ = Node()->GetComponentInChildren<Engine::Animator>(true);
 }
 

@@ -30,7 +30,7 @@ class CharacterAnimationController : public Engine::Component {
   void SetAnimator(Engine::Animator* animator) { animator_ = animator; }
 
   // Fills an empty `animator` with the first one on this node or below.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   // The parameter ids, computed once from the names.

@@ -34,7 +34,7 @@ void Enemy::OnEnable() {
   // shown, stays shown.
   if (IsSpawning()) {
     spawnTime_ = static_cast<float>(Engine::Time::GameTime()) + delayEnableModel_;
-    if (Engine::ParticleSystem* effect = spawnEffect_.Get()) effect->Play();
+    if (Engine::ParticleEmitter* effect = spawnEffect_.Get()) effect->Play();
   } else {
     isSpawnModel_ = true;
   }
@@ -91,6 +91,6 @@ void Enemy::PlayAttack() {
   if (Enemies::AnimationController* controller = animationController_.Get()) controller->Attack();
 }
 
-void Enemy::OnValidate() { Entity::OnValidate(); }
+void Enemy::OnCheckContent() { Entity::OnCheckContent(); }
 
 }  // namespace Corvane::Gameplay::Enemies

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneNode.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/gameplay/entities/Entity.h"
 #include "game/gameplay/entities/HealthComponent.h"
 #include "game/gameplay/entities/IDamager.h"
@@ -71,13 +71,13 @@ class Enemy : public Entities::Entity, public Entities::IDamager, public Compone
   void OnEnable() override;
   void OnStart() override;
   void OnUpdate() override;
-  void OnValidate() override;
+  void OnCheckContent() override;
 
   // Template fields, for code that builds enemies without content.
   void SetHpView(UI::HealthBarView* view) { hpView_ = view; }
   void SetHintsView(UI::HintsView* view) { hintsView_ = view; }
   void SetIsSpawning(bool spawning) { isSpawning_ = spawning; }
-  void SetSpawnEffect(Engine::ParticleSystem* effect) { spawnEffect_ = effect; }
+  void SetSpawnEffect(Engine::ParticleEmitter* effect) { spawnEffect_ = effect; }
   void SetDelayEnableModel(float seconds) { delayEnableModel_ = seconds; }
   void SetModelRoot(Engine::SceneNode* root) { modelRoot_ = root; }
   void SetHealth(float health) { health_ = health; }
@@ -103,7 +103,7 @@ class Enemy : public Entities::Entity, public Entities::IDamager, public Compone
   Engine::Ref<UI::HintsView> hintsView_;
   float waitTimeForHint_ = 0.0f;
   bool isSpawning_ = false;
-  Engine::Ref<Engine::ParticleSystem> spawnEffect_;
+  Engine::Ref<Engine::ParticleEmitter> spawnEffect_;
   float delayEnableModel_ = 0.0f;
   Engine::Ref<Engine::SceneNode> modelRoot_;
   float health_ = 0.0f;

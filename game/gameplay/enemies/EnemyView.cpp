@@ -1,7 +1,7 @@
 #include "game/gameplay/enemies/EnemyView.h"
 
 #include "engine/core/World.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MaterialOverrides.h"
 
 namespace Corvane::Gameplay::Enemies {
 
@@ -43,7 +43,7 @@ void EnemyView::VisualizeEnemyDamage() {
 
 Engine::Routine EnemyView::ScaleRoutine() {
   float t = 0.0f;
-  Engine::MaterialPropertyBlock block;
+  Engine::MaterialOverrides block;
   if (Engine::Renderer* renderer = hitRenderer_.Get()) renderer->GetPropertyBlock(block);
   const float length = hitScaleCurve_.LastKey().time;
   while (t <= length) {

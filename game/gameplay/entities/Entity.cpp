@@ -46,7 +46,7 @@ void Entity::OnStart() {
 
 void Entity::OnDestroy() { Destroyed.Raise(this); }
 
-void Entity::OnValidate() {
+void Entity::OnCheckContent() {
   if (!Engine::Assets::IsValidating()) return;
   const int castle = Engine::Layers::NameToLayer("Castle");
   for (Engine::SceneNode* child : Node()->Children()) {

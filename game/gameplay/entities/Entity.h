@@ -53,7 +53,7 @@ class Entity : public Engine::Component {
   void OnDestroy() override;
   // Under the content check: warns about a collider on a direct child that shares the entity's
   // layer (bullets of the entity's own side would ignore it, others could hit it twice).
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  protected:
   // The entity's health object, supplied by the subclass; nullptr until it exists.

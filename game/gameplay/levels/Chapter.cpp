@@ -160,7 +160,7 @@ bool Chapter::AllTowersAreDestroyed() const {
     const Enemy* alive = tower.Get();
     // A tower already removed from the scene is down; the check goes on with the next one.
     if (alive == nullptr) continue;
-    if (!alive->Node()->ActiveInHierarchy()) return true;
+    if (!alive->Node()->IsActiveInTree()) return true;
     if (alive->IsAlive()) return false;
   }
   return true;
@@ -177,7 +177,7 @@ void Chapter::OnDestroy() {
   spawnTokens_.clear();
 }
 
-void Chapter::OnLateUpdate() {
+void Chapter::OnAfterUpdate() {
   const Engine::Vec3 origin = Node()->Position();
   auto shifted = [&origin](Engine::Box3 box) {
     box.center = box.center + origin;
@@ -194,7 +194,7 @@ void Chapter::OnLateUpdate() {
   if (drawRunout_) Utils::UtilsDraw::DrawBoundsGizmos(shifted(*drawRunout_), RUNOUT_COLOR);
 }
 
-void Chapter::OnValidate() {
+void Chapter::OnCheckContent() {
   // Every spawner of the subtree feeds the chapter, and every enemy under the own-enemies root
   // belongs to it, as soon as one of them is missing from its list.
   const auto spawners = Node()->GetComponentsInChildren<EnemySpawner>(true);

@@ -92,12 +92,12 @@ class Chapter : public ChunksSystem::Chunk {
   void OnCreate() override;
   void OnUpdate() override;
   // The editor view: play area in white, its character space in red, the run-out in light blue.
-  void OnLateUpdate() override;
+  void OnAfterUpdate() override;
   void OnDisable() override;
   void OnDestroy() override;
   // Fills the spawner and own-enemy lists from the subtree, and measures the bounds and sizes
   // the ground plane when the file leaves the bounds out (also checks them under --validate).
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   void AddEnemy(Gameplay::Enemies::Enemy* enemy);

@@ -6,7 +6,7 @@ namespace Corvane::Gameplay::LevelSystem {
 
 ENGINE_REFLECT(Wave) { type.Field("enemies", &Wave::enemies_); }
 
-void Wave::OnValidate() {
+void Wave::OnCheckContent() {
   std::vector<WaveEnemyRef> found;
   for (Engine::SceneNode* child : Node()->Children())
     if (auto* enemy = child->GetComponent<Gameplay::Enemies::Enemy>()) found.emplace_back(enemy);

@@ -24,7 +24,7 @@ class Wave : public Engine::Component {
 
   // The list is always the Enemy of each direct child, in child order (children without one are
   // skipped), so a file never has to repeat what its children already say.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   std::vector<WaveEnemyRef> enemies_;

@@ -7,7 +7,7 @@ namespace Corvane::Gameplay::Triggers {
 
 ENGINE_REFLECT(BulletsDestructor) {}
 
-void BulletsDestructor::OnTriggerExit(Engine::Collider* other) {
+void BulletsDestructor::OnOverlapEnd(Engine::Collider* other) {
   if (other == nullptr) return;
   if (auto* bullet = other->Node()->GetComponent<Shooting::Bullets::Bullet>()) bullet->Deactivate();
 }

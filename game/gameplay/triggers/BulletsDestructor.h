@@ -12,7 +12,7 @@ class BulletsDestructor : public Engine::Component {
 
  public:
   // A Bullet on the leaving collider's own node is deactivated.
-  void OnTriggerExit(Engine::Collider* other) override;
+  void OnOverlapEnd(Engine::Collider* other) override;
 };
 
 }  // namespace Corvane::Gameplay::Triggers

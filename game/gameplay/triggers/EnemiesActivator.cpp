@@ -10,7 +10,7 @@ ENGINE_REFLECT(EnemiesActivator) {
   type.Field("triggerCollider", &EnemiesActivator::triggerCollider_);
 }
 
-void EnemiesActivator::OnTriggerEnter(Engine::Collider* other) {
+void EnemiesActivator::OnOverlapBegin(Engine::Collider* other) {
   if (other == nullptr || other->Node()->GetComponent<Characters::Character>() == nullptr) return;
   // Off before the motions start, so nothing they do can make the volume fire again.
   if (Engine::Collider* trigger = triggerCollider_.Get()) trigger->SetEnabled(false);

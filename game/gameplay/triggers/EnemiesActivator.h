@@ -24,7 +24,7 @@ class EnemiesActivator : public Engine::Component {
 
   // A Character on the entering collider's own node spends the volume and starts every listed
   // motion, in list order.
-  void OnTriggerEnter(Engine::Collider* other) override;
+  void OnOverlapBegin(Engine::Collider* other) override;
 
  private:
   std::vector<Engine::Ref<Enemies::EnemyMotionControllerBase>> enemies_;

@@ -7,7 +7,7 @@ namespace Corvane::Gameplay::Triggers {
 
 ENGINE_REFLECT(EnemyActivator) {}
 
-void EnemyActivator::OnTriggerEnter(Engine::Collider* other) {
+void EnemyActivator::OnOverlapBegin(Engine::Collider* other) {
   if (other == nullptr) return;
   if (auto* enemy = other->Node()->GetComponent<Enemies::Enemy>()) enemy->Activate();
 }

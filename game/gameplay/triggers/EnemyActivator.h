@@ -12,7 +12,7 @@ class EnemyActivator : public Engine::Component {
 
  public:
   // An Enemy on the entering collider's own node is activated.
-  void OnTriggerEnter(Engine::Collider* other) override;
+  void OnOverlapBegin(Engine::Collider* other) override;
 };
 
 }  // namespace Corvane::Gameplay::Triggers

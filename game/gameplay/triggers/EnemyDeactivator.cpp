@@ -7,7 +7,7 @@ namespace Corvane::Gameplay::Triggers {
 
 ENGINE_REFLECT(EnemyDeactivator) { type.Field("collider", &EnemyDeactivator::collider_); }
 
-void EnemyDeactivator::OnTriggerStay(Engine::Collider* other) {
+void EnemyDeactivator::OnOverlapStay(Engine::Collider* other) {
   if (other == nullptr) return;
   auto* enemy = other->Node()->GetComponent<Enemies::Enemy>();
   if (enemy == nullptr) return;

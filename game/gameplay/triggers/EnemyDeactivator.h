@@ -17,7 +17,7 @@ class EnemyDeactivator : public Engine::Component {
   Engine::Collider* VolumeCollider() const { return collider_.Get(); }
   void SetCollider(Engine::Collider* collider) { collider_ = collider; }
 
-  void OnTriggerStay(Engine::Collider* other) override;
+  void OnOverlapStay(Engine::Collider* other) override;
 
  private:
   // The volume's own trigger, whose world box the enemy's low corner is tested against.

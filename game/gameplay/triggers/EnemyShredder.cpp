@@ -8,7 +8,7 @@ namespace Corvane::Gameplay::Triggers {
 
 ENGINE_REFLECT(EnemyShredder) {}
 
-void EnemyShredder::OnTriggerExit(Engine::Collider* other) {
+void EnemyShredder::OnOverlapEnd(Engine::Collider* other) {
   if (other == nullptr) return;
   if (auto* enemy = other->Node()->GetComponent<Enemies::Enemy>()) enemy->Node()->GetWorld()->Destroy(enemy->Node());
 }

@@ -12,7 +12,7 @@ class EnemyShredder : public Engine::Component {
 
  public:
   // An Enemy on the leaving collider's own node has its node destroyed.
-  void OnTriggerExit(Engine::Collider* other) override;
+  void OnOverlapEnd(Engine::Collider* other) override;
 };
 
 }  // namespace Corvane::Gameplay::Triggers

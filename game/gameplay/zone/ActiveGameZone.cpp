@@ -35,7 +35,7 @@ bool IsEmpty(const Engine::Vec3& extents) { return extents == Engine::Vec3::Zero
 
 void ActiveGameZone::Setup(float moveToChunkSpeed) { moveToChunkSpeed_ = moveToChunkSpeed; }
 
-void ActiveGameZone::Configure(Engine::BoxCollider* borderCollider, Engine::BoxCollider* characterBorderCollider,
+void ActiveGameZone::Configure(Engine::BoxShape* borderCollider, Engine::BoxShape* characterBorderCollider,
                                Engine::SceneNode* characterStartPosition) {
   borderCollider_ = borderCollider;
   characterBorderCollider_ = characterBorderCollider;
@@ -48,11 +48,11 @@ void ActiveGameZone::MoveToPosition(const Engine::Vec3& targetPosition, std::fun
   isMoveToPosition_ = true;
 }
 
-void ActiveGameZone::OnFixedUpdate() {
+void ActiveGameZone::OnPhysicsStep() {
   if (!isMoveToPosition_) return;
   Engine::SceneNode* node = Node();
   const Engine::Vec3 next =
-      Engine::Vec3::MoveTowards(node->Position(), positionToMove_, moveToChunkSpeed_ / SPEED_UNITS_PER_STEP);
+      Engine::Vec3::StepTowards(node->Position(), positionToMove_, moveToChunkSpeed_ / SPEED_UNITS_PER_STEP);
   node->SetPosition(next);
   if ((next - positionToMove_).SqrLength() >= ARRIVAL_SQR_DISTANCE) return;
 
@@ -64,12 +64,12 @@ void ActiveGameZone::OnFixedUpdate() {
   }
 }
 
-const Engine::BoxCollider& ActiveGameZone::Border() const {
+const Engine::BoxShape& ActiveGameZone::Border() const {
   if (!borderCollider_) throw Engine::NullReferenceError("The play area '" + Engine::Log::PathOf(Node()) + "' has no borderCollider");
   return *borderCollider_;
 }
 
-const Engine::BoxCollider& ActiveGameZone::CharacterBorder() const {
+const Engine::BoxShape& ActiveGameZone::CharacterBorder() const {
   if (!characterBorderCollider_)
     throw Engine::NullReferenceError("The play area '" + Engine::Log::PathOf(Node()) + "' has no characterBorderCollider");
   return *characterBorderCollider_;
@@ -105,11 +105,11 @@ float ActiveGameZone::GetPercentOnGameZoneByZ(const Engine::Vec3& position) cons
 
 float ActiveGameZone::GetYPosition() const { return Node()->Position().y; }
 
-void ActiveGameZone::OnLateUpdate() {
+void ActiveGameZone::OnAfterUpdate() {
   if (borderCollider_) Utils::UtilsDraw::DrawBoundsGizmos(borderCollider_->Bounds(), Engine::Rgba::Red());
 }
 
-void ActiveGameZone::OnValidate() {
+void ActiveGameZone::OnCheckContent() {
   const std::string path = Utils::EngineExtensions::GetPathToGO(Node());
   if (!borderCollider_) throw Engine::ArgumentError("The play area '" + path + "' needs a borderCollider");
   if (!characterBorderCollider_) throw Engine::ArgumentError("The play area '" + path + "' needs a characterBorderCollider");

@@ -20,7 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Box3.h"
 #include "engine/math/Vec3.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "game/gameplay/zone/IActiveGameZone.h"
 
 namespace Engine {
@@ -36,8 +36,8 @@ class ActiveGameZone : public Engine::Component, public IActiveGameZone {
   // Called by the level run right after instantiation with the configured slide speed.
   void Setup(float moveToChunkSpeed);
   // The borders and start point of a play area put together in code rather than loaded from a
-  // template; run OnValidate afterwards to measure the stored bounds.
-  void Configure(Engine::BoxCollider* borderCollider, Engine::BoxCollider* characterBorderCollider,
+  // template; run OnCheckContent afterwards to measure the stored bounds.
+  void Configure(Engine::BoxShape* borderCollider, Engine::BoxShape* characterBorderCollider,
                  Engine::SceneNode* characterStartPosition);
 
   // Starts a slide to `targetPosition` (world), replacing any slide in progress together with
@@ -67,19 +67,19 @@ class ActiveGameZone : public Engine::Component, public IActiveGameZone {
   Engine::Vec3 GetRandomPointInsideCharacterBorder() const override;
   float GetYPosition() const override;
 
-  void OnFixedUpdate() override;
+  void OnPhysicsStep() override;
   // Shows the outer border as a red box in the editor view.
-  void OnLateUpdate() override;
+  void OnAfterUpdate() override;
   // Checks the borders are set and measures the stored bounds when the file left them out.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
-  const Engine::BoxCollider& Border() const;
-  const Engine::BoxCollider& CharacterBorder() const;
+  const Engine::BoxShape& Border() const;
+  const Engine::BoxShape& CharacterBorder() const;
 
   // Authored.
-  Engine::Ref<Engine::BoxCollider> borderCollider_;
-  Engine::Ref<Engine::BoxCollider> characterBorderCollider_;
+  Engine::Ref<Engine::BoxShape> borderCollider_;
+  Engine::Ref<Engine::BoxShape> characterBorderCollider_;
   Engine::Ref<Engine::SceneNode> characterStartPosition_;
   Engine::Box3 bounds_;
   Engine::Vec3 minBounds_;

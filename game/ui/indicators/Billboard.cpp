@@ -13,7 +13,7 @@ void Billboard::OnEnable() {
   if (!referenceCamera_) referenceCamera_ = Engine::Camera::Main();
 }
 
-void Billboard::OnLateUpdate() {
+void Billboard::OnAfterUpdate() {
   Engine::Camera* camera = referenceCamera_.Get();
   if (camera == nullptr) return;
   const Engine::Quat r = camera->Node()->Rotation();

@@ -20,7 +20,7 @@ class Billboard : public Engine::Component {
 
   // Takes the scene's main camera when none is set (or the one set is gone).
   void OnEnable() override;
-  void OnLateUpdate() override;
+  void OnAfterUpdate() override;
 
  private:
   Engine::Ref<Engine::Camera> referenceCamera_;

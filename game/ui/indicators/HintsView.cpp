@@ -46,7 +46,7 @@ Engine::Text* HintsView::CreateTextHint() {
   copy->SetActive(true);
   Engine::Text* text = copy->GetComponent<Engine::Text>();
   text->SetColor(baseColor_);
-  if (Engine::RectTransform* rect = text->GetRectTransform()) rect->SetSizeDelta({1.0f, 1.0f});
+  if (Engine::UiRect* rect = text->GetUiRect()) rect->SetSizeOffset({1.0f, 1.0f});
   return text;
 }
 
@@ -69,15 +69,15 @@ void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* tex
                   if (Engine::Text* t = textRef.Get()) t->SetColor(c);
                 },
                 baseColor_, T)
-          .SetTarget(text)
-          .SetEase(std::move(fade));
+          .BindTo(text)
+          .WithEasing(std::move(fade));
 
   Engine::Ref<Engine::SceneNode> rootRef = root;
   Engine::Sequence sequence = tweens.CreateSequence();
   sequence.Append(tweens.MoveLocalAxis(root, Engine::Axis::Y, y0 + d, T))
       .Join(colorTween)
       .Join(tweens.Scale(root, Engine::Vec3::One(), T))
-      .InsertCallback(T, [world, rootRef] {
+      .InsertCall(T, [world, rootRef] {
         if (Engine::SceneNode* node = rootRef.Get()) world->Destroy(node);
       });
 }

@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Rgba.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 
 namespace Corvane::UI {
@@ -21,7 +21,7 @@ class HintsView : public Engine::Component {
   void Setup(float damage);
 
   void SetHintText(Engine::Text* text) { hintText_ = text; }
-  void SetRootTransform(Engine::RectTransform* rect) { rootTransform_ = rect; }
+  void SetRootTransform(Engine::UiRect* rect) { rootTransform_ = rect; }
   void SetMotion(float distance, float time, Engine::Curve curve, Engine::Rgba transparentColor) {
     damagePointsMovementDistance_ = distance;
     damagePointsMovementTime_ = time;
@@ -44,7 +44,7 @@ class HintsView : public Engine::Component {
   float damagePointsMovementTime_ = 1.0f;
   Engine::Curve transparentAnimationCurve_ = Engine::Curve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
   Engine::Rgba transparentColor_ = Engine::Rgba::Clear();
-  Engine::Ref<Engine::RectTransform> rootTransform_;
+  Engine::Ref<Engine::UiRect> rootTransform_;
   // Taken before the first frame.
   float transparentAnimationCurveTotalTime_ = 0.0f;
   Engine::Rgba baseColor_ = Engine::Rgba::White();

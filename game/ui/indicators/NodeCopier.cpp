@@ -4,9 +4,9 @@
 #include "engine/assets/TypeDescription.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Trail.h"
 
 namespace Corvane::UI {
 
@@ -26,8 +26,8 @@ void CopyRenderer(const Engine::Renderer& from, Engine::Renderer& to) {
 // The engine's effect components carry their settings as public members; the rest of the
 // components are copied through their descriptions.
 Component* CopyComponent(const Component& from, SceneNode& node) {
-  if (const auto* particles = dynamic_cast<const Engine::ParticleSystem*>(&from)) {
-    auto* copy = node.AddComponent<Engine::ParticleSystem>();
+  if (const auto* particles = dynamic_cast<const Engine::ParticleEmitter*>(&from)) {
+    auto* copy = node.AddComponent<Engine::ParticleEmitter>();
     copy->main = particles->main;
     copy->emission = particles->emission;
     copy->shape = particles->shape;
@@ -36,8 +36,8 @@ Component* CopyComponent(const Component& from, SceneNode& node) {
     copy->renderer = particles->renderer;
     return copy;
   }
-  if (const auto* trail = dynamic_cast<const Engine::TrailRenderer*>(&from)) {
-    auto* copy = node.AddComponent<Engine::TrailRenderer>();
+  if (const auto* trail = dynamic_cast<const Engine::Trail*>(&from)) {
+    auto* copy = node.AddComponent<Engine::Trail>();
     CopyRenderer(*trail, *copy);
     copy->time = trail->time;
     copy->minVertexDistance = trail->minVertexDistance;
@@ -48,8 +48,8 @@ Component* CopyComponent(const Component& from, SceneNode& node) {
     copy->autodestruct = trail->autodestruct;
     return copy;
   }
-  if (const auto* mesh = dynamic_cast<const Engine::MeshRenderer*>(&from)) {
-    auto* copy = node.AddComponent<Engine::MeshRenderer>();
+  if (const auto* mesh = dynamic_cast<const Engine::MeshView*>(&from)) {
+    auto* copy = node.AddComponent<Engine::MeshView>();
     CopyRenderer(*mesh, *copy);
     copy->mesh = mesh->mesh;
     return copy;

@@ -3,7 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SceneNode.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace Corvane::UI::Components {
 
@@ -12,8 +12,8 @@ ENGINE_REFLECT(ArrowColumn) {
   type.Field("arrowSpeed", &ArrowColumn::arrowSpeed_);
 }
 
-void ArrowColumn::OnValidate() {
-  if (!rectTransform_) rectTransform_ = GetComponent<Engine::RectTransform>();
+void ArrowColumn::OnCheckContent() {
+  if (!rectTransform_) rectTransform_ = GetComponent<Engine::UiRect>();
 }
 
 void ArrowColumn::OnCreate() {
@@ -22,7 +22,7 @@ void ArrowColumn::OnCreate() {
 }
 
 float ArrowColumn::Width() const {
-  const Engine::RectTransform* rect = rectTransform_.Get();
+  const Engine::UiRect* rect = rectTransform_.Get();
   if (rect == nullptr) throw Engine::NullReferenceError("The arrow column '" + Node()->Name() + "' has no rectangle.");
   return rect->Rect().width;
 }
@@ -39,7 +39,7 @@ void ArrowColumn::Setup(int columnNumber, int columnCount, float arrowSpeed, flo
 
 void ArrowColumn::OnUpdate() {
   Engine::SceneNode* node = Node();
-  node->SetPosition(Engine::Vec3::MoveTowards(node->Position(), currentPosition_, arrowSpeed_));
+  node->SetPosition(Engine::Vec3::StepTowards(node->Position(), currentPosition_, arrowSpeed_));
   if (node->LocalPosition().x >= finalPositionX_) node->SetLocalPosition(firstPosition_);
 }
 

@@ -14,7 +14,7 @@
 #include "engine/math/Vec3.h"
 
 namespace Engine {
-class RectTransform;
+class UiRect;
 }
 
 namespace Corvane::UI::Components {
@@ -35,17 +35,17 @@ class ArrowColumn : public Engine::Component {
   // The world point the column moves towards: (screen width, screen height, 0) in pixels, as
   // the screen was when the column was created.
   const Engine::Vec3& CurrentPosition() const { return currentPosition_; }
-  Engine::RectTransform* GetRectTransform() const { return rectTransform_.Get(); }
+  Engine::UiRect* GetUiRect() const { return rectTransform_.Get(); }
 
   void OnCreate() override;
   void OnUpdate() override;
-  // Takes the RectTransform of its own node when content leaves the field empty.
-  void OnValidate() override;
+  // Takes the UiRect of its own node when content leaves the field empty.
+  void OnCheckContent() override;
 
  private:
   float Width() const;
 
-  Engine::Ref<Engine::RectTransform> rectTransform_;
+  Engine::Ref<Engine::UiRect> rectTransform_;
   float arrowSpeed_ = 0.0f;
   Engine::Vec3 firstPosition_;
   float finalPositionX_ = 0.0f;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 
 namespace Corvane::UI::Components {
 
@@ -16,8 +16,8 @@ ENGINE_REFLECT(ArrowGround) {
 }
 
 namespace {
-float WidthOf(const Engine::Ref<Engine::RectTransform>& rect, const char* what) {
-  const Engine::RectTransform* r = rect.Get();
+float WidthOf(const Engine::Ref<Engine::UiRect>& rect, const char* what) {
+  const Engine::UiRect* r = rect.Get();
   if (r == nullptr) throw Engine::NullReferenceError(std::string("The arrow field has no ") + what + ".");
   return r->Rect().width;
 }

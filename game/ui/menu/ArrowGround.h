@@ -16,7 +16,7 @@
 #include "game/ui/menu/ArrowColumn.h"
 
 namespace Engine {
-class RectTransform;
+class UiRect;
 }
 
 namespace Corvane::UI::Components {
@@ -40,9 +40,9 @@ class ArrowGround : public Engine::Component {
  private:
   Engine::TemplateRef<ArrowColumn> arrowColumnPrefab_;
   // Its width is the width of one column.
-  Engine::Ref<Engine::RectTransform> arrowColumnRect_;
+  Engine::Ref<Engine::UiRect> arrowColumnRect_;
   // Its width is the width of the field.
-  Engine::Ref<Engine::RectTransform> menuScreenRectTransform_;
+  Engine::Ref<Engine::UiRect> menuScreenRectTransform_;
   Engine::Ref<ArrowColumn> arrowColumn_;
   bool isArrowsAdd_ = false;
 };

@@ -35,7 +35,7 @@ void MenuScreen::OnCreate() {
 void MenuScreen::OnEnable() {
   BaseScreen::OnEnable();
   for (const auto& entry : safeAreas_)
-    if (Engine::RectTransform* area = entry.Get()) Utils::EngineExtensions::ApplySafeArea(area);
+    if (Engine::UiRect* area = entry.Get()) Utils::EngineExtensions::ApplySafeArea(area);
 }
 
 void MenuScreen::Setup(Core::IMeta& meta, const Configuration::GameConfig& gameConfig) {

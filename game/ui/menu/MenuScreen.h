@@ -21,7 +21,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/config/GameConfig.h"
 #include "game/config/LevelsConfig.h"
 #include "game/config/WeaponsConfig.h"
@@ -52,7 +52,7 @@ class MenuScreen : public Common::BaseScreen {
   Components::ArrowGround* GetArrowGround() const { return arrowGround_.Get(); }
   float ArrowSpeed() const { return arrowSpeed_; }
   int DistanceBetweenArrowColumns() const { return distanceBetweenArrowColumns_; }
-  const std::vector<Engine::Ref<Engine::RectTransform>>& SafeAreas() const { return safeAreas_; }
+  const std::vector<Engine::Ref<Engine::UiRect>>& SafeAreas() const { return safeAreas_; }
 
   void OnCreate() override;
   void OnEnable() override;
@@ -80,7 +80,7 @@ class MenuScreen : public Common::BaseScreen {
   std::vector<Engine::Ref<Common::BaseTab>> tabs_;
   Engine::Ref<Components::ArrowGround> arrowGround_;
   // Optional: fitted to the safe area whenever the screen is shown.
-  std::vector<Engine::Ref<Engine::RectTransform>> safeAreas_;
+  std::vector<Engine::Ref<Engine::UiRect>> safeAreas_;
   float arrowSpeed_ = 0.0f;
   int distanceBetweenArrowColumns_ = 0;
   Engine::Ref<Common::BaseTab> currentTab_;

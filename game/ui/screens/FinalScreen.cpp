@@ -34,7 +34,7 @@ void FinalScreen::OnCreate() {
 
 void FinalScreen::OnEnable() {
   BaseScreen::OnEnable();
-  if (Engine::RectTransform* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
+  if (Engine::UiRect* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
 }
 
 void FinalScreen::Setup(Engine::Ref<Core::IMeta> meta, std::function<void(bool)> goToMenuShop, bool isCompleted,

@@ -18,7 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/config/GameConfig.h"
 #include "game/config/WeaponsConfig.h"
 #include "game/core/IMeta.h"
@@ -94,7 +94,7 @@ class FinalScreen : public Common::BaseScreen {
   // Optional decoration, removed once the weapon is claimed.
   Engine::Ref<Engine::SceneNode> crossbow_;
   // Optional: fitted to the screen's safe area whenever the screen is shown.
-  Engine::Ref<Engine::RectTransform> safeArea_;
+  Engine::Ref<Engine::UiRect> safeArea_;
 
   // From Setup.
   float arrowSpeed_ = 0.0f;

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Rgba.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 #include "game/model/Player.h"
 #include "game/utils/EngineExtensions.h"
 
@@ -22,7 +22,7 @@ void GameScreen::OnCreate() { AddOnEnableSubscription(menuButton_.Get(), this, &
 
 void GameScreen::OnEnable() {
   BaseScreen::OnEnable();
-  if (Engine::RectTransform* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
+  if (Engine::UiRect* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
 }
 
 void GameScreen::OnDisable() {
@@ -84,11 +84,11 @@ Engine::Routine GameScreen::FadeTutorial() {
   // Transparent white, as the overlay's pictures and labels all fade the same way.
   constexpr Engine::Rgba FADED{1.0f, 1.0f, 1.0f, 0.0f};
   Engine::TweenManager& tweens = Engine::TweenManager::For(*GetWorld());
-  for (Engine::Graphic* graphic : tutorialView_->GetComponentsInChildren<Engine::Graphic>()) {
+  for (Engine::UiVisual* graphic : tutorialView_->GetComponentsInChildren<Engine::UiVisual>()) {
     tweens
         .To([graphic] { return graphic->Color(); }, [graphic](const Engine::Rgba& c) { graphic->SetColor(c); },
             FADED, TUTORIAL_FADE_SECONDS)
-        .SetTarget(graphic);
+        .BindTo(graphic);
   }
   co_await Engine::WaitSeconds{TUTORIAL_FADE_SECONDS};
 

@@ -20,7 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/config/GameConfig.h"
 #include "game/core/Game.h"
 #include "game/core/IMeta.h"
@@ -77,7 +77,7 @@ class GameScreen : public Common::BaseScreen {
   Engine::Ref<Engine::SceneNode> tutorialView_;
   // Optional: fitted to the screen's safe area whenever the screen is shown, so the menu button
   // placed inside it keeps clear of notches and rounded corners.
-  Engine::Ref<Engine::RectTransform> safeArea_;
+  Engine::Ref<Engine::UiRect> safeArea_;
 
   // From Setup.
   Engine::Ref<Core::IMeta> meta_;

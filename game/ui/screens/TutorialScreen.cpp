@@ -18,7 +18,7 @@ void TutorialScreen::OnCreate() { AddOnEnableSubscription(playButton_.Get(), thi
 
 void TutorialScreen::OnEnable() {
   BaseScreen::OnEnable();
-  if (Engine::RectTransform* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
+  if (Engine::UiRect* area = safeArea_.Get()) Utils::EngineExtensions::ApplySafeArea(area);
 }
 
 void TutorialScreen::Setup(Engine::Ref<Core::IMeta> meta, std::function<void()> callback) {

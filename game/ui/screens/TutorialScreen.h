@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/IMeta.h"
 #include "game/ui/BaseScreen.h"
 
@@ -41,7 +41,7 @@ class TutorialScreen : public Common::BaseScreen {
 
   Engine::Ref<Engine::Button> playButton_;
   // Optional: fitted to the screen's safe area whenever the screen is shown.
-  Engine::Ref<Engine::RectTransform> safeArea_;
+  Engine::Ref<Engine::UiRect> safeArea_;
   float playButtonDelay_ = 1.5f;
   Engine::Ref<Core::IMeta> meta_;
   std::function<void()> callback_;

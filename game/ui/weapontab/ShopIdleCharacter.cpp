@@ -6,7 +6,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/utils/EngineExtensions.h"
 
 namespace Corvane::Gameplay {
@@ -66,7 +66,7 @@ Engine::SceneNode* ShopIdleCharacter::CrossbowInRightHand() const { return Newes
 
 void ShopIdleCharacter::FitViewport() const {
   Engine::Camera* camera = viewCamera_.Get();
-  const Engine::RectTransform* area = viewArea_.Get();
+  const Engine::UiRect* area = viewArea_.Get();
   const float width = static_cast<float>(Engine::Screen::Width());
   const float height = static_cast<float>(Engine::Screen::Height());
   if (camera == nullptr || area == nullptr || width <= 0.0f || height <= 0.0f) return;
@@ -80,6 +80,6 @@ void ShopIdleCharacter::FitViewport() const {
 }
 
 void ShopIdleCharacter::OnEnable() { FitViewport(); }
-void ShopIdleCharacter::OnLateUpdate() { FitViewport(); }
+void ShopIdleCharacter::OnAfterUpdate() { FitViewport(); }
 
 }  // namespace Corvane::Gameplay

@@ -16,7 +16,7 @@
 
 namespace Engine {
 class Camera;
-class RectTransform;
+class UiRect;
 }  // namespace Engine
 
 namespace Corvane::Gameplay {
@@ -44,7 +44,7 @@ class ShopIdleCharacter : public Engine::Component {
   // Fits the camera's viewport to the view area.
   void FitViewport() const;
   void OnEnable() override;
-  void OnLateUpdate() override;
+  void OnAfterUpdate() override;
 
  private:
   void ChangeCrossbow(Engine::SceneNode* handRoot, const CrossbowPrefab& crossbowPrefab);
@@ -53,7 +53,7 @@ class ShopIdleCharacter : public Engine::Component {
   Engine::Ref<Engine::SceneNode> leftHandRoot_;
   Engine::Ref<Engine::SceneNode> rightHandRoot_;
   Engine::Ref<Engine::Camera> viewCamera_;
-  Engine::Ref<Engine::RectTransform> viewArea_;
+  Engine::Ref<Engine::UiRect> viewArea_;
 };
 
 }  // namespace Corvane::Gameplay

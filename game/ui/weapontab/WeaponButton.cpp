@@ -105,7 +105,7 @@ void WeaponButton::OnUpdate() {
   const double t = Engine::Time::GameTime();
   const float a = static_cast<float>(std::sin(speedBounce_ * t + offsetBounce_ * maxAngle_));
   const float angle = isClockwise_ ? maxAngle_ * a : -maxAngle_ * a;
-  Node()->SetLocalRotation(Engine::Quat::AngleAxis(angle, Engine::Vec3::Forward()));
+  Node()->SetLocalRotation(Engine::Quat::AroundAxis(angle, Engine::Vec3::Forward()));
 }
 
 void WeaponButton::WeaponButtonOnClick() {

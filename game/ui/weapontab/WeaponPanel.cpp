@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Errors.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/model/Player.h"
 
 namespace Corvane::UI::Components {
@@ -69,10 +69,10 @@ Buttons::WeaponButton* WeaponPanel::ChangeButtonState(const Configuration::Weapo
 
 void WeaponPanel::LayoutButtons() {
   const int columns = std::max(columns_, 1);
-  std::vector<Engine::RectTransform*> shown;
+  std::vector<Engine::UiRect*> shown;
   for (const auto& ref : weaponButtons_)
     if (Buttons::WeaponButton* button = ref.Get(); button != nullptr && button->Node()->ActiveSelf())
-      if (auto* rect = button->GetComponent<Engine::RectTransform>()) shown.push_back(rect);
+      if (auto* rect = button->GetComponent<Engine::UiRect>()) shown.push_back(rect);
   const int count = static_cast<int>(shown.size());
   const Engine::Vec2 step = cellSize_ + spacing_;
   for (int k = 0; k < count; ++k) {
@@ -81,15 +81,15 @@ void WeaponPanel::LayoutButtons() {
     const int inRow = std::min(columns, count - row * columns);
     const Engine::Vec2 at{(static_cast<float>(column) - 0.5f * static_cast<float>(inRow - 1)) * step.x,
                           -(static_cast<float>(row) * step.y + 0.5f * cellSize_.y)};
-    Engine::RectTransform* rect = shown[static_cast<size_t>(k)];
+    Engine::UiRect* rect = shown[static_cast<size_t>(k)];
     // Top-centre anchoring: the grid grows downwards from the root's top edge.
     if (rect->AnchorMin() != Engine::Vec2{0.5f, 1.0f} || rect->AnchorMax() != Engine::Vec2{0.5f, 1.0f})
       rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    if (rect->AnchoredPosition() != at) rect->SetAnchoredPosition(at);
+    if (rect->AnchorOffset() != at) rect->SetAnchorOffset(at);
   }
 }
 
 // A pressed card hides itself from its own handler; the grid closes the gap on the same frame.
-void WeaponPanel::OnLateUpdate() { LayoutButtons(); }
+void WeaponPanel::OnAfterUpdate() { LayoutButtons(); }
 
 }  // namespace Corvane::UI::Components

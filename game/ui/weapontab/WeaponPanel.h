@@ -43,7 +43,7 @@ class WeaponPanel : public Engine::Component {
 
   // Places the shown cards in the grid.
   void LayoutButtons();
-  void OnLateUpdate() override;
+  void OnAfterUpdate() override;
 
  private:
   Engine::TemplateRef<Buttons::WeaponButton> weaponButtonPrefab_;

@@ -50,22 +50,22 @@ void WeaponTab::BuildSequences() {
   // Named for the left side, played on the right button (and the other way round below): the
   // two buttons take turns, each with the other side's timing.
   Engine::Sequence left = tweens.CreateSequence();
-  left.AppendCallback([rightButton] {
+  left.AppendCall([rightButton] {
         if (Engine::SceneNode* node = rightButton.Get()) node->SetLocalScale(Engine::Vec3::Zero());
       })
-      .Append(tweens.Scale(rightButton.Get(), 1.0f, length).SetEase(buttonsCurveBounce_))
-      .AppendInterval(frequencyLeft_);
-  left.SetDelay(delayBeforeLeft_).SetLoops(Engine::Tween::INFINITE_LOOPS).SetAutoKill(false).SetOnPause(showRightButton);
+      .Append(tweens.Scale(rightButton.Get(), 1.0f, length).WithEasing(buttonsCurveBounce_))
+      .AppendWait(frequencyLeft_);
+  left.WithDelay(delayBeforeLeft_).Repeat(Engine::Tween::INFINITE_LOOPS).KeepWhenDone().WhenPaused(showRightButton);
   left.Pause();
   leftButtonSequence_ = left;
 
   Engine::Sequence right = tweens.CreateSequence();
-  right.AppendCallback([this, leftButton] {
+  right.AppendCall([this, leftButton] {
          if (Engine::SceneNode* node = leftButton.Get()) StartRoutine(Utils::EngineExtensions::Bounce(node, buttonsCurveBounce_));
        })
-      .AppendInterval(frequencyRight_)
-      .AppendInterval(length);
-  right.SetDelay(delayBeforeRight_).SetLoops(Engine::Tween::INFINITE_LOOPS).SetAutoKill(false).SetOnPause(showRightButton);
+      .AppendWait(frequencyRight_)
+      .AppendWait(length);
+  right.WithDelay(delayBeforeRight_).Repeat(Engine::Tween::INFINITE_LOOPS).KeepWhenDone().WhenPaused(showRightButton);
   right.Pause();
   rightButtonSequence_ = right;
 }

@@ -12,7 +12,7 @@ ENGINE_REFLECT(ButtonClickAnimation) {
 
 void ButtonClickAnimation::OnCreate() { originalLocalScale_ = Node()->LocalScale(); }
 
-void ButtonClickAnimation::OnValidate() {
+void ButtonClickAnimation::OnCheckContent() {
   if (!button_) button_ = GetComponent<Engine::Button>();
 }
 

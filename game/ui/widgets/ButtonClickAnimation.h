@@ -33,7 +33,7 @@ class ButtonClickAnimation : public Engine::Component, public Engine::IPointerDo
   void OnCreate() override;
   void OnDisable() override;
   // Takes the button of its own node when content leaves the field empty.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
   const Engine::Curve& AnimationCurve() const { return animationCurve_; }
   void SetAnimationCurve(Engine::Curve curve) { animationCurve_ = std::move(curve); }

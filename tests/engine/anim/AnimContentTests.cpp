@@ -28,7 +28,7 @@ TEST_F(AnimContentTest, AnAnimatorPlaysTheControllerItsTemplateNames) {
   SceneNode* door = Assets::Load<Template>("Door")->Instantiate();
   auto* animator = door->GetComponent<Animator>();
   ASSERT_NE(animator, nullptr);
-  auto controller = Assets::Load<AnimatorController>("Animations/Door");
+  auto controller = Assets::Load<AnimationGraph>("Animations/Door");
   EXPECT_EQ(animator->Controller(), controller);
   EXPECT_FLOAT_EQ(animator->Speed(), 2.0f);
   EXPECT_EQ(animator->UpdateMode(), AnimatorUpdateMode::UnscaledTime);
@@ -68,7 +68,7 @@ TEST_F(AnimContentTest, BadAnimationContentNamesFileAndJsonPath) {
       if (c.isTemplate)
         Assets::Load<Template>(c.load);
       else
-        Assets::Load<AnimatorController>(c.load);
+        Assets::Load<AnimationGraph>(c.load);
       ADD_FAILURE() << "loaded";
     } catch (const ContentError& e) {
       EXPECT_EQ(e.File(), c.file) << e.what();

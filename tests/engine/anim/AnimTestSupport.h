@@ -9,7 +9,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimationGraph.h"
 #include "engine/anim/IAnimationEventReceiver.h"
 #include "engine/core/Component.h"
 #include "engine/core/IMaterialProperties.h"
@@ -75,7 +75,7 @@ class AnimatorTest : public WorldTest {
     actor = world.CreateNode("Actor");
     body = world.CreateNode("Body", actor);
   }
-  Engine::Animator* AddAnimator(std::shared_ptr<const Engine::AnimatorController> controller) {
+  Engine::Animator* AddAnimator(std::shared_ptr<const Engine::AnimationGraph> controller) {
     return actor->AddComponent<Engine::Animator>(std::move(controller));
   }
 

@@ -15,8 +15,8 @@ using Corvane::Testing::MakeClip;
 
 namespace {
 
-std::shared_ptr<AnimatorController> OneState(std::shared_ptr<const AnimationClip> clip, bool loop) {
-  auto c = std::make_shared<AnimatorController>();
+std::shared_ptr<AnimationGraph> OneState(std::shared_ptr<const AnimationClip> clip, bool loop) {
+  auto c = std::make_shared<AnimationGraph>();
   c->AddState("Main", std::move(clip), 1.0f, loop);
   c->AddState("Other", nullptr);
   return c;
@@ -112,7 +112,7 @@ TEST_F(EventTest, APopupOpensWithAStartEventAndIsDestroyedByTheEndOfItsCloseAnim
   auto close = MakeClip("Close", 0.25f);
   close->AddCurve("", AnimatedProperty::Scale, 0, Curve::Linear(0, 1, 0.25f, 0));
   close->AddEvent(0.25f, "OnStartShowAnimationEvent");
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddParameter("IsOpen", AnimatorParameterType::Bool);
   int hidden = c->AddState("Hidden", nullptr);
   int opened = c->AddState("Open", open);

@@ -43,7 +43,7 @@ TEST_F(JsonTest, AControllerReadFromJsonPlaysAsWritten) {
     ],
     "anyStateTransitions": [{"to": "Dead", "conditions": [{"parameter": "Die"}]}]
   })");
-  auto controller = AnimatorController::FromJson(doc, "UI/Popup");
+  auto controller = AnimationGraph::FromJson(doc, "UI/Popup");
   ASSERT_EQ(controller->States().size(), 3u);
   EXPECT_EQ(controller->States()[controller->DefaultState()].name, "Hidden");
   EXPECT_EQ(controller->States()[2].clip->Name(), "Dead") << "an inline clip is named after its state";
@@ -97,10 +97,10 @@ TEST_F(JsonTest, ClipsNamedOutsideTheFileComeFromTheResolver) {
   auto walk = std::make_shared<AnimationClip>("Walk");
   walk->SetLength(2.0f);
   const json doc = json::parse(R"({"states": [{"name": "Walk", "clip": "Shared/Walk", "loop": true}]})");
-  auto controller = AnimatorController::FromJson(
+  auto controller = AnimationGraph::FromJson(
       doc, "Enemy", [&](std::string_view name) { return name == "Shared/Walk" ? walk : nullptr; });
   EXPECT_EQ(controller->States()[0].clip, walk);
-  EXPECT_THROW(AnimatorController::FromJson(doc, "Enemy"), ArgumentError);
+  EXPECT_THROW(AnimationGraph::FromJson(doc, "Enemy"), ArgumentError);
 }
 
 TEST_F(JsonTest, ErrorsNameTheFileTheJsonPathAndWhatWasExpected) {
@@ -152,7 +152,7 @@ TEST_F(JsonTest, ErrorsNameTheFileTheJsonPathAndWhatWasExpected) {
     SCOPED_TRACE(k.doc);
     const json doc = json::parse(k.doc);
     try {
-      AnimatorController::FromJson(doc, "Anim/Test");
+      AnimationGraph::FromJson(doc, "Anim/Test");
       ADD_FAILURE() << "no error";
     } catch (const ArgumentError& e) {
       EXPECT_NE(std::string(e.what()).find(std::string("Anim/Test: ") + k.expected), std::string::npos) << e.what();

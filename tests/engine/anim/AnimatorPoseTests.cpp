@@ -24,14 +24,14 @@ namespace {
                                        << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
-std::shared_ptr<AnimatorController> OneState(std::shared_ptr<const AnimationClip> clip, bool loop) {
-  auto c = std::make_shared<AnimatorController>();
+std::shared_ptr<AnimationGraph> OneState(std::shared_ptr<const AnimationClip> clip, bool loop) {
+  auto c = std::make_shared<AnimationGraph>();
   c->AddState("Main", std::move(clip), 1.0f, loop);
   return c;
 }
 
 // "Main" plays the clip; the trigger "Stop" leads at once to the empty state "Still".
-std::shared_ptr<AnimatorController> WithStillState(std::shared_ptr<const AnimationClip> clip) {
+std::shared_ptr<AnimationGraph> WithStillState(std::shared_ptr<const AnimationClip> clip) {
   auto c = OneState(std::move(clip), true);
   c->AddParameter("Stop", AnimatorParameterType::Trigger);
   int still = c->AddState("Still", nullptr);

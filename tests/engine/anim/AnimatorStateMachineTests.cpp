@@ -13,9 +13,9 @@ using Corvane::Testing::MakeClip;
 
 namespace {
 
-std::shared_ptr<AnimatorController> TwoStates(std::shared_ptr<const AnimationClip> a = nullptr,
+std::shared_ptr<AnimationGraph> TwoStates(std::shared_ptr<const AnimationClip> a = nullptr,
                                               std::shared_ptr<const AnimationClip> b = nullptr) {
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddState("A", a ? a : MakeClip("A", 1.0f), 1.0f, true);
   c->AddState("B", b ? b : MakeClip("B", 1.0f), 1.0f, true);
   return c;
@@ -32,7 +32,7 @@ AnimatorTransition To(int destination, std::vector<AnimatorCondition> conditions
 using StateMachineTest = AnimatorTest;
 
 TEST_F(StateMachineTest, ParametersStartAtTheirDefaultsAndReadBackByIdOrName) {
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddParameter("Speed", AnimatorParameterType::Float, 0.5f);
   c->AddParameter("Stage", AnimatorParameterType::Int, 3.0f);
   c->AddParameter("IsOpen", AnimatorParameterType::Bool, 1.0f);
@@ -47,7 +47,7 @@ TEST_F(StateMachineTest, ParametersStartAtTheirDefaultsAndReadBackByIdOrName) {
 
   const int speed = Animator::StringToHash("Speed");
   const int die = Animator::StringToHash("Die");
-  EXPECT_EQ(speed, AnimatorController::NameHash("Speed"));
+  EXPECT_EQ(speed, AnimationGraph::NameHash("Speed"));
   animator->SetFloat(speed, 2.25f);
   EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 2.25f);
   animator->SetInteger("Stage", -4);
@@ -63,7 +63,7 @@ TEST_F(StateMachineTest, ParametersStartAtTheirDefaultsAndReadBackByIdOrName) {
 }
 
 TEST_F(StateMachineTest, UnknownOrMistypedParametersAreIgnoredWithOneWarningPerName) {
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddParameter("Speed", AnimatorParameterType::Float, 1.0f);
   c->AddParameter("Die", AnimatorParameterType::Trigger);
   c->AddState("A", nullptr);
@@ -90,7 +90,7 @@ TEST_F(StateMachineTest, UnknownOrMistypedParametersAreIgnoredWithOneWarningPerN
 TEST_F(StateMachineTest, NamesSharingAnIdAreToldApart) {
   // "liquid" and "costarring" have the same 32-bit id.
   ASSERT_EQ(Animator::StringToHash("liquid"), Animator::StringToHash("costarring"));
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddParameter("liquid", AnimatorParameterType::Float);
   EXPECT_THROW(c->AddParameter("costarring", AnimatorParameterType::Float), ArgumentError);
   c->AddState("A", nullptr);
@@ -141,7 +141,7 @@ TEST_F(StateMachineTest, ConditionsCompareParametersAsDeclared) {
 }
 
 TEST_F(StateMachineTest, ATriggerIsConsumedOnlyByATransitionThatTestsIt) {
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddParameter("Attack", AnimatorParameterType::Trigger);
   int idle = c->AddState("Idle", MakeClip("Idle", 1.0f), 1.0f, true);
   int attack = c->AddState("Attack", MakeClip("Attack", 0.5f));
@@ -200,7 +200,7 @@ TEST_F(StateMachineTest, AnyStateTransitionRestartsItsDestinationOnlyWhenAllowed
     c->AddParameter("Dead", AnimatorParameterType::Bool, 1.0f);
     AnimatorTransition t = To(1, {c->MakeCondition("Dead", AnimatorConditionMode::If)});
     t.canTransitionToSelf = toSelf;
-    c->AddTransition(AnimatorController::ANY_STATE, t);
+    c->AddTransition(AnimationGraph::ANY_STATE, t);
     SceneNode* node = world.CreateNode("N");
     auto* animator = node->AddComponent<Animator>(c);
     Frames(3, 0.125f);
@@ -239,7 +239,7 @@ TEST_F(StateMachineTest, AFadeCutShortFadesOnFromWhereTheBlendHadGot) {
   c->AddParameter("ToB", AnimatorParameterType::Trigger);
   c->AddParameter("ToC", AnimatorParameterType::Trigger);
   c->AddTransition(0, To(1, {c->MakeCondition("ToB", AnimatorConditionMode::If)}, 0.5f));
-  c->AddTransition(AnimatorController::ANY_STATE, To(2, {c->MakeCondition("ToC", AnimatorConditionMode::If)}, 0.5f));
+  c->AddTransition(AnimationGraph::ANY_STATE, To(2, {c->MakeCondition("ToC", AnimatorConditionMode::If)}, 0.5f));
   Animator* animator = AddAnimator(c);
   animator->SetTrigger("ToB");
   world.Step(0.125f);
@@ -280,7 +280,7 @@ TEST_F(StateMachineTest, PlayAndCrossFadeJumpByStateName) {
 }
 
 TEST_F(StateMachineTest, ASpeedParameterScalesTheStatesPlayback) {
-  auto c = std::make_shared<AnimatorController>();
+  auto c = std::make_shared<AnimationGraph>();
   c->AddParameter("Speed", AnimatorParameterType::Float, 1.0f);
   int walk = c->AddState("Walk", MakeClip("Walk", 1.0f), 2.0f, true);
   c->SetStateSpeedParameter(walk, "Speed");

@@ -19,7 +19,7 @@ class AssetLoadingTest : public AssetsTestBase {};
 TEST_F(AssetLoadingTest, AConfigRecordLoadsWithItsRecordsAndTheAssetsItNames) {
   auto arsenal = Assets::Load<Arsenal>("Configs/Arsenal");
   ASSERT_EQ(arsenal->weapons.size(), 2u);
-  EXPECT_EQ(arsenal->count, 2) << "OnValidate computed what the file left out";
+  EXPECT_EQ(arsenal->count, 2) << "OnCheckContent computed what the file left out";
 
   const Weapon& bow = arsenal->weapons[0];
   auto* burst = dynamic_cast<const BurstSetting*>(bow.launcher.get());

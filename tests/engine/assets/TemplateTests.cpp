@@ -19,7 +19,7 @@ class TemplateTest : public AssetsTestBase {
  protected:
   std::shared_ptr<const Template> Load(const char* path) {
     auto t = Assets::Load<Template>(path);
-    HookLog().clear();  // loading ran the OnValidate hooks of its check-build
+    HookLog().clear();  // loading ran the OnCheckContent hooks of its check-build
     return t;
   }
 };
@@ -111,7 +111,7 @@ TEST_F(TemplateTest, InstancesGoWhereTheyAreAskedAndKeepTheTemplatesOwnTransform
   EXPECT_EQ(world.Roots().size(), 2u);
 }
 
-TEST_F(TemplateTest, OnValidateFillsWhatTheFileLeavesOutAndKeepsWhatItSets) {
+TEST_F(TemplateTest, OnCheckContentFillsWhatTheFileLeavesOutAndKeepsWhatItSets) {
   auto filled = Load("Templates/Filled");
   SceneNode* root = filled->Instantiate();
   auto* computed = root->GetComponent<Filler>();
@@ -132,7 +132,7 @@ TEST_F(TemplateTest, AFailedInstantiationLeavesNothingAndRunsNoHook) {
   ContentError e = CatchContentError([&] { filled->Instantiate(parent); });
   EXPECT_EQ(e.File(), "Templates/Filled.json");
   EXPECT_EQ(e.JsonPath(), "/components/0");
-  EXPECT_NE(e.Detail().find("OnValidate of Filler on 'Parent/Filled' failed: refusing to validate"), std::string::npos)
+  EXPECT_NE(e.Detail().find("OnCheckContent of Filler on 'Parent/Filled' failed: refusing to validate"), std::string::npos)
       << e.Detail();
   EXPECT_EQ(parent->ChildCount(), 0);
   EXPECT_EQ(world.Roots().size(), 1u);

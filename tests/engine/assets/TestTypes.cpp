@@ -13,7 +13,7 @@ ENGINE_REFLECT_ENUM(Mode, {Mode::Idle, "Idle"}, {Mode::Patrol, "Patrol"}, {Mode:
 
 ENGINE_REFLECT(Marker) { type.Field("id", &Marker::id); }
 
-void Probe::OnValidate() { HookLog().push_back("validate:" + Node()->Name()); }
+void Probe::OnCheckContent() { HookLog().push_back("validate:" + Node()->Name()); }
 void Probe::OnCreate() {
   speedAtCreate = speed;
   targetSetAtCreate = static_cast<bool>(target);
@@ -43,7 +43,7 @@ ENGINE_REFLECT(FastMover) {
 
 bool Filler::failValidate = false;
 
-void Filler::OnValidate() {
+void Filler::OnCheckContent() {
   if (failValidate) throw Engine::InvalidOperationError("refusing to validate");
   if (!marker) marker = GetComponentInChildren<Marker>(true);
   if (reach == 0.0f) reach = bounds.Size().z;
@@ -112,7 +112,7 @@ ENGINE_REFLECT(Weapon) {
   type.Field("crossbow", &Weapon::crossbow);
 }
 
-void Arsenal::OnValidate() {
+void Arsenal::OnCheckContent() {
   if (count < 0) count = static_cast<int>(weapons.size());
 }
 

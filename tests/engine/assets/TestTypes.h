@@ -46,7 +46,7 @@ class Probe : public Engine::Component {
   ENGINE_REFLECTED(Probe);
 
  public:
-  void OnValidate() override;
+  void OnCheckContent() override;
   void OnCreate() override;
   void OnEnable() override;
 
@@ -77,18 +77,18 @@ class FastMover : public Mover {
 };
 
 // Fills what the file leaves out: `marker` from its node or children, `reach` from `bounds`.
-// Throws from OnValidate while FailNextValidate is set (a fault met only at instantiation).
+// Throws from OnCheckContent while FailNextValidate is set (a fault met only at instantiation).
 class Filler : public Engine::Component {
   ENGINE_REFLECTED(Filler);
 
  public:
   static bool failValidate;
-  void OnValidate() override;
+  void OnCheckContent() override;
 
   Engine::Ref<Marker> marker;
   Engine::Box3 bounds;
   float reach = 0.0f;
-  bool warn = false;  // logs a warning from OnValidate
+  bool warn = false;  // logs a warning from OnCheckContent
 };
 
 struct Range {
@@ -167,10 +167,10 @@ struct AllKinds {
   std::shared_ptr<NamedItem> item;
 };
 
-// A config asset; OnValidate counts the weapons into `count` when the file leaves it at -1.
+// A config asset; OnCheckContent counts the weapons into `count` when the file leaves it at -1.
 struct Arsenal {
   ENGINE_REFLECTED(Arsenal);
-  void OnValidate();
+  void OnCheckContent();
   std::vector<Weapon> weapons;
   std::vector<std::shared_ptr<Setting>> spares;
   Engine::AssetRef<Engine::Template> scene;

@@ -32,7 +32,7 @@ TEST_F(ValidatorTest, EveryFaultIsReportedWithItsFileAndJsonPath) {
                   "unknown type 'BurstSeting' (did you mean 'BurstSetting'?)"));
   EXPECT_TRUE(Has(report, LogLevel::Error, "NoType.json", "", "the file has no \"$type\""));
   EXPECT_TRUE(Has(report, LogLevel::Warning, "Warns.json", "", "Filler on Warner has nothing to fill"))
-      << "what OnValidate logs is reported";
+      << "what OnCheckContent logs is reported";
   EXPECT_EQ(report.ErrorCount(), 4);
   EXPECT_EQ(report.problems.size(), 5u) << report.ToString();
   EXPECT_NE(report.ToString().find("error: NoType.json: the file has no \"$type\""), std::string::npos);

@@ -15,9 +15,9 @@ std::vector<std::string> g_phases;
 
 class PhaseProbe : public Component {
  public:
-  void OnFixedUpdate() override { g_phases.push_back("fixed"); }
+  void OnPhysicsStep() override { g_phases.push_back("fixed"); }
   void OnUpdate() override { g_phases.push_back("update"); }
-  void OnLateUpdate() override { g_phases.push_back("late"); }
+  void OnAfterUpdate() override { g_phases.push_back("late"); }
 };
 
 class ProbeSystem : public WorldSystem {
@@ -54,7 +54,7 @@ TEST_F(FrameLoopTest, FixedStepsFollowScaledGameTime) {
   struct FixedCounter : Component {
     int steps = 0;
     float seenDelta = 0;
-    void OnFixedUpdate() override {
+    void OnPhysicsStep() override {
       ++steps;
       seenDelta = Time::DeltaTime();
     }

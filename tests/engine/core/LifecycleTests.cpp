@@ -21,9 +21,9 @@ class Recorder : public Component {
   void OnCreate() override { Log("create"); }
   void OnEnable() override { Log("enable"); }
   void OnStart() override { Log("start"); }
-  void OnFixedUpdate() override { Log("fixed"); }
+  void OnPhysicsStep() override { Log("fixed"); }
   void OnUpdate() override { Log("update"); }
-  void OnLateUpdate() override { Log("late"); }
+  void OnAfterUpdate() override { Log("late"); }
   void OnDisable() override { Log("disable"); }
   void OnDestroy() override { Log("destroy"); }
   void Log(const char* hook) { g_calls.push_back(name_ + "." + hook); }
@@ -100,7 +100,7 @@ TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndStartWaitsForActivation) 
   parent->SetActive(false);
   auto* r = child->AddComponent<Recorder>("c");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"c.create"}));
-  EXPECT_FALSE(child->ActiveInHierarchy());
+  EXPECT_FALSE(child->IsActiveInTree());
   EXPECT_TRUE(child->ActiveSelf());
   Frames(2);
   EXPECT_EQ(g_calls.size(), 1u) << "an inactive component gets no frame hooks";

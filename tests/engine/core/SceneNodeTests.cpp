@@ -27,7 +27,7 @@ TEST_F(SceneNodeTest, WorldTransformComposesParents) {
   ExpectVec(child->Position(), {12, 0, 0});
   ExpectVec(child->Forward(), {1, 0, 0});
   ExpectVec(child->Right(), {0, 0, -1});
-  ExpectVec(child->LossyScale(), {2, 2, 2});
+  ExpectVec(child->WorldScale(), {2, 2, 2});
 
   // Moving the parent moves the child (the cache follows).
   parent->SetPosition({0, 5, 0});

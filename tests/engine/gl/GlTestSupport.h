@@ -23,7 +23,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Picture.h"
@@ -103,7 +103,7 @@ class GlTest : public ::testing::Test {
 
   // The colour where a world point lands on the screen.
   Engine::Rgba At(const Engine::Camera& camera, const Engine::Vec3& world) const {
-    Engine::Vec3 p = camera.WorldToScreenPoint(world);
+    Engine::Vec3 p = camera.WorldToScreen(world);
     return At(static_cast<int>(p.x), static_cast<int>(p.y));
   }
   Engine::Rgba At(int x, int y) const { return last_.GetPixel(x, y); }
@@ -133,9 +133,9 @@ class GlTest : public ::testing::Test {
     return material;
   }
 
-  Engine::MeshRenderer* MakeMesh(const Engine::PrimitiveDescription& shape, const Engine::Vec3& position,
+  Engine::MeshView* MakeMesh(const Engine::PrimitiveDescription& shape, const Engine::Vec3& position,
                                  std::shared_ptr<Engine::Material> material) {
-    auto* renderer = world.CreateNode("Mesh")->AddComponent<Engine::MeshRenderer>();
+    auto* renderer = world.CreateNode("Mesh")->AddComponent<Engine::MeshView>();
     renderer->mesh = Engine::Mesh::Primitive(shape);
     renderer->material = std::move(material);
     renderer->Node()->SetPosition(position);

@@ -9,9 +9,9 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 #include "engine/render/gl/SceneCollector.h"
 #include "support/TestWorld.h"
 
@@ -26,9 +26,9 @@ class SceneCollectorTest : public Corvane::Testing::WorldTest {
     camera->Node()->SetPosition({0, 0, -10});
   }
 
-  MeshRenderer* Add(const Vec3& position, std::shared_ptr<Material> material,
+  MeshView* Add(const Vec3& position, std::shared_ptr<Material> material,
                     std::shared_ptr<const Mesh> mesh = Mesh::Primitive(PrimitiveDescription::Box())) {
-    auto* r = world.CreateNode("Mesh")->AddComponent<MeshRenderer>();
+    auto* r = world.CreateNode("Mesh")->AddComponent<MeshView>();
     r->Node()->SetPosition(position);
     r->material = std::move(material);
     r->mesh = std::move(mesh);
@@ -49,7 +49,7 @@ class SceneCollectorTest : public Corvane::Testing::WorldTest {
 TEST_F(SceneCollectorTest, RenderersSharingMeshAndMaterialBecomeOneInstancedBatch) {
   auto red = std::make_shared<Material>("red");
   for (int i = 0; i < 50; ++i) Add({0.5f * static_cast<float>(i % 10) - 2.5f, 0.5f * static_cast<float>(i / 10), 0}, white);
-  MeshRenderer* tinted = Add({0, -2, 0}, white);
+  MeshView* tinted = Add({0, -2, 0}, white);
   tinted->SetColor("_Color", Rgba::Green());
   Add({0, -3, 0}, red);
   Add({0, -4, 0}, white, Mesh::Primitive(PrimitiveDescription::Sphere()));
@@ -106,7 +106,7 @@ TEST_F(SceneCollectorTest, TransparentObjectsComeBackToFront) {
 
 TEST_F(SceneCollectorTest, BlobShadowsFallUnderPlausibleCastersAwayFromTheLight) {
   auto* sun = world.CreateNode("Sun")->AddComponent<DirectionalLight>();
-  sun->Node()->SetRotation(Quat::LookRotation(Vec3(1, -1, 0).Normalized()));
+  sun->Node()->SetRotation(Quat::Facing(Vec3(1, -1, 0).Normalized()));
   auto glass = std::make_shared<Material>("glass");
   glass->blendMode = BlendMode::Transparent;
 
@@ -128,7 +128,7 @@ TEST_F(SceneCollectorTest, BlobShadowsFallUnderPlausibleCastersAwayFromTheLight)
 }
 
 TEST_F(SceneCollectorTest, TrailsBecomeCameraFacingRibbonsOfTheirWidth) {
-  auto* trail = world.CreateNode("Trail")->AddComponent<TrailRenderer>();
+  auto* trail = world.CreateNode("Trail")->AddComponent<Trail>();
   trail->material = white;
   trail->widthMultiplier = 0.5f;
   for (int i = 0; i < 5; ++i) {

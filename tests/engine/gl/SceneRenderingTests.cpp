@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GlTestSupport.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Trail.h"
 
 using namespace Engine;
 using Corvane::Testing::Brightness;
@@ -32,7 +32,7 @@ TEST_F(SceneRenderingTest, MaterialsShadeAsTheLightingModelSays) {
   MakeMesh(PrimitiveDescription::Quad({2, 2}), {-1.5f, -2.0f, 0}, MakeMaterial({1, 0, 0, 0.5f}, BlendMode::Transparent, true));
   auto flash = MakeMaterial({0.2f, 0.2f, 0.2f, 1.0f});
   flash->rimColor = {1.0f, 1.0f, 1.0f, 1.0f};
-  MeshRenderer* flashed = MakeMesh(PrimitiveDescription::Box({2, 2, 2}), {1.5f, -2.0f, 0}, flash);
+  MeshView* flashed = MakeMesh(PrimitiveDescription::Box({2, 2, 2}), {1.5f, -2.0f, 0}, flash);
   flashed->SetFloat("_RimRange", 3.0f);
   MakeMesh(PrimitiveDescription::Box({4, 4, 4}), {-15, -30, 60}, MakeMaterial(Rgba::Red()));
 
@@ -59,7 +59,7 @@ TEST_F(SceneRenderingTest, MaterialsShadeAsTheLightingModelSays) {
 TEST_F(SceneRenderingTest, ShadowCastersDarkenTheGroundAwayFromTheLight) {
   Camera* camera = MakeCamera({0, 12, 0}, BACKGROUND);
   camera->Node()->LookAt({0, 0, 0}, Vec3::Forward());
-  MakeLight(Quat::LookRotation(Vec3(1, -1, 0).Normalized()), 1.0f);
+  MakeLight(Quat::Facing(Vec3(1, -1, 0).Normalized()), 1.0f);
   MakeMesh(PrimitiveDescription::Plane({20, 20}), {0, 0, 0}, MakeMaterial({0.8f, 0.8f, 0.8f, 1}));
   MakeMesh(PrimitiveDescription::Box({1, 1, 1}), {0, 2, 0}, MakeMaterial(Rgba::Blue()));
 
@@ -76,7 +76,7 @@ TEST_F(SceneRenderingTest, ShadowCastersDarkenTheGroundAwayFromTheLight) {
 TEST_F(SceneRenderingTest, ParticlesAndTrailsDrawWhereTheyAre) {
   Camera* camera = MakeCamera({0, 0, -10}, BACKGROUND);
 
-  auto* particles = world.CreateNode("Sparks")->AddComponent<ParticleSystem>();
+  auto* particles = world.CreateNode("Sparks")->AddComponent<ParticleEmitter>();
   particles->Node()->SetPosition({-2, 2, 0});
   particles->main.startSpeed = 0.0f;
   particles->main.startSize = 2.0f;
@@ -87,7 +87,7 @@ TEST_F(SceneRenderingTest, ParticlesAndTrailsDrawWhereTheyAre) {
   particles->renderer.material = MakeMaterial({1.0f, 0.5f, 0.0f, 1.0f}, BlendMode::Additive);
   particles->Play();
 
-  auto* trail = world.CreateNode("Trail")->AddComponent<TrailRenderer>();
+  auto* trail = world.CreateNode("Trail")->AddComponent<Trail>();
   trail->material = MakeMaterial({0.0f, 1.0f, 0.0f, 1.0f}, BlendMode::Transparent);
   trail->widthMultiplier = 1.0f;
   trail->time = 10.0f;

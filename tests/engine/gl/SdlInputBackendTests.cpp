@@ -113,7 +113,7 @@ TEST_F(SdlInputBackendTest, TouchesAreNumberedFingersAndTheirMadeUpMouseEventsAr
 
 TEST_F(SdlInputBackendTest, KeysPassThroughWithoutRepeatsAndLosingFocusReleasesAll) {
   Frame({KeyEvent(SDL_KEYDOWN, SDLK_u), KeyEvent(SDL_KEYDOWN, SDLK_u, 1)});
-  EXPECT_TRUE(state.GetKeyDown(KeyCode::U));
+  EXPECT_TRUE(state.GetKeyDown(KeyboardKey::U));
   backend.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_u, 1));
   EXPECT_EQ(backend.PendingCount(), 0);
 
@@ -122,7 +122,7 @@ TEST_F(SdlInputBackendTest, KeysPassThroughWithoutRepeatsAndLosingFocusReleasesA
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   Frame({focus});
-  EXPECT_TRUE(state.GetKeyUp(KeyCode::U));
+  EXPECT_TRUE(state.GetKeyUp(KeyboardKey::U));
   for (const Touch& t : state.Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled) << t.fingerId;
   // The canceled finger's later events are not reported.
   backend.HandleEvent(TouchFinger(SDL_FINGERUP, 5, 0.5f, 0.5f));

@@ -17,7 +17,7 @@
 #include "engine/render/gl/UiBatcher.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
@@ -151,7 +151,7 @@ class UiBatcherTest : public Corvane::Testing::WorldTest {
   }
   Text* AddText(const std::string& text) {
     auto* label = world.CreateNode("Label", canvas->Node())->AddComponent<Text>();
-    label->GetRectTransform()->SetSizeDelta({300, 50});
+    label->GetUiRect()->SetSizeOffset({300, 50});
     label->SetText(text);
     return label;
   }
@@ -192,7 +192,7 @@ TEST_F(UiBatcherTest, AnOverflowingLabelKeepsOneLineCentredOnItsBox) {
   FontLibrary fonts;
   auto lay = [&](HorizontalWrapMode mode) {
     Text* label = AddText("-125");
-    label->GetRectTransform()->SetSizeDelta({20, 20});
+    label->GetUiRect()->SetSizeOffset({20, 20});
     label->SetFontSize(20);
     label->SetAlignment(TextAnchor::MiddleCenter);
     label->SetHorizontalOverflow(mode);

@@ -3,9 +3,9 @@
 
 #include "GlTestSupport.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -32,11 +32,11 @@ class UiRenderingTest : public GlTest {
   G* Add(SceneNode* parent, const Rect& r) {
     SceneNode* node = world.CreateNode("Widget", parent);
     auto* graphic = node->AddComponent<G>();
-    auto* rt = node->GetComponent<RectTransform>();
+    auto* rt = node->GetComponent<UiRect>();
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});
-    rt->SetSizeDelta(r.Size());
-    rt->SetAnchoredPosition(r.Min());
+    rt->SetSizeOffset(r.Size());
+    rt->SetAnchorOffset(r.Min());
     return graphic;
   }
 
@@ -73,7 +73,7 @@ TEST_F(UiRenderingTest, OverlayLayoutDrawsImagesFillsAndColouredText) {
   bar->SetFillAmount(0.5f);
   auto* faded = Add<Image>(canvas->Node(), {120, 10, 50, 40});
   faded->SetColor({0, 0, 1, 1});
-  faded->Node()->AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+  faded->Node()->AddComponent<UiGroup>()->SetAlpha(0.0f);
 
   auto* label = Add<Text>(canvas->Node(), {5, 200, 170, 60});
   label->SetFontSize(30);
@@ -101,8 +101,8 @@ TEST_F(UiRenderingTest, WorldCanvasesSitInTheSceneBehindNearerObjects) {
   Canvas* canvas = MakeCanvas(CanvasRenderMode::WorldSpace);
   canvas->Node()->SetPosition({0, 0, 5});
   canvas->Node()->SetLocalScale({0.01f, 0.01f, 0.01f});  // a canvas unit is a centimetre
-  auto* rt = canvas->GetRectTransform();
-  rt->SetSizeDelta({400, 400});
+  auto* rt = canvas->GetUiRect();
+  rt->SetSizeOffset({400, 400});
   auto* bar = canvas->Node()->AddComponent<Image>();
   bar->SetColor({1, 0, 1, 1});
   MakeMesh(PrimitiveDescription::Box({1, 1, 1}), {1, 0, 0}, MakeMaterial({1, 1, 0, 1}, BlendMode::Opaque, true));

@@ -109,26 +109,26 @@ TEST_F(InputTest, KeyEdgesLastOneFrame) {
     bool held, down, up;
   };
   auto check = [&](Expect e) {
-    EXPECT_EQ(state.GetKey(KeyCode::U), e.held);
-    EXPECT_EQ(state.GetKeyDown(KeyCode::U), e.down);
-    EXPECT_EQ(state.GetKeyUp(KeyCode::U), e.up);
+    EXPECT_EQ(state.GetKey(KeyboardKey::U), e.held);
+    EXPECT_EQ(state.GetKeyDown(KeyboardKey::U), e.down);
+    EXPECT_EQ(state.GetKeyUp(KeyboardKey::U), e.up);
   };
-  script.KeyDown(KeyCode::U);
+  script.KeyDown(KeyboardKey::U);
   Frame();
   check({true, true, false});
-  script.KeyDown(KeyCode::U);  // auto-repeat of a held key
+  script.KeyDown(KeyboardKey::U);  // auto-repeat of a held key
   Frame();
   check({true, false, false});
-  EXPECT_FALSE(state.GetKey(KeyCode::Escape));
-  script.KeyUp(KeyCode::U);
+  EXPECT_FALSE(state.GetKey(KeyboardKey::Escape));
+  script.KeyUp(KeyboardKey::U);
   Frame();
   check({false, false, true});
   Frame();
   check({false, false, false});
 
   // Pressed and released between two frames: down in one frame, up in the next.
-  script.KeyDown(KeyCode::U);
-  script.KeyUp(KeyCode::U);
+  script.KeyDown(KeyboardKey::U);
+  script.KeyUp(KeyboardKey::U);
   Frame();
   check({true, true, false});
   Frame();
@@ -179,12 +179,12 @@ TEST_F(InputTest, PointerStaysWhereTheLastFingerLeftUntilTheMouseMoves) {
 
 TEST_F(InputTest, LosingFocusCancelsFingersAndReleasesKeys) {
   script.Press({1, 1});
-  script.KeyDown(KeyCode::Space);
+  script.KeyDown(KeyboardKey::Space);
   Frame();
   script.LoseFocus();
   Frame();
   EXPECT_EQ(Only().phase, TouchPhase::Canceled);
-  EXPECT_TRUE(state.GetKeyUp(KeyCode::Space));
+  EXPECT_TRUE(state.GetKeyUp(KeyboardKey::Space));
   EXPECT_FALSE(state.AnyKey());
 }
 
@@ -198,19 +198,19 @@ TEST_F(InputTest, ScriptRejectsFingersThatAreNotInTheRightState) {
 
 TEST_F(InputTest, FacadeReadsTheCurrentWorldAndUpdatesOncePerFrame) {
   script.Press({4, 5});
-  script.KeyDown(KeyCode::A);
+  script.KeyDown(KeyboardKey::A);
   Frame();
   // Another system asking for an update later in the same frame must not clear the edges.
   world.GetSystem<InputSystem>()->Update();
   EXPECT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).position, (Vec2{4, 5}));
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  EXPECT_TRUE(Input::GetKeyDown(KeyboardKey::A));
 
   World other;  // the newest world is current and has no input system
   EXPECT_EQ(Input::TouchCount(), 0);
-  EXPECT_FALSE(Input::GetKey(KeyCode::A));
+  EXPECT_FALSE(Input::GetKey(KeyboardKey::A));
   world.MakeCurrent();
-  EXPECT_TRUE(Input::GetKey(KeyCode::A));
+  EXPECT_TRUE(Input::GetKey(KeyboardKey::A));
 }
 
 }  // namespace

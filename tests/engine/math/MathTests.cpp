@@ -61,28 +61,28 @@ TEST(Quat, EulerAnglesRoundTrip) {
   ExpectVec(Quat::Euler(-10, 0, 0).EulerAngles(), {350, 0, 0}, 1e-3f);
 }
 
-TEST(Quat, LookRotationKeepsUpUpward) {
-  Quat q = Quat::LookRotation({1, 0, 0});
+TEST(Quat, FacingKeepsUpUpward) {
+  Quat q = Quat::Facing({1, 0, 0});
   ExpectVec(q * Vec3::Forward(), {1, 0, 0});
   ExpectVec(q * Vec3::Up(), {0, 1, 0});
   ExpectSameRotation(q, Quat::Euler(0, 90, 0));
 
-  Quat tilted = Quat::LookRotation({0, 1, 1});
+  Quat tilted = Quat::Facing({0, 1, 1});
   ExpectVec(tilted * Vec3::Forward(), Vec3(0, 1, 1).Normalized());
   EXPECT_GT((tilted * Vec3::Up()).y, 0.0f);
   ExpectVec(tilted * Vec3::Right(), {1, 0, 0});
 
   // Straight up still gives a rotation that points forward up; zero gives the identity.
-  ExpectVec(Quat::LookRotation({0, 1, 0}) * Vec3::Forward(), {0, 1, 0});
-  ExpectSameRotation(Quat::LookRotation({0, 0, 0}), Quat::Identity());
+  ExpectVec(Quat::Facing({0, 1, 0}) * Vec3::Forward(), {0, 1, 0});
+  ExpectSameRotation(Quat::Facing({0, 0, 0}), Quat::Identity());
 }
 
-TEST(Quat, FromToRotationIsTheShortestArc) {
-  ExpectVec(Quat::FromToRotation({0, 0, 1}, {1, 0, 0}) * Vec3(0, 0, 1), {1, 0, 0});
-  ExpectSameRotation(Quat::FromToRotation({0, 0, 1}, {1, 0, 0}), Quat::Euler(0, 90, 0));
+TEST(Quat, RotationBetweenIsTheShortestArc) {
+  ExpectVec(Quat::RotationBetween({0, 0, 1}, {1, 0, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+  ExpectSameRotation(Quat::RotationBetween({0, 0, 1}, {1, 0, 0}), Quat::Euler(0, 90, 0));
   // Opposite vectors: any half turn that maps one onto the other.
-  ExpectVec(Quat::FromToRotation({0, 0, 1}, {0, 0, -1}) * Vec3(0, 0, 1), {0, 0, -1});
-  ExpectSameRotation(Quat::FromToRotation({0, 2, 0}, {0, 5, 0}), Quat::Identity());
+  ExpectVec(Quat::RotationBetween({0, 0, 1}, {0, 0, -1}) * Vec3(0, 0, 1), {0, 0, -1});
+  ExpectSameRotation(Quat::RotationBetween({0, 2, 0}, {0, 5, 0}), Quat::Identity());
 }
 
 TEST(Quat, InterpolationGoesTheShortWayAndClamps) {
@@ -95,15 +95,15 @@ TEST(Quat, InterpolationGoesTheShortWayAndClamps) {
   // 350 degrees is 10 degrees the other way round.
   ExpectSameRotation(Quat::Slerp(a, Quat::Euler(0, 350, 0), 0.5f), Quat::Euler(0, -5, 0));
   EXPECT_NEAR(Quat::Angle(a, b), 90.0f, 1e-3f);
-  ExpectSameRotation(Quat::RotateTowards(a, b, 30.0f), Quat::Euler(0, 30, 0));
-  ExpectSameRotation(Quat::RotateTowards(a, b, 120.0f), b);
+  ExpectSameRotation(Quat::TurnTowards(a, b, 30.0f), Quat::Euler(0, 30, 0));
+  ExpectSameRotation(Quat::TurnTowards(a, b, 120.0f), b);
 }
 
-TEST(Vec3, MoveTowardsLerpAndAngles) {
-  ExpectVec(Vec3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
-  ExpectVec(Vec3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
+TEST(Vec3, StepTowardsLerpAndAngles) {
+  ExpectVec(Vec3::StepTowards({0, 0, 0}, {10, 0, 0}, 3), {3, 0, 0});
+  ExpectVec(Vec3::StepTowards({0, 0, 0}, {1, 0, 0}, 3), {1, 0, 0});
   ExpectVec(Vec3::Lerp({0, 0, 0}, {10, 0, 0}, 1.5f), {10, 0, 0});
-  ExpectVec(Vec3::LerpUnclamped({0, 0, 0}, {10, 0, 0}, 1.5f), {15, 0, 0});
+  ExpectVec(Vec3::LerpUnbounded({0, 0, 0}, {10, 0, 0}, 1.5f), {15, 0, 0});
   EXPECT_NEAR(Vec3::Angle({0, 0, 1}, {1, 0, 0}), 90.0f, 1e-4f);
   // Seen from above, forward to right is a positive (clockwise) turn about up.
   EXPECT_NEAR(Vec3::SignedAngle({0, 0, 1}, {1, 0, 0}, Vec3::Up()), 90.0f, 1e-4f);

@@ -3,10 +3,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/Template.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/CapsuleShape.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/SphereShape.h"
 #include "PhysicsTest.h"
 
 using namespace Engine;
@@ -31,7 +31,7 @@ class PhysicsContentTest : public PhysicsTest {
 TEST_F(PhysicsContentTest, ATemplateBuildsCollidersAndBodiesFromTheirFields) {
   SceneNode* crate = Assets::Load<Template>("Crate")->Instantiate();
 
-  auto* box = crate->GetComponent<BoxCollider>();
+  auto* box = crate->GetComponent<BoxShape>();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->Center(), Vec3(0, 1, 0));
   EXPECT_EQ(box->Size(), Vec3(4, 2, 2));
@@ -42,7 +42,7 @@ TEST_F(PhysicsContentTest, ATemplateBuildsCollidersAndBodiesFromTheirFields) {
   EXPECT_EQ(hit->collider, box);
   EXPECT_NEAR(hit->distance, 9.0f, 1e-3f);
 
-  auto* body = crate->GetComponent<Rigidbody>();
+  auto* body = crate->GetComponent<Body>();
   ASSERT_NE(body, nullptr);
   EXPECT_FLOAT_EQ(body->Mass(), 3.5f);
   EXPECT_TRUE(body->IsKinematic());
@@ -50,11 +50,11 @@ TEST_F(PhysicsContentTest, ATemplateBuildsCollidersAndBodiesFromTheirFields) {
   EXPECT_FLOAT_EQ(body->Drag(), 0.25f);
   EXPECT_FLOAT_EQ(body->AngularDrag(), 0.5f);
 
-  auto* sensor = crate->Find("Sensor")->GetComponent<SphereCollider>();
+  auto* sensor = crate->Find("Sensor")->GetComponent<SphereShape>();
   EXPECT_FLOAT_EQ(sensor->Radius(), 1.5f);
   EXPECT_TRUE(sensor->IsTrigger());
 
-  auto* pole = crate->Find("Pole")->GetComponent<CapsuleCollider>();
+  auto* pole = crate->Find("Pole")->GetComponent<CapsuleShape>();
   EXPECT_EQ(pole->Direction(), CapsuleDirection::X);
   EXPECT_FLOAT_EQ(pole->Height(), 3.0f);
   EXPECT_NEAR(pole->Bounds().extents.x, 1.5f, 1e-4f);

@@ -35,9 +35,9 @@ class PhysicsTest : public WorldTest {
 class TriggerLog : public Engine::Component {
  public:
   explicit TriggerLog(std::vector<std::string>& lines) : lines_(lines) {}
-  void OnTriggerEnter(Engine::Collider* other) override { Write("enter", other); }
-  void OnTriggerStay(Engine::Collider* other) override { Write("stay", other); }
-  void OnTriggerExit(Engine::Collider* other) override { Write("exit", other); }
+  void OnOverlapBegin(Engine::Collider* other) override { Write("enter", other); }
+  void OnOverlapStay(Engine::Collider* other) override { Write("stay", other); }
+  void OnOverlapEnd(Engine::Collider* other) override { Write("exit", other); }
 
  private:
   void Write(const char* what, Engine::Collider* other) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "PhysicsTest.h"
 
@@ -18,7 +18,7 @@ TEST_F(PhysicsTest, TheFirstColliderMayBeEnabledInsideAnotherSystemsPhase) {
     void OnRender() override {
       if (spawned) return;
       spawned = true;
-      world.CreateNode("late")->AddComponent<BoxCollider>();
+      world.CreateNode("late")->AddComponent<BoxShape>();
     }
     World& world;
     bool spawned = false;
@@ -30,7 +30,7 @@ TEST_F(PhysicsTest, TheFirstColliderMayBeEnabledInsideAnotherSystemsPhase) {
   ASSERT_NE(world.GetSystem<PhysicsWorld>(), nullptr);
   EXPECT_EQ(world.GetSystem<PhysicsWorld>()->ColliderCount(), 1);
   Steps(2);
-  EXPECT_EQ(Physics().OverlapSphere(Vec3::Zero(), 0.1f).size(), 1u);
+  EXPECT_EQ(Physics().SphereOverlap(Vec3::Zero(), 0.1f).size(), 1u);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/CapsuleShape.h"
+#include "engine/physics/SphereShape.h"
 #include "PhysicsTest.h"
 
 using namespace Engine;
@@ -33,19 +33,19 @@ class RaycastTest : public PhysicsTest {
     PhysicsTest::SetUp();
     SceneNode* g = Node("ground", {0, -0.5f, 0});
     g->SetLayer(GROUND);
-    ground = g->AddComponent<BoxCollider>(Vec3(10, 1, 10));
+    ground = g->AddComponent<BoxShape>(Vec3(10, 1, 10));
     SceneNode* e = Node("enemy", {0, 2, 0});
     e->SetLayer(ENEMY);
-    enemy = e->AddComponent<SphereCollider>(0.5f);
-    volume = Node("volume", {0, 4, 0})->AddComponent<BoxCollider>(Vec3::One());
+    enemy = e->AddComponent<SphereShape>(0.5f);
+    volume = Node("volume", {0, 4, 0})->AddComponent<BoxShape>(Vec3::One());
     volume->SetIsTrigger(true);
   }
-  std::optional<RaycastHit> Down(float maxDistance, LayerSet mask, TriggerQuery triggers) {
+  std::optional<RayHit> Down(float maxDistance, LayerSet mask, TriggerQuery triggers) {
     return Physics().Raycast({0, 10, 0}, {0, -2, 0}, maxDistance, mask, triggers);
   }
-  BoxCollider* ground = nullptr;
-  SphereCollider* enemy = nullptr;
-  BoxCollider* volume = nullptr;
+  BoxShape* ground = nullptr;
+  SphereShape* enemy = nullptr;
+  BoxShape* volume = nullptr;
 };
 
 TEST_F(RaycastTest, NearestHitOnTheLayersAsked) {
@@ -82,7 +82,7 @@ TEST_F(RaycastTest, NearestHitOnTheLayersAsked) {
 }
 
 TEST_F(RaycastTest, AllHitsComeNearestFirst) {
-  auto hits = Physics().RaycastAll({0, 10, 0}, Vec3::Down());
+  auto hits = Physics().RaycastEveryHit({0, 10, 0}, Vec3::Down());
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].collider, volume);
   EXPECT_EQ(hits[1].collider, enemy);
@@ -113,7 +113,7 @@ TEST_F(RaycastTest, ARayFromInsideAColliderPassesOutOfIt) {
 
 TEST_F(PhysicsTest, RaysMeetTheSidesAndEndsOfCapsules) {
   // A capsule lying along x: cylinder from x = -1.5 to 1.5, radius 0.5.
-  auto* capsule = Node("c")->AddComponent<CapsuleCollider>(0.5f, 4.0f, CapsuleDirection::X);
+  auto* capsule = Node("c")->AddComponent<CapsuleShape>(0.5f, 4.0f, CapsuleDirection::X);
   struct Case {
     Vec3 origin, direction;
     float distance;
@@ -134,26 +134,26 @@ TEST_F(PhysicsTest, RaysMeetTheSidesAndEndsOfCapsules) {
   EXPECT_FALSE(Physics().Raycast({2.1f, 5, 0}, {0, -1, 0}).has_value());
 }
 
-TEST_F(PhysicsTest, OverlapSphereFindsExactlyWhatTouchesItInCreationOrder) {
+TEST_F(PhysicsTest, SphereOverlapFindsExactlyWhatTouchesItInCreationOrder) {
   // Created far, near, middle: the answer keeps that order.
-  auto* far = Node("far", {0, 0, 1.4f})->AddComponent<SphereCollider>(0.5f);  // surface 0.9 away
-  auto* near = Node("near", {0.2f, 0, 0})->AddComponent<SphereCollider>(0.1f);
-  auto* capsule = Node("capsule", {0, -1.2f, 0})->AddComponent<CapsuleCollider>(0.25f, 3.0f, CapsuleDirection::X);
+  auto* far = Node("far", {0, 0, 1.4f})->AddComponent<SphereShape>(0.5f);  // surface 0.9 away
+  auto* near = Node("near", {0.2f, 0, 0})->AddComponent<SphereShape>(0.1f);
+  auto* capsule = Node("capsule", {0, -1.2f, 0})->AddComponent<CapsuleShape>(0.25f, 3.0f, CapsuleDirection::X);
   // A box turned 45 degrees whose bounding box reaches into the probe but whose nearest face,
   // 1.197 from the centre, does not.
   SceneNode* turned = Node("turned", {1.2f, 1.2f, 0});
   turned->SetEulerAngles({0, 0, 45});
-  turned->AddComponent<BoxCollider>(Vec3::One());
-  auto* trigger = Node("trigger", {-0.5f, 0, 0})->AddComponent<SphereCollider>(0.1f);
+  turned->AddComponent<BoxShape>(Vec3::One());
+  auto* trigger = Node("trigger", {-0.5f, 0, 0})->AddComponent<SphereShape>(0.1f);
   trigger->SetIsTrigger(true);
-  Node("masked", {0, 0.5f, 0})->AddComponent<SphereCollider>(0.1f)->Node()->SetLayer(3);
+  Node("masked", {0, 0.5f, 0})->AddComponent<SphereShape>(0.1f)->Node()->SetLayer(3);
 
   LayerSet mask = LayerSet::All().Without(3);
-  EXPECT_EQ(Physics().OverlapSphere(Vec3::Zero(), 1.0f, mask),
+  EXPECT_EQ(Physics().SphereOverlap(Vec3::Zero(), 1.0f, mask),
             (std::vector<Collider*>{far, near, capsule, trigger}));
-  EXPECT_EQ(Physics().OverlapSphere(Vec3::Zero(), 1.0f, mask, TriggerQuery::Ignore),
+  EXPECT_EQ(Physics().SphereOverlap(Vec3::Zero(), 1.0f, mask, TriggerQuery::Ignore),
             (std::vector<Collider*>{far, near, capsule}));
-  EXPECT_EQ(Physics().OverlapSphere(Vec3::Zero(), 0.85f, mask), (std::vector<Collider*>{near, trigger}));
+  EXPECT_EQ(Physics().SphereOverlap(Vec3::Zero(), 0.85f, mask), (std::vector<Collider*>{near, trigger}));
 }
 
 // --- bounds and closest points ------------------------------------------------------------------
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                        n->SetPosition({1, 0, 0});
                        n->SetEulerAngles({0, 90, 0});
                        n->SetLocalScale({1, 2, 1});
-                       return n->AddComponent<BoxCollider>(Vec3(2, 1, 1), Vec3(0, 0.5f, 0));
+                       return n->AddComponent<BoxShape>(Vec3(2, 1, 1), Vec3(0, 0.5f, 0));
                      },
                      {1, 1, 0},
                      {0.5f, 1, 1},
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"sphere",
                      [](SceneNode* p, SceneNode* n) -> Collider* {
                        p->SetLocalScale({1, 3, 2});
-                       return n->AddComponent<SphereCollider>(0.5f, Vec3(0, 0, 1));
+                       return n->AddComponent<SphereShape>(0.5f, Vec3(0, 0, 1));
                      },
                      {0, 0, 2},
                      {1.5f, 1.5f, 1.5f},
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SceneNode*, SceneNode* n) -> Collider* {
                        n->SetEulerAngles({0, 0, 90});
                        n->SetLocalScale({2, 1, 1});
-                       return n->AddComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleDirection::X);
+                       return n->AddComponent<CapsuleShape>(0.5f, 3.0f, CapsuleDirection::X);
                      },
                      {0, 0, 0},
                      {0.5f, 3, 0.5f},

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SphereShape.h"
 #include "PhysicsTest.h"
 
 using namespace Engine;
@@ -19,17 +19,17 @@ namespace {
 class TriggerTest : public PhysicsTest {
  protected:
   // A trigger sphere of radius 0.5 with a log.
-  SphereCollider* Ball(const std::string& name, const Vec3& at, SceneNode* parent = nullptr) {
+  SphereShape* Ball(const std::string& name, const Vec3& at, SceneNode* parent = nullptr) {
     SceneNode* node = Node(name, at, parent);
-    auto* sphere = node->AddComponent<SphereCollider>(0.5f);
+    auto* sphere = node->AddComponent<SphereShape>(0.5f);
     sphere->SetIsTrigger(true);
     node->AddComponent<TriggerLog>(log);
     return sphere;
   }
   // A solid unit box with a log.
-  BoxCollider* Block(const std::string& name, const Vec3& at, SceneNode* parent = nullptr) {
+  BoxShape* Block(const std::string& name, const Vec3& at, SceneNode* parent = nullptr) {
     SceneNode* node = Node(name, at, parent);
-    auto* box = node->AddComponent<BoxCollider>(Vec3::One());
+    auto* box = node->AddComponent<BoxShape>(Vec3::One());
     node->AddComponent<TriggerLog>(log);
     return box;
   }
@@ -41,12 +41,12 @@ class TriggerTest : public PhysicsTest {
   Lines log;
 };
 
-// Stays go only to components with an OnTriggerStay of their own, inherited ones included; the
+// Stays go only to components with an OnOverlapStay of their own, inherited ones included; the
 // others still hear enter and exit.
 class EnterOnlyLog : public Engine::Component {
  public:
   explicit EnterOnlyLog(Lines& lines) : lines_(lines) {}
-  void OnTriggerEnter(Engine::Collider* other) override { lines_.push_back(Node()->Name() + ".enterOnly(" + other->Node()->Name() + ")"); }
+  void OnOverlapBegin(Engine::Collider* other) override { lines_.push_back(Node()->Name() + ".enterOnly(" + other->Node()->Name() + ")"); }
 
  private:
   Lines& lines_;
@@ -58,10 +58,10 @@ class InheritedLog : public Corvane::Testing::TriggerLog {
 
 TEST_F(TriggerTest, StaysReachOnlyComponentsWithTheirOwnStayHook) {
   SceneNode* a = Node("A", {0, 0, 0});
-  a->AddComponent<SphereCollider>(0.5f)->SetIsTrigger(true);
+  a->AddComponent<SphereShape>(0.5f)->SetIsTrigger(true);
   auto* enterOnly = a->AddComponent<EnterOnlyLog>(log);
   SceneNode* b = Node("B", {0.5f, 0, 0});
-  b->AddComponent<BoxCollider>(Vec3::One());
+  b->AddComponent<BoxShape>(Vec3::One());
   auto* inherited = b->AddComponent<InheritedLog>(log);
   auto* attached = static_cast<Engine::Component*>(b->AttachComponent(std::make_unique<EnterOnlyLog>(log)));
   EXPECT_FALSE(enterOnly->HearsTriggerStay());
@@ -75,7 +75,7 @@ TEST_F(TriggerTest, StaysReachOnlyComponentsWithTheirOwnStayHook) {
 }
 
 TEST_F(TriggerTest, EnterStayExitReachBothNodes) {
-  SphereCollider* ball = Ball("A", {0, 0, 0});
+  SphereShape* ball = Ball("A", {0, 0, 0});
   Block("B", {5, 0, 0});
   Steps(1);
   EXPECT_TRUE(Take().empty());
@@ -105,7 +105,7 @@ TEST_F(TriggerTest, APairFiresWhenAtLeastOneSideIsATrigger) {
     SCOPED_TRACE(::testing::Message() << c.firstTrigger << " " << c.secondTrigger << " " << c.secondLayer);
     SceneNode* root = Node("root");
     Block("A", {0, 0, 0}, root)->SetIsTrigger(c.firstTrigger);
-    BoxCollider* b = Block("B", {0.9f, 0, 0}, root);
+    BoxShape* b = Block("B", {0.9f, 0, 0}, root);
     b->SetIsTrigger(c.secondTrigger);
     b->Node()->SetLayer(c.secondLayer);
     Steps(1);
@@ -115,7 +115,7 @@ TEST_F(TriggerTest, APairFiresWhenAtLeastOneSideIsATrigger) {
 }
 
 TEST_F(TriggerTest, TheTriggerFlagCanChangeWhileOverlapping) {
-  BoxCollider* a = Block("A", {0, 0, 0});
+  BoxShape* a = Block("A", {0, 0, 0});
   Block("B", {0.9f, 0, 0});
   Steps(1);
   EXPECT_TRUE(Take().empty());
@@ -132,7 +132,7 @@ TEST_F(TriggerTest, CallbacksComeInCreationOrderOfThePairs) {
   // still comes before (Q, R), and within each pair the older collider's node hears first.
   SceneNode* p = Block("P", {1.2f, 0, 0})->Node();
   SceneNode* q = Block("Q", {-1.2f, 0, 0})->Node();
-  SphereCollider* r = Ball("R", {0, 0, 0});
+  SphereShape* r = Ball("R", {0, 0, 0});
   r->SetRadius(1.0f);
   for (SceneNode* n : {p, q, r->Node()}) n->SetActive(false);
   for (SceneNode* n : {r->Node(), q, p}) n->SetActive(true);
@@ -144,9 +144,9 @@ TEST_F(TriggerTest, TriggersSeeNodesMovedDuringTheFixedUpdate) {
   // The physics step follows the components' fixed updates: a bullet moved there hits in the
   // same step.
   struct Mover : Component {
-    void OnFixedUpdate() override { Node()->Translate({1, 0, 0}); }
+    void OnPhysicsStep() override { Node()->Translate({1, 0, 0}); }
   };
-  SphereCollider* ball = Ball("A", {2, 0, 0});
+  SphereShape* ball = Ball("A", {2, 0, 0});
   ball->Node()->AddComponent<Mover>();
   Block("B", {3.9f, 0, 0});
   world.Step(world.GetTime().fixedDeltaTime);
@@ -164,8 +164,8 @@ class NoLeaveTest : public TriggerTest, public ::testing::WithParamInterface<NoL
 
 TEST_P(NoLeaveTest, SwitchingOffWhileOverlappingGivesNoLeaveOnEitherSide) {
   NoLeaveCase c = GetParam();
-  SphereCollider* ball = Ball("A", {0, 0, 0}, Node("PA"));
-  BoxCollider* box = Block("B", {0.5f, 0, 0}, Node("PB"));
+  SphereShape* ball = Ball("A", {0, 0, 0}, Node("PA"));
+  BoxShape* box = Block("B", {0.5f, 0, 0}, Node("PB"));
   Steps(1);
   ASSERT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
 
@@ -216,12 +216,12 @@ TEST_F(TriggerTest, ABulletSwitchedOffOnItsFirstHitIsDoneForTheStep) {
   // returned to its pool once; the rest of the step's callbacks about it are dropped.
   struct Bullet : Component {
     int deactivations = 0;
-    void OnTriggerEnter(Collider*) override {
+    void OnOverlapBegin(Collider*) override {
       Node()->SetActive(false);
       ++deactivations;
     }
   };
-  SphereCollider* ball = Ball("bullet", {0, 0, 0});
+  SphereShape* ball = Ball("bullet", {0, 0, 0});
   auto* bullet = ball->Node()->AddComponent<Bullet>();
   Block("E1", {0.7f, 0, 0});
   Block("E2", {-0.7f, 0, 0});
@@ -232,11 +232,11 @@ TEST_F(TriggerTest, ABulletSwitchedOffOnItsFirstHitIsDoneForTheStep) {
 
 TEST_F(TriggerTest, ACallbackThatDestroysTheOtherNodeStopsTheRestOfThatCallback) {
   struct Shredder : Component {
-    void OnTriggerEnter(Collider* other) override { GetWorld()->DestroyImmediate(other->Node()); }
+    void OnOverlapBegin(Collider* other) override { GetWorld()->DestroyImmediate(other->Node()); }
   };
   SceneNode* volume = Node("V");
   volume->AddComponent<Shredder>();
-  volume->AddComponent<BoxCollider>(Vec3(2, 2, 2))->SetIsTrigger(true);
+  volume->AddComponent<BoxShape>(Vec3(2, 2, 2))->SetIsTrigger(true);
   volume->AddComponent<TriggerLog>(log);  // after the shredder: must not hear a destroyed collider
   Block("E", {0.5f, 0, 0});
   Steps(2);
@@ -245,8 +245,8 @@ TEST_F(TriggerTest, ACallbackThatDestroysTheOtherNodeStopsTheRestOfThatCallback)
 }
 
 TEST_F(TriggerTest, TheCollisionMatrixKeepsLayersApart) {
-  SphereCollider* ball = Ball("A", {0, 0, 0});
-  BoxCollider* box = Block("B", {0.5f, 0, 0});
+  SphereShape* ball = Ball("A", {0, 0, 0});
+  BoxShape* box = Block("B", {0.5f, 0, 0});
   ball->Node()->SetLayer(8);
   box->Node()->SetLayer(9);
   PhysicsLayers::SetCollide(8, 9, false);
@@ -269,8 +269,8 @@ TEST_F(TriggerTest, TheCollisionMatrixKeepsLayersApart) {
 
 TEST_F(TriggerTest, CollidersOfOneNodeNeverPair) {
   SceneNode* node = Node("A");
-  node->AddComponent<SphereCollider>(1.0f)->SetIsTrigger(true);
-  node->AddComponent<BoxCollider>(Vec3::One());
+  node->AddComponent<SphereShape>(1.0f)->SetIsTrigger(true);
+  node->AddComponent<BoxShape>(Vec3::One());
   node->AddComponent<TriggerLog>(log);
   Steps(2);
   EXPECT_TRUE(Take().empty());

@@ -5,7 +5,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Screen.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/Camera.h"
 #include "engine/render/IRenderBackend.h"
 
@@ -16,7 +16,7 @@ using Corvane::Testing::RenderWorldTest;
 namespace {
 
 // Default screen 1080 x 1920, so a camera's aspect is 0.5625; fov 60 gives tan(30 deg).
-const float TAN30 = std::tan(30.0f * Mathf::DEG2RAD);
+const float TAN30 = std::tan(30.0f * Scalar::DEG2RAD);
 constexpr float ASPECT = 1080.0f / 1920.0f;
 
 class CameraTest : public RenderWorldTest {
@@ -31,12 +31,12 @@ class CameraTest : public RenderWorldTest {
 
 TEST_F(CameraTest, ScreenCentreRayLooksAlongForwardFromTheNearPlane) {
   Camera* camera = MakeCamera();
-  Ray ray = camera->ScreenPointToRay(Vec2(540, 960));
+  Ray ray = camera->RayThroughScreen(Vec2(540, 960));
   ExpectVecNear(ray.origin, {0, 0, 0.3f});
   ExpectVecNear(ray.direction, {0, 0, 1});
 
   // The top-right corner looks along the frustum's corner edge.
-  Ray corner = camera->ScreenPointToRay(Vec2(1080, 1920));
+  Ray corner = camera->RayThroughScreen(Vec2(1080, 1920));
   ExpectVecNear(corner.direction, Vec3(TAN30 * ASPECT, TAN30, 1).Normalized());
   EXPECT_NEAR(corner.direction.Length(), 1.0f, 1e-5f);
 }
@@ -57,11 +57,11 @@ TEST_F(CameraTest, FrustumEdgesMapToScreenEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "world " << c.world.x << ", " << c.world.y << ", " << c.world.z);
-    ExpectVecNear(camera->WorldToScreenPoint(c.world), c.screen, 1e-2f);
+    ExpectVecNear(camera->WorldToScreen(c.world), c.screen, 1e-2f);
     ExpectVecNear(camera->ScreenToWorldPoint(c.screen), c.world, 1e-4f);
   }
   ExpectVecNear(camera->ViewportToWorldPoint({1, 0.5f, depth}), {depth * TAN30 * ASPECT, 0, depth});
-  EXPECT_LT(camera->WorldToScreenPoint({0, 0, -5}).z, 0.0f) << "behind the camera";
+  EXPECT_LT(camera->WorldToScreen({0, 0, -5}).z, 0.0f) << "behind the camera";
 }
 
 TEST_F(CameraTest, DownwardCameraRaysHitTheGroundWhereExpected) {
@@ -70,19 +70,19 @@ TEST_F(CameraTest, DownwardCameraRaysHitTheGroundWhereExpected) {
   ExpectVecNear(camera->Node()->Forward(), {0, -1, 0});
   auto groundHit = [](const Ray& ray) { return ray.GetPoint(-ray.origin.y / ray.direction.y); };
 
-  ExpectVecNear(groundHit(camera->ScreenPointToRay(Vec2(540, 960))), {0, 0, 0});
-  ExpectVecNear(groundHit(camera->ScreenPointToRay(Vec2(540, 1920))), {0, 0, 10 * TAN30});
-  ExpectVecNear(groundHit(camera->ScreenPointToRay(Vec2(1080, 960))), {10 * TAN30 * ASPECT, 0, 0});
+  ExpectVecNear(groundHit(camera->RayThroughScreen(Vec2(540, 960))), {0, 0, 0});
+  ExpectVecNear(groundHit(camera->RayThroughScreen(Vec2(540, 1920))), {0, 0, 10 * TAN30});
+  ExpectVecNear(groundHit(camera->RayThroughScreen(Vec2(1080, 960))), {10 * TAN30 * ASPECT, 0, 0});
 }
 
 TEST_F(CameraTest, ConversionsRoundTripForAMovedAndTurnedCamera) {
   Camera* camera = MakeCamera({3, 12, -8}, {50, -30, 10});
   const Vec3 points[] = {{0, 0, 0}, {2, 1, 5}, {-4, 0.5f, 20}, {10, -3, 2}};
   for (const Vec3& p : points) {
-    Vec3 screen = camera->WorldToScreenPoint(p);
+    Vec3 screen = camera->WorldToScreen(p);
     ExpectVecNear(camera->ScreenToWorldPoint(screen), p, 1e-3f);
     // The ray through that screen point passes through the point.
-    Ray ray = camera->ScreenPointToRay(screen);
+    Ray ray = camera->RayThroughScreen(screen);
     Vec3 toPoint = p - ray.origin;
     ExpectVecNear(Vec3::Cross(ray.direction, toPoint) / toPoint.Length(), Vec3::Zero(), 1e-4f);
   }
@@ -111,10 +111,10 @@ TEST_F(CameraTest, OrthographicRaysAreParallel) {
   Camera* camera = MakeCamera({0, 0, -10});
   camera->orthographic = true;
   camera->orthographicSize = 5.0f;
-  Ray corner = camera->ScreenPointToRay(Vec2(0, 0));
+  Ray corner = camera->RayThroughScreen(Vec2(0, 0));
   ExpectVecNear(corner.origin, {-5 * ASPECT, -5, -10 + 0.3f});
   ExpectVecNear(corner.direction, {0, 0, 1});
-  ExpectVecNear(camera->WorldToScreenPoint({5 * ASPECT, 5, 50}), {1080, 1920, 60}, 1e-2f);
+  ExpectVecNear(camera->WorldToScreen({5 * ASPECT, 5, 50}), {1080, 1920, 60}, 1e-2f);
   Vec3 ndc = camera->ViewProjectionMatrix().TransformPointProjective({5 * ASPECT, -5, 0});
   EXPECT_NEAR(ndc.x, 1.0f, 1e-5f);
   EXPECT_NEAR(ndc.y, -1.0f, 1e-5f);
@@ -126,9 +126,9 @@ TEST_F(CameraTest, AspectFollowsTheScreenTargetOrOverride) {
   Screen::Set(1920, 1080, 160);
   EXPECT_FLOAT_EQ(camera->Aspect(), 1920.0f / 1080.0f);
 
-  camera->targetTexture = std::make_shared<RenderTexture>(200, 100);
+  camera->targetTexture = std::make_shared<RenderTarget>(200, 100);
   EXPECT_FLOAT_EQ(camera->Aspect(), 2.0f);
-  ExpectVecNear(camera->WorldToScreenPoint({10 * TAN30 * 2.0f, 0, 10}), {200, 50, 10}, 1e-3f);
+  ExpectVecNear(camera->WorldToScreen({10 * TAN30 * 2.0f, 0, 10}), {200, 50, 10}, 1e-3f);
 
   camera->SetAspect(1.0f);
   EXPECT_FLOAT_EQ(camera->Aspect(), 1.0f);
@@ -142,8 +142,8 @@ TEST_F(CameraTest, ViewportRectPlacesTheCameraOnPartOfTheScreen) {
   camera->rect = {0.5f, 0.0f, 0.5f, 1.0f};  // the right half: 540 x 1920
   EXPECT_EQ(camera->PixelWidth(), 540);
   EXPECT_FLOAT_EQ(camera->Aspect(), 540.0f / 1920.0f);
-  ExpectVecNear(camera->ScreenPointToRay(Vec2(810, 960)).direction, {0, 0, 1});
-  EXPECT_NEAR(camera->WorldToScreenPoint({0, 0, 4}).x, 810.0f, 1e-3f);
+  ExpectVecNear(camera->RayThroughScreen(Vec2(810, 960)).direction, {0, 0, 1});
+  EXPECT_NEAR(camera->WorldToScreen({0, 0, 4}).x, 810.0f, 1e-3f);
 }
 
 TEST_F(CameraTest, MainCameraPrefersTheFlaggedOneAmongEnabledCameras) {
@@ -211,10 +211,10 @@ TEST_F(CameraTest, ValidationNamesTheBadField) {
   };
   for (const Case& c : cases) {
     Camera* camera = MakeCamera();
-    EXPECT_NO_THROW(camera->OnValidate());
+    EXPECT_NO_THROW(camera->OnCheckContent());
     c.spoil(*camera);
     try {
-      camera->OnValidate();
+      camera->OnCheckContent();
       ADD_FAILURE() << "no error for " << c.param;
     } catch (const ArgumentOutOfRangeError& e) {
       EXPECT_EQ(e.ParamName(), c.param);

@@ -6,7 +6,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/IMaterialProperties.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 
 using namespace Engine;
 using Corvane::Testing::RenderWorldTest;
@@ -22,8 +22,8 @@ class MaterialTest : public RenderWorldTest {
     shared->rimRange = 0.0f;
     box = Mesh::Primitive(PrimitiveDescription::Box());
   }
-  MeshRenderer* MakeRenderer(std::shared_ptr<Material> material) {
-    auto* renderer = world.CreateNode("Model")->AddComponent<MeshRenderer>();
+  MeshView* MakeRenderer(std::shared_ptr<Material> material) {
+    auto* renderer = world.CreateNode("Model")->AddComponent<MeshView>();
     renderer->mesh = box;
     renderer->material = std::move(material);
     return renderer;
@@ -33,8 +33,8 @@ class MaterialTest : public RenderWorldTest {
 };
 
 TEST_F(MaterialTest, OverridesChangeOneObjectAndNeverTheSharedMaterial) {
-  MeshRenderer* hit = MakeRenderer(shared);
-  MeshRenderer* other = MakeRenderer(shared);
+  MeshView* hit = MakeRenderer(shared);
+  MeshView* other = MakeRenderer(shared);
 
   hit->SetFloat("_RimRange", 0.8f);
   hit->SetColor("_Color", Rgba::Red());
@@ -57,7 +57,7 @@ TEST_F(MaterialTest, OverridesChangeOneObjectAndNeverTheSharedMaterial) {
 
 TEST_F(MaterialTest, RenderersAreFoundThroughTheMaterialPropertyInterface) {
   // How animation clips and tweens reach a renderer: by interface, on the node.
-  MeshRenderer* renderer = MakeRenderer(shared);
+  MeshView* renderer = MakeRenderer(shared);
   auto* properties = renderer->Node()->GetComponent<IMaterialProperties>();
   ASSERT_EQ(properties, static_cast<IMaterialProperties*>(renderer));
   properties->SetFloat("_RimRange", 0.5f);
@@ -66,7 +66,7 @@ TEST_F(MaterialTest, RenderersAreFoundThroughTheMaterialPropertyInterface) {
 }
 
 TEST_F(MaterialTest, NamesKeepTheirKind) {
-  MeshRenderer* renderer = MakeRenderer(shared);
+  MeshView* renderer = MakeRenderer(shared);
   EXPECT_THROW(renderer->SetFloat("_Color", 1.0f), ArgumentError);
   EXPECT_THROW(renderer->SetColor("_RimRange", Rgba::Red()), ArgumentError);
   EXPECT_THROW(shared->SetFloat("_RimColor", 1.0f), ArgumentError);
@@ -80,7 +80,7 @@ TEST_F(MaterialTest, NamesKeepTheirKind) {
 }
 
 TEST_F(MaterialTest, LookupsFallBackFromOverrideToMaterialToZero) {
-  MeshRenderer* renderer = MakeRenderer(shared);
+  MeshView* renderer = MakeRenderer(shared);
   shared->SetFloat("_Cutoff", 0.25f);
   EXPECT_TRUE(renderer->HasProperty("_Cutoff"));
   EXPECT_FLOAT_EQ(renderer->GetFloat("_Cutoff"), 0.25f);
@@ -100,15 +100,15 @@ TEST_F(MaterialTest, LookupsFallBackFromOverrideToMaterialToZero) {
 TEST_F(MaterialTest, EmissionColorIsAnotherNameForEmission) {
   shared->SetColor("_EmissionColor", Rgba::Green());
   EXPECT_EQ(shared->emission, Rgba::Green());
-  MeshRenderer* renderer = MakeRenderer(shared);
+  MeshView* renderer = MakeRenderer(shared);
   renderer->SetColor("_Emission", Rgba::Red());
   EXPECT_EQ(renderer->GetColor("_EmissionColor"), Rgba::Red());
   EXPECT_EQ(renderer->PropertyOverrides().Entries().size(), 1u);
 }
 
 TEST_F(MaterialTest, PropertyBlocksCopyOutAndBackIn) {
-  MeshRenderer* renderer = MakeRenderer(shared);
-  MaterialPropertyBlock block;
+  MeshView* renderer = MakeRenderer(shared);
+  MaterialOverrides block;
   renderer->GetPropertyBlock(block);
   block.SetFloat("_RimRange", 0.3f);
   EXPECT_FALSE(renderer->HasPropertyOverrides()) << "a copy until handed back";
@@ -129,10 +129,10 @@ TEST_F(MaterialTest, CloneIsIndependentWithItsOwnIdentity) {
 }
 
 TEST_F(MaterialTest, InstancingKeyGroupsBySharedMeshAndMaterial) {
-  MeshRenderer* a = MakeRenderer(shared);
-  MeshRenderer* b = MakeRenderer(shared);
-  MeshRenderer* otherMaterial = MakeRenderer(shared->Clone());
-  MeshRenderer* otherMesh = MakeRenderer(shared);
+  MeshView* a = MakeRenderer(shared);
+  MeshView* b = MakeRenderer(shared);
+  MeshView* otherMaterial = MakeRenderer(shared->Clone());
+  MeshView* otherMesh = MakeRenderer(shared);
   otherMesh->mesh = Mesh::Primitive(PrimitiveDescription::Sphere());
 
   b->SetColor("_Color", Rgba::Red());  // overrides travel per instance; they do not split a batch
@@ -145,7 +145,7 @@ TEST_F(MaterialTest, InstancingKeyGroupsBySharedMeshAndMaterial) {
 }
 
 TEST_F(MaterialTest, WorldBoundsFollowTheNode) {
-  MeshRenderer* renderer = MakeRenderer(shared);
+  MeshView* renderer = MakeRenderer(shared);
   renderer->mesh = Mesh::Primitive(PrimitiveDescription::Box({2, 1, 1}));
   renderer->Node()->SetPosition({5, 0, 0});
   renderer->Node()->SetEulerAngles({0, 90, 0});  // the long side turns onto z

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/render/Mesh.h"
 
 using namespace Engine;
@@ -23,7 +23,7 @@ struct PrimitiveCase {
 
 void PrintTo(const PrimitiveCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr float PI = Mathf::PI;
+constexpr float PI = Scalar::PI;
 
 const PrimitiveCase PRIMITIVES[] = {
     {"box", PrimitiveDescription::Box({1, 2, 3}), 24, 36, {0.5f, 1, 1.5f}, 6.0f, 1e-4f},
@@ -125,7 +125,7 @@ TEST(PrimitiveShape, RoundShapesLieOnTheirSurface) {
   auto capsule = Mesh::Generate(PrimitiveDescription::Capsule(0.5f, 3.0f, 12, 4));
   for (int i = 0; i < capsule->VertexCount(); ++i) {
     const Vec3& p = capsule->Positions()[i];
-    Vec3 onAxis{0, Mathf::Clamp(p.y, -1.0f, 1.0f), 0};
+    Vec3 onAxis{0, Scalar::Clamp(p.y, -1.0f, 1.0f), 0};
     ASSERT_NEAR(Vec3::Distance(p, onAxis), 0.5f, 1e-4f);
     ASSERT_NEAR(Vec3::Distance(capsule->Normals()[i], (p - onAxis) / 0.5f), 0.0f, 1e-4f);
   }

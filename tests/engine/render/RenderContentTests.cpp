@@ -6,9 +6,9 @@
 #include "engine/assets/TypeDescription.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Trail.h"
 #include "RenderTestSupport.h"
 
 using namespace Engine;
@@ -52,8 +52,8 @@ TEST_F(RenderContentTest, ASceneTemplateSetsEveryRenderComponent) {
 
   // A material named by path is the loaded record, shared by both renderers.
   auto glow = Assets::Load<Material>("Materials/Glow");
-  auto* floor = scene->Find("Floor")->GetComponent<MeshRenderer>();
-  auto* ball = scene->Find("Ball")->GetComponent<MeshRenderer>();
+  auto* floor = scene->Find("Floor")->GetComponent<MeshView>();
+  auto* ball = scene->Find("Ball")->GetComponent<MeshView>();
   EXPECT_EQ(floor->material.get(), glow.get());
   EXPECT_EQ(ball->material.get(), glow.get());
   EXPECT_EQ(glow->name, "Glow");
@@ -71,7 +71,7 @@ TEST_F(RenderContentTest, ASceneTemplateSetsEveryRenderComponent) {
   EXPECT_EQ(floor->mesh, Mesh::Primitive(PrimitiveDescription::Plane()));
   EXPECT_EQ(ball->mesh, Mesh::Primitive(PrimitiveDescription::Sphere(0.25f, 8)));
 
-  auto* tail = scene->Find("Tail")->GetComponent<TrailRenderer>();
+  auto* tail = scene->Find("Tail")->GetComponent<Trail>();
   EXPECT_FLOAT_EQ(tail->time, 0.5f);
   EXPECT_FLOAT_EQ(tail->minVertexDistance, 0.05f);
   EXPECT_FLOAT_EQ(tail->WidthAt(0.0f), 0.4f);
@@ -83,7 +83,7 @@ TEST_F(RenderContentTest, ASceneTemplateSetsEveryRenderComponent) {
   EXPECT_EQ(tail->material->color, Rgba::Green());
   EXPECT_EQ(tail->material->blendMode, BlendMode::Transparent);
 
-  auto* sparks = scene->Find("Sparks")->GetComponent<ParticleSystem>();
+  auto* sparks = scene->Find("Sparks")->GetComponent<ParticleEmitter>();
   EXPECT_FLOAT_EQ(sparks->main.duration, 2.0f);
   EXPECT_FALSE(sparks->main.looping);
   EXPECT_EQ(sparks->main.startLifetime, ParticleRange(0.5f, 1.0f));
@@ -112,7 +112,7 @@ TEST_F(RenderContentTest, ASceneTemplateSetsEveryRenderComponent) {
 
 TEST_F(RenderContentTest, MeshesAndMaterialsWriteBackAsTheyWereNamed) {
   SceneNode* scene = Assets::Load<Template>("Scene")->Instantiate();
-  auto* ball = scene->Find("Ball")->GetComponent<MeshRenderer>();
+  auto* ball = scene->Find("Ball")->GetComponent<MeshView>();
   const TypeDescription* type = TypeRegistry::FindFor(*ball);
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(type->GetField(*ball, "material"), "Materials/Glow");
@@ -120,11 +120,11 @@ TEST_F(RenderContentTest, MeshesAndMaterialsWriteBackAsTheyWereNamed) {
   // The written mesh reads back as the same shared primitive.
   Json mesh = type->GetField(*ball, "mesh");
   EXPECT_EQ(mesh["type"], "Sphere");
-  auto* floor = scene->Find("Floor")->GetComponent<MeshRenderer>();
+  auto* floor = scene->Find("Floor")->GetComponent<MeshView>();
   type->SetField(*floor, "mesh", mesh);
   EXPECT_EQ(floor->mesh, ball->mesh);
 
-  auto* tail = scene->Find("Tail")->GetComponent<TrailRenderer>();
+  auto* tail = scene->Find("Tail")->GetComponent<Trail>();
   Json inlineMaterial = TypeRegistry::FindFor(*tail)->GetField(*tail, "material");
   EXPECT_EQ(inlineMaterial["blendMode"], "Transparent");
 }

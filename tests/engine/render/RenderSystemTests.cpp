@@ -7,10 +7,10 @@
 #include "engine/core/Errors.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/IRenderBackend.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 
 using namespace Engine;
 using Corvane::Testing::ExpectVecNear;
@@ -21,20 +21,20 @@ namespace {
 class RenderSystemTest : public RenderWorldTest {
  protected:
   RenderSystem& System() { return RenderSystem::For(world); }
-  std::vector<MeshRenderer*> SortedRenderers() {
-    std::vector<MeshRenderer*> list = System().MeshRenderers();
+  std::vector<MeshView*> SortedRenderers() {
+    std::vector<MeshView*> list = System().MeshViews();
     std::sort(list.begin(), list.end());
     return list;
   }
-  static std::vector<MeshRenderer*> Sorted(std::vector<MeshRenderer*> list) {
+  static std::vector<MeshView*> Sorted(std::vector<MeshView*> list) {
     std::sort(list.begin(), list.end());
     return list;
   }
 };
 
 TEST_F(RenderSystemTest, RegistriesHoldExactlyTheActiveAndEnabledComponents) {
-  std::vector<MeshRenderer*> r;
-  for (int i = 0; i < 4; ++i) r.push_back(world.CreateNode("R")->AddComponent<MeshRenderer>());
+  std::vector<MeshView*> r;
+  for (int i = 0; i < 4; ++i) r.push_back(world.CreateNode("R")->AddComponent<MeshView>());
   EXPECT_EQ(SortedRenderers(), Sorted(r));
 
   // Removing from the front moves the last entry into its slot; removing that one next must
@@ -57,19 +57,19 @@ TEST_F(RenderSystemTest, RegistriesHoldExactlyTheActiveAndEnabledComponents) {
 
 TEST_F(RenderSystemTest, EveryKindRegistersAndLeavesWithItsNode) {
   SceneNode* node = world.CreateNode("Everything");
-  node->AddComponent<MeshRenderer>();
-  node->AddComponent<TrailRenderer>();
-  node->AddComponent<ParticleSystem>();
+  node->AddComponent<MeshView>();
+  node->AddComponent<Trail>();
+  node->AddComponent<ParticleEmitter>();
   node->AddComponent<DirectionalLight>();
-  EXPECT_EQ(System().MeshRenderers().size(), 1u);
-  EXPECT_EQ(System().TrailRenderers().size(), 1u);
-  EXPECT_EQ(System().ParticleSystems().size(), 1u);
+  EXPECT_EQ(System().MeshViews().size(), 1u);
+  EXPECT_EQ(System().Trails().size(), 1u);
+  EXPECT_EQ(System().ParticleEmitters().size(), 1u);
   EXPECT_EQ(System().Lights().size(), 1u);
   world.Destroy(node);
   Frames(1);
-  EXPECT_TRUE(System().MeshRenderers().empty());
-  EXPECT_TRUE(System().TrailRenderers().empty());
-  EXPECT_TRUE(System().ParticleSystems().empty());
+  EXPECT_TRUE(System().MeshViews().empty());
+  EXPECT_TRUE(System().Trails().empty());
+  EXPECT_TRUE(System().ParticleEmitters().empty());
   EXPECT_TRUE(System().Lights().empty());
 }
 
@@ -106,8 +106,8 @@ class SnapshotBackend : public IRenderBackend {
   std::vector<int> particleCounts;
   std::vector<int> trailCounts;
   void RenderFrame(const RenderSystem& scene) override {
-    particleCounts.push_back(scene.ParticleSystems().empty() ? -1 : scene.ParticleSystems()[0]->ParticleCount());
-    trailCounts.push_back(scene.TrailRenderers().empty() ? -1 : scene.TrailRenderers()[0]->PositionCount());
+    particleCounts.push_back(scene.ParticleEmitters().empty() ? -1 : scene.ParticleEmitters()[0]->ParticleCount());
+    trailCounts.push_back(scene.Trails().empty() ? -1 : scene.Trails()[0]->PositionCount());
   }
   void RenderCamera(const RenderSystem&, const Camera&) override {}
 };
@@ -115,10 +115,10 @@ class SnapshotBackend : public IRenderBackend {
 TEST_F(RenderSystemTest, BackEndSeesTheFrameAfterSimulation) {
   SceneNode* node = world.CreateNode("Effect");
   node->SetActive(false);
-  auto* ps = node->AddComponent<ParticleSystem>();
+  auto* ps = node->AddComponent<ParticleEmitter>();
   ps->emission.rateOverTime = 0.0f;
   ps->emission.bursts = {{0.0f, 5}};
-  node->AddComponent<TrailRenderer>();
+  node->AddComponent<Trail>();
   node->SetActive(true);
 
   SnapshotBackend backend;
@@ -131,7 +131,7 @@ TEST_F(RenderSystemTest, BackEndSeesTheFrameAfterSimulation) {
 
 TEST_F(RenderSystemTest, PausedGameTimeFreezesEffects) {
   SceneNode* node = world.CreateNode("Effect");
-  auto* ps = node->AddComponent<ParticleSystem>();
+  auto* ps = node->AddComponent<ParticleEmitter>();
   Seconds(0.5f);
   int count = ps->ParticleCount();
   ASSERT_GT(count, 0);

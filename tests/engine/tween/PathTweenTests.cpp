@@ -53,18 +53,18 @@ TEST_F(TweenTest, PathKeepsOneSpeedOverSegmentsOfDifferentLengths) {
 
 TEST_F(TweenTest, PathLoopsRestartOrTurnBack) {
   struct Case {
-    LoopType type;
+    RepeatMode type;
     Vec3 position;
     Vec3 forward;
   };
   const Case cases[] = {
-      {LoopType::Restart, {1.5f, 0, 0}, Vec3::Right()},  // from the start again
-      {LoopType::Yoyo, {3, 0, 2.5f}, Vec3::Back()},      // on the way back, facing back
+      {RepeatMode::Restart, {1.5f, 0, 0}, Vec3::Right()},  // from the start again
+      {RepeatMode::BackAndForth, {3, 0, 2.5f}, Vec3::Back()},      // on the way back, facing back
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.type == LoopType::Restart ? "restart" : "yoyo");
+    SCOPED_TRACE(c.type == RepeatMode::Restart ? "restart" : "yoyo");
     SceneNode* walker = world.CreateNode("Walker");
-    Tween t = tweens.Path(walker, L_PATH, 7.0f, {.orientToPath = true}).SetLoops(-1, c.type);
+    Tween t = tweens.Path(walker, L_PATH, 7.0f, {.orientToPath = true}).Repeat(-1, c.type);
     RunFor(8.5);
     ExpectNear(walker->Position(), c.position);
     ExpectNear(walker->Forward(), c.forward);
@@ -74,7 +74,7 @@ TEST_F(TweenTest, PathLoopsRestartOrTurnBack) {
 }
 
 TEST_F(TweenTest, PathRestartGoesBackToItsStartAndWaitsItsDelayAgain) {
-  Tween t = tweens.Path(node, L_PATH, 7.0f).SetDelay(1.0f).SetLoops(-1);
+  Tween t = tweens.Path(node, L_PATH, 7.0f).WithDelay(1.0f).Repeat(-1);
   RunFor(2.0);
   ExpectNear(node->Position(), {1, 0, 0});
   t.Restart();
@@ -92,7 +92,7 @@ TEST_F(TweenTest, RelativeLocalPathStartsWhereTheNodeIsWhenItStarts) {
   SceneNode* parent = world.CreateNode("Parent");
   parent->SetPosition({10, 0, 0});
   SceneNode* child = world.CreateNode("Child", parent);
-  tweens.Path(child, {{2, 0, 0}, {2, 0, 2}}, 4.0f, {.localSpace = true}).SetRelative().SetDelay(0.5f);
+  tweens.Path(child, {{2, 0, 0}, {2, 0, 2}}, 4.0f, {.localSpace = true}).AsOffset().WithDelay(0.5f);
   RunFor(0.25);
   child->SetLocalPosition({1, 0, 0});  // still in the delay: the path starts from here
   RunFor(0.25 + 2.0);
@@ -119,7 +119,7 @@ TEST_F(TweenTest, PathComponentPlaysOnDemandWithAnUpdateHook) {
   // The drift of an enemy that slides forward while it walks its path: the hook runs after the
   // path has placed the node, so the drift adds to the path position.
   float drift = 0.0f;
-  path->GetTween().SetOnUpdate([&] {
+  path->GetTween().WhenUpdated([&] {
     drift += Time::DeltaTime() * 0.4f;
     node->Translate({0, 0, drift});
   });

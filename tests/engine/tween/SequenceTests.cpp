@@ -26,7 +26,7 @@ class SequenceTest : public TweenTest {
     return names;
   }
   Tween LinearMove(SceneNode* target, float x, float seconds) {
-    return tweens.Move(target, {x, 0, 0}, seconds).SetEase(Ease::Linear);
+    return tweens.Move(target, {x, 0, 0}, seconds).WithEasing(Ease::Linear);
   }
 
   std::vector<std::pair<std::string, double>> trace;
@@ -34,12 +34,12 @@ class SequenceTest : public TweenTest {
 
 TEST_F(SequenceTest, CallbacksAndIntervalsRunInTimeOrder) {
   Sequence s = tweens.CreateSequence();
-  s.AppendCallback(Mark("start"))
-      .Append(LinearMove(node, 10, 1.0f).SetOnComplete(Mark("moved")))
-      .AppendInterval(0.5f)
-      .AppendCallback(Mark("after interval"))
-      .InsertCallback(0.25f, Mark("quarter"));
-  s.SetOnComplete(Mark("done"));
+  s.AppendCall(Mark("start"))
+      .Append(LinearMove(node, 10, 1.0f).WhenDone(Mark("moved")))
+      .AppendWait(0.5f)
+      .AppendCall(Mark("after interval"))
+      .InsertCall(0.25f, Mark("quarter"));
+  s.WhenDone(Mark("done"));
   EXPECT_DOUBLE_EQ(s.Duration(), 1.5);
 
   RunFor(1.25);
@@ -59,7 +59,7 @@ TEST_F(SequenceTest, NestedTweensReadTheirStartWhenTheirTurnComes) {
   Sequence s = tweens.CreateSequence();
   s.Append(LinearMove(node, 5, 1.0f))
       .Append(LinearMove(node, 10, 1.0f))
-      .Join(tweens.Scale(node, 2.0f, 1.0f).SetEase(Ease::Linear));
+      .Join(tweens.Scale(node, 2.0f, 1.0f).WithEasing(Ease::Linear));
   RunFor(1.5);
   EXPECT_NEAR(X(), 7.5f, TOLERANCE);  // the second move starts where the first ended
   EXPECT_NEAR(node->LocalScale().x, 1.5f, TOLERANCE);
@@ -68,10 +68,10 @@ TEST_F(SequenceTest, NestedTweensReadTheirStartWhenTheirTurnComes) {
 TEST_F(SequenceTest, LoopCountRestartsEveryPass) {
   int starts = 0, steps = 0, completions = 0, innerMarks = 0;
   Sequence inner = tweens.CreateSequence();
-  inner.AppendInterval(0.5f).InsertCallback(0.25f, [&] { ++innerMarks; });
+  inner.AppendWait(0.5f).InsertCall(0.25f, [&] { ++innerMarks; });
   Sequence s = tweens.CreateSequence();
-  s.AppendCallback([&] { ++starts; }).Append(LinearMove(node, 10, 0.5f)).Join(inner);
-  s.SetLoops(3).SetOnStepComplete([&] { ++steps; }).SetOnComplete([&] { ++completions; });
+  s.AppendCall([&] { ++starts; }).Append(LinearMove(node, 10, 0.5f)).Join(inner);
+  s.Repeat(3).WhenLoopDone([&] { ++steps; }).WhenDone([&] { ++completions; });
   RunFor(0.75);
   EXPECT_NEAR(X(), 5.0f, TOLERANCE);  // second pass, from the start again
   EXPECT_EQ(starts, 2);
@@ -83,10 +83,10 @@ TEST_F(SequenceTest, LoopCountRestartsEveryPass) {
   EXPECT_EQ(completions, 1);
 }
 
-TEST_F(SequenceTest, YoyoPlaysBackPassingTheCallbacksInReverse) {
+TEST_F(SequenceTest, BackAndForthPlaysBackPassingTheCallbacksInReverse) {
   Sequence s = tweens.CreateSequence();
-  s.Append(LinearMove(node, 10, 1.0f)).InsertCallback(0.25f, Mark("a")).InsertCallback(0.75f, Mark("b"));
-  s.SetLoops(2, LoopType::Yoyo);
+  s.Append(LinearMove(node, 10, 1.0f)).InsertCall(0.25f, Mark("a")).InsertCall(0.75f, Mark("b"));
+  s.Repeat(2, RepeatMode::BackAndForth);
   RunFor(1.5);
   EXPECT_NEAR(X(), 5.0f, TOLERANCE);
   RunFor(0.6);
@@ -101,8 +101,8 @@ TEST_F(SequenceTest, EndlessLoopCountsNeverFinish) {
     SceneNode* mover = world.CreateNode("Endless");
     int starts = 0;
     Sequence s = tweens.CreateSequence();
-    s.AppendCallback([&] { ++starts; }).Append(LinearMove(mover, 1, 0.25f));
-    s.SetLoops(loops);
+    s.AppendCall([&] { ++starts; }).Append(LinearMove(mover, 1, 0.25f));
+    s.Repeat(loops);
     EXPECT_TRUE(std::isinf(s.Duration(true)));
     RunFor(10.1);
     EXPECT_TRUE(s.IsPlaying());
@@ -120,10 +120,10 @@ TEST_F(SequenceTest, PausedAttentionAnimationRestartsWithItsDelay) {
   const Curve bounce({{0.0f, 0.0f, 0, 0}, {0.3f, 1.2f, 0, 0}, {0.5f, 1.0f, 0, 0}});
   const float popTime = bounce.LastKey().time;
   Sequence s = tweens.CreateSequence();
-  s.AppendCallback([&] { button->SetLocalScale(Vec3::Zero()); })
-      .Append(tweens.Scale(button, 1.0f, popTime).SetEase(bounce))
-      .AppendInterval(1.0f);
-  s.SetDelay(2.0f).SetLoops(Tween::INFINITE_LOOPS).SetAutoKill(false).SetOnPause([&] {
+  s.AppendCall([&] { button->SetLocalScale(Vec3::Zero()); })
+      .Append(tweens.Scale(button, 1.0f, popTime).WithEasing(bounce))
+      .AppendWait(1.0f);
+  s.WithDelay(2.0f).Repeat(Tween::INFINITE_LOOPS).KeepWhenDone().WhenPaused([&] {
     button->SetLocalScale(Vec3::One());
   });
   s.Pause();
@@ -153,10 +153,10 @@ TEST_F(SequenceTest, PausedAttentionAnimationRestartsWithItsDelay) {
 TEST_F(SequenceTest, KillWithCompleteSetsEveryEndValueWithoutInnerCallbacks) {
   int inner = 0, completions = 0;
   Sequence s = tweens.CreateSequence();
-  s.Append(LinearMove(node, 5, 1.0f).SetOnComplete([&] { ++inner; }))
-      .AppendCallback([&] { ++inner; })
+  s.Append(LinearMove(node, 5, 1.0f).WhenDone([&] { ++inner; }))
+      .AppendCall([&] { ++inner; })
       .Append(LinearMove(node, 10, 1.0f));
-  s.SetOnComplete([&] { ++completions; });
+  s.WhenDone([&] { ++completions; });
   RunFor(0.5);
   s.Kill(true);
   EXPECT_EQ(X(), 10.0f);
@@ -168,8 +168,8 @@ TEST_F(SequenceTest, ASequenceEndsQuietlyWhenANestedTargetIsDestroyed) {
   CapturingLogSink log;
   SceneNode* doomed = world.CreateNode("Doomed");
   Sequence s = tweens.CreateSequence();
-  s.Append(LinearMove(doomed, 10, 1.0f)).AppendCallback(Mark("after"));
-  s.SetOnKill(Mark("kill"));
+  s.Append(LinearMove(doomed, 10, 1.0f)).AppendCall(Mark("after"));
+  s.WhenKilled(Mark("kill"));
   RunFor(0.5);
   world.Destroy(doomed);
   RunFor(1.0);
@@ -185,7 +185,7 @@ TEST_F(SequenceTest, NestedTweensBelongToTheirSequence) {
   EXPECT_TRUE(child.IsNested());
   child.Kill();
   child.Pause();
-  EXPECT_THROW(child.SetDelay(1.0f), InvalidOperationError);
+  EXPECT_THROW(child.WithDelay(1.0f), InvalidOperationError);
   EXPECT_EQ(tweens.ActiveCount(), 1);  // the sequence alone
   RunFor(1.0);
   EXPECT_EQ(X(), 10.0f);
@@ -200,7 +200,7 @@ TEST_F(SequenceTest, StructureFaults) {
   Sequence fresh = tweens.CreateSequence();
   EXPECT_THROW(running.Append(tweens.Scale(node, 1.0f, 1.0f)), InvalidOperationError);
   EXPECT_THROW(fresh.Append(started), InvalidOperationError);
-  EXPECT_THROW(fresh.Append(tweens.Scale(node, 1.0f, 1.0f).SetLoops(-1)), InvalidOperationError);
+  EXPECT_THROW(fresh.Append(tweens.Scale(node, 1.0f, 1.0f).Repeat(-1)), InvalidOperationError);
   EXPECT_THROW(fresh.Append(fresh), InvalidOperationError);
   EXPECT_THROW(fresh.Insert(-1.0f, tweens.Scale(node, 1.0f, 1.0f)), ArgumentOutOfRangeError);
 

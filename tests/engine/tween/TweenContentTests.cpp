@@ -31,13 +31,13 @@ TEST_F(TweenContentTest, APathTweenFromContentPlaysItsLoadedPath) {
   EXPECT_FLOAT_EQ(path->delay, 0.25f);
   EXPECT_EQ(path->ease, Ease::InOutSine);
   EXPECT_EQ(path->loops, 1);
-  EXPECT_EQ(path->loopType, LoopType::Yoyo);
+  EXPECT_EQ(path->repeatMode, RepeatMode::BackAndForth);
   EXPECT_TRUE(path->relative);
   EXPECT_FALSE(path->localSpace);
   EXPECT_TRUE(path->orientToPath);
   EXPECT_TRUE(path->autoPlay);
-  EXPECT_FALSE(path->autoKill);
-  EXPECT_TRUE(path->ignoreTimeScale);
+  EXPECT_TRUE(path->keepWhenDone);
+  EXPECT_TRUE(path->unscaledClock);
 
   // Relative points from the start (1, 0, 0), on unscaled time: a stopped clock does not hold it.
   Time::SetTimeScale(0.0f);

@@ -38,11 +38,11 @@ TEST_F(TweenTest, ValueAtKnownTimesForEachKindOfEasing) {
   };
   const Case cases[] = {
       {"default is OutQuad", [](Tween) {}, 0.5, 7.5f},
-      {"linear", [](Tween t) { t.SetEase(Ease::Linear); }, 0.25, 2.5f},
-      {"in cubic", [](Tween t) { t.SetEase(Ease::InCubic); }, 0.5, 1.25f},
-      {"curve over its span", [&](Tween t) { t.SetEase(slowCurve); }, 0.25, 2.5f},
-      {"custom before its step", [&](Tween t) { t.SetEase(stepAtHalf); }, 0.4, 0.0f},
-      {"custom after its step", [&](Tween t) { t.SetEase(stepAtHalf); }, 0.6, 10.0f},
+      {"linear", [](Tween t) { t.WithEasing(Ease::Linear); }, 0.25, 2.5f},
+      {"in cubic", [](Tween t) { t.WithEasing(Ease::InCubic); }, 0.5, 1.25f},
+      {"curve over its span", [&](Tween t) { t.WithEasing(slowCurve); }, 0.25, 2.5f},
+      {"custom before its step", [&](Tween t) { t.WithEasing(stepAtHalf); }, 0.4, 0.0f},
+      {"custom after its step", [&](Tween t) { t.WithEasing(stepAtHalf); }, 0.6, 10.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,7 +57,7 @@ TEST_F(TweenTest, ValueAtKnownTimesForEachKindOfEasing) {
 
 TEST_F(TweenTest, LandsExactlyOnTargetAndIsRemovedWhenDone) {
   int completed = 0, killed = 0;
-  Tween t = tweens.Move(node, {10, -3, 2}, 1.0f).SetOnComplete([&] { ++completed; }).SetOnKill([&] { ++killed; });
+  Tween t = tweens.Move(node, {10, -3, 2}, 1.0f).WhenDone([&] { ++completed; }).WhenKilled([&] { ++killed; });
   Frames(119);
   EXPECT_TRUE(t.IsPlaying());
   EXPECT_EQ(completed, 0);
@@ -70,7 +70,7 @@ TEST_F(TweenTest, LandsExactlyOnTargetAndIsRemovedWhenDone) {
 }
 
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayIsOver) {
-  Tween t = tweens.Move(node, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f);
+  Tween t = tweens.Move(node, {10, 0, 0}, 1.0f).WithEasing(Ease::Linear).WithDelay(0.5f);
   RunFor(0.25);
   node->SetPosition({4, 0, 0});  // moved by someone else during the delay
   RunFor(0.2);
@@ -91,7 +91,7 @@ TEST_F(TweenTest, ClockStartsAtTheFrameTheTweenWasMadeIn) {
       if (!go) return;
       go = false;
       madeAt = GetWorld()->GetTime().gameTime;
-      tweens->Move(Node(), {10, 0, 0}, 0.5f).SetEase(Ease::Linear).SetOnComplete([this] {
+      tweens->Move(Node(), {10, 0, 0}, 0.5f).WithEasing(Ease::Linear).WhenDone([this] {
         doneAfter = GetWorld()->GetTime().gameTime - madeAt;
       });
     }
@@ -111,8 +111,8 @@ TEST_F(TweenTest, ClockStartsAtTheFrameTheTweenWasMadeIn) {
 
 TEST_F(TweenTest, GameTimeTweensFollowTheTimeScaleUnscaledOnesDoNot) {
   SceneNode* ui = world.CreateNode("Ui");
-  tweens.Move(node, {10, 0, 0}, 1.0f).SetEase(Ease::Linear);
-  tweens.Move(ui, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetIgnoreTimeScale();
+  tweens.Move(node, {10, 0, 0}, 1.0f).WithEasing(Ease::Linear);
+  tweens.Move(ui, {10, 0, 0}, 1.0f).WithEasing(Ease::Linear).OnUnscaledClock();
   Time::SetTimeScale(0.5f);
   RunFor(0.5);
   EXPECT_NEAR(X(), 2.5f, TOLERANCE);
@@ -133,8 +133,8 @@ TEST_F(TweenTest, NodePropertiesAndRelativeTargets) {
   grower->SetLocalScale({2, 2, 2});
 
   tweens.Move(child, {0, 0, 5}, 1.0f);                                   // world position
-  tweens.MoveLocal(node, {1, 2, 3}, 1.0f).SetRelative();                 // offset from the start
-  tweens.MoveLocalAxis(riser, Axis::Y, 4.0f, 1.0f).SetRelative();        // y only
+  tweens.MoveLocal(node, {1, 2, 3}, 1.0f).AsOffset();                 // offset from the start
+  tweens.MoveLocalAxis(riser, Axis::Y, 4.0f, 1.0f).AsOffset();        // y only
   tweens.Scale(grower, 0.5f, 1.0f);
   for (int i = 0; i < 120; ++i) {
     riser->SetLocalPosition({riser->LocalPosition().x + 0.01f, riser->LocalPosition().y, 1});  // x stays free
@@ -164,11 +164,11 @@ TEST_F(TweenTest, ValuesThroughGettersAndSettersAndMaterialColour) {
   float volume = 1.0f;
   Vec3 offset{0, 0, 0};
   Rgba tint = Rgba::White();
-  tweens.To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0f).SetEase(Ease::Linear);
-  tweens.To([&] { return offset; }, [&](const Vec3& v) { offset = v; }, Vec3(0, 2, 0), 1.0f).SetEase(Ease::Linear);
-  tweens.To([&] { return tint; }, [&](const Rgba& c) { tint = c; }, Rgba(1, 1, 1, 0), 1.0f).SetEase(Ease::Linear);
+  tweens.To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0f).WithEasing(Ease::Linear);
+  tweens.To([&] { return offset; }, [&](const Vec3& v) { offset = v; }, Vec3(0, 2, 0), 1.0f).WithEasing(Ease::Linear);
+  tweens.To([&] { return tint; }, [&](const Rgba& c) { tint = c; }, Rgba(1, 1, 1, 0), 1.0f).WithEasing(Ease::Linear);
   auto* renderer = node->AddComponent<FakeRenderer>();
-  Tween fade = tweens.MaterialColor(renderer, renderer->color.WithAlpha(0), 1.0f).SetEase(Ease::Linear);
+  Tween fade = tweens.MaterialColor(renderer, renderer->color.WithAlpha(0), 1.0f).WithEasing(Ease::Linear);
   RunFor(0.5);
   EXPECT_NEAR(volume, 0.5f, TOLERANCE);
   EXPECT_NEAR(offset.y, 1.0f, TOLERANCE);
@@ -198,9 +198,9 @@ TEST_F(TweenTest, KillWithAndWithoutComplete) {
     SceneNode* mover = world.CreateNode("Killed");
     std::vector<std::string> calls;
     Tween t = tweens.Move(mover, {10, 0, 0}, 1.0f)
-                  .SetEase(Ease::Linear)
-                  .SetOnComplete([&] { calls.push_back("complete"); })
-                  .SetOnKill([&] { calls.push_back("kill"); });
+                  .WithEasing(Ease::Linear)
+                  .WhenDone([&] { calls.push_back("complete"); })
+                  .WhenKilled([&] { calls.push_back("kill"); });
     RunFor(0.5);
     t.Kill(complete);
     RunFor(0.5);
@@ -216,7 +216,7 @@ TEST_F(TweenTest, KillWithAndWithoutComplete) {
 }
 
 TEST_F(TweenTest, CompletingAnEndlessTweenEndsItsCurrentLoop) {
-  Tween t = tweens.Move(node, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  Tween t = tweens.Move(node, {10, 0, 0}, 1.0f).WithEasing(Ease::Linear).Repeat(-1, RepeatMode::BackAndForth);
   RunFor(1.25);  // on the way back
   EXPECT_NEAR(X(), 7.5f, TOLERANCE);
   t.Kill(true);
@@ -225,7 +225,7 @@ TEST_F(TweenTest, CompletingAnEndlessTweenEndsItsCurrentLoop) {
 
 TEST_F(TweenTest, PausedTimeDoesNotCount) {
   int pauses = 0;
-  Tween t = tweens.Move(node, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetOnPause([&] { ++pauses; });
+  Tween t = tweens.Move(node, {10, 0, 0}, 1.0f).WithEasing(Ease::Linear).WhenPaused([&] { ++pauses; });
   RunFor(0.25);
   t.Pause();
   t.Pause();
@@ -238,16 +238,16 @@ TEST_F(TweenTest, PausedTimeDoesNotCount) {
   EXPECT_EQ(pauses, 1);
 }
 
-TEST_F(TweenTest, WithAutoKillOffAFinishedTweenStaysAndRestarts) {
+TEST_F(TweenTest, KeptWhenDoneAFinishedTweenStaysAndRestarts) {
   for (bool includeDelay : {true, false}) {
     SCOPED_TRACE(includeDelay ? "with delay" : "without delay");
     SceneNode* mover = world.CreateNode("Restarted");
     int completed = 0;
     Tween t = tweens.Move(mover, {10, 0, 0}, 1.0f)
-                  .SetEase(Ease::Linear)
-                  .SetDelay(0.5f)
-                  .SetAutoKill(false)
-                  .SetOnComplete([&] { ++completed; });
+                  .WithEasing(Ease::Linear)
+                  .WithDelay(0.5f)
+                  .KeepWhenDone()
+                  .WhenDone([&] { ++completed; });
     RunFor(2.0);
     EXPECT_TRUE(t.IsActive());
     EXPECT_TRUE(t.IsComplete());
@@ -271,16 +271,16 @@ TEST_F(TweenTest, CallbacksMayKillRestartAndMakeTweens) {
   // Killing itself from its first update.
   int updates = 0, kills = 0;
   Tween self;
-  self = tweens.Move(node, {10, 0, 0}, 1.0f).SetOnUpdate([&] {
+  self = tweens.Move(node, {10, 0, 0}, 1.0f).WhenUpdated([&] {
     ++updates;
     self.Kill();
-  }).SetOnKill([&] { ++kills; });
+  }).WhenKilled([&] { ++kills; });
 
   // Killing a tween further down the list before it runs this frame.
   float victimValue = 0.0f;
   Tween victim;
   SceneNode* other = world.CreateNode("Other");
-  tweens.Move(other, {1, 0, 0}, 1.0f).SetOnStart([&] { victim.Kill(); });
+  tweens.Move(other, {1, 0, 0}, 1.0f).WhenStarted([&] { victim.Kill(); });
   victim = tweens.To([&] { return victimValue; }, [&](float v) { victimValue = v; }, 5.0f, 1.0f);
 
   // Restarting itself on completion, and making a new tween then.
@@ -288,9 +288,9 @@ TEST_F(TweenTest, CallbacksMayKillRestartAndMakeTweens) {
   SceneNode* follower = world.CreateNode("Follower");
   int laps = 0;
   Tween lap;
-  lap = tweens.Move(looper, {1, 0, 0}, 0.5f).SetAutoKill(false).SetOnComplete([&] {
+  lap = tweens.Move(looper, {1, 0, 0}, 0.5f).KeepWhenDone().WhenDone([&] {
     if (++laps < 3) lap.Restart();
-    if (laps == 3) tweens.Move(follower, {4, 0, 0}, 0.5f).SetEase(Ease::Linear);
+    if (laps == 3) tweens.Move(follower, {4, 0, 0}, 0.5f).WithEasing(Ease::Linear);
   });
 
   Frames(1);
@@ -310,7 +310,7 @@ TEST_F(TweenTest, CallbacksMayKillRestartAndMakeTweens) {
 TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheTweenGoesOn) {
   CapturingLogSink log;
   int updates = 0;
-  tweens.Move(node, {10, 0, 0}, 0.5f).SetOnUpdate([&] {
+  tweens.Move(node, {10, 0, 0}, 0.5f).WhenUpdated([&] {
     ++updates;
     throw std::runtime_error("broken hook");
   });
@@ -330,10 +330,10 @@ TEST_F(TweenTest, ACallbackThatThrowsIsLoggedAndTheTweenGoesOn) {
 TEST_F(TweenTest, AStaleHandleNeverReachesTheTweenThatReusesItsSlot) {
   Tween first = tweens.Move(node, {10, 0, 0}, 1.0f);
   first.Kill();
-  Tween second = tweens.Move(node, {-10, 0, 0}, 1.0f).SetEase(Ease::Linear);
+  Tween second = tweens.Move(node, {-10, 0, 0}, 1.0f).WithEasing(Ease::Linear);
   first.Kill();
   first.Pause();
-  first.SetLoops(3).SetOnComplete([] { FAIL() << "reached through a stale handle"; });
+  first.Repeat(3).WhenDone([] { FAIL() << "reached through a stale handle"; });
   RunFor(1.0);
   EXPECT_EQ(X(), -10.0f);
   EXPECT_NE(first, second);
@@ -355,14 +355,14 @@ TEST_F(TweenTest, FaultsAreReportedAsTheirErrorKinds) {
   };
   const Case cases[] = {
       {"negative duration", [&] { tweens.Move(node, {}, -1.0f); }, outOfRange("duration")},
-      {"negative delay", [&] { tweens.Scale(node, 1.0f, 1.0f).SetDelay(-0.1f); }, outOfRange("seconds")},
-      {"loop count", [&] { tweens.Scale(node, 1.0f, 1.0f).SetLoops(-2); }, outOfRange("loops")},
+      {"negative delay", [&] { tweens.Scale(node, 1.0f, 1.0f).WithDelay(-0.1f); }, outOfRange("seconds")},
+      {"loop count", [&] { tweens.Scale(node, 1.0f, 1.0f).Repeat(-2); }, outOfRange("loops")},
       {"no node", [&] { tweens.Move(nullptr, {}, 1.0f); }, Is<ArgumentError>},
       {"no setter", [&] { tweens.To([] { return 0.0f; }, nullptr, 1.0f, 1.0f); },
        Is<ArgumentError>},
       {"empty path", [&] { tweens.Path(node, {}, 1.0f); }, Is<ArgumentError>},
-      {"delay after start", [&] { started.SetDelay(1.0f); }, Is<InvalidOperationError>},
-      {"relative after start", [&] { started.SetRelative(); }, Is<InvalidOperationError>},
+      {"delay after start", [&] { started.WithDelay(1.0f); }, Is<InvalidOperationError>},
+      {"relative after start", [&] { started.AsOffset(); }, Is<InvalidOperationError>},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -380,7 +380,7 @@ TEST_F(TweenTest, FaultsAreReportedAsTheirErrorKinds) {
 TEST_F(TweenTest, ATweenEndsQuietlyWhenItsTargetIsDestroyed) {
   CapturingLogSink log;
   int callbacks = 0;
-  Tween move = tweens.Move(node, {10, 0, 0}, 1.0f).SetOnComplete([&] { ++callbacks; }).SetOnKill([&] { ++callbacks; });
+  Tween move = tweens.Move(node, {10, 0, 0}, 1.0f).WhenDone([&] { ++callbacks; }).WhenKilled([&] { ++callbacks; });
 
   // Bound to a component its callbacks would call into.
   struct Owner : Component {
@@ -393,8 +393,8 @@ TEST_F(TweenTest, ATweenEndsQuietlyWhenItsTargetIsDestroyed) {
   owner->updates = &ownerUpdates;
   float value = 0.0f;
   Tween bound = tweens.To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
-                    .SetTarget(owner)
-                    .SetOnUpdate([owner] { owner->Count(); });
+                    .BindTo(owner)
+                    .WhenUpdated([owner] { owner->Count(); });
 
   RunFor(0.5);
   world.Destroy(node);
@@ -432,7 +432,7 @@ TEST(TweenWorldTest, HandlesOutliveTheirWorldSafely) {
   {
     World world;
     SceneNode* node = world.CreateNode("N");
-    t = TweenManager::For(world).Move(node, {1, 0, 0}, 1.0f).SetOnKill([] { FAIL() << "callback after teardown"; });
+    t = TweenManager::For(world).Move(node, {1, 0, 0}, 1.0f).WhenKilled([] { FAIL() << "callback after teardown"; });
     world.Step(0.1f);
     EXPECT_TRUE(t.IsActive());
   }
@@ -440,7 +440,7 @@ TEST(TweenWorldTest, HandlesOutliveTheirWorldSafely) {
   TweenManager::For(next);
   EXPECT_FALSE(t.IsActive());
   t.Kill(true);
-  t.SetDelay(1.0f);
+  t.WithDelay(1.0f);
 }
 
 }  // namespace

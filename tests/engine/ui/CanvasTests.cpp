@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/CanvasFit.h"
 #include "engine/ui/Text.h"
 #include "UiFixture.h"
 
@@ -22,7 +22,7 @@ struct ScaleCase {
   float expected;
 };
 
-TEST(CanvasScalerTest, ScaleFactorFollowsTheScreen) {
+TEST(CanvasFitTest, ScaleFactorFollowsTheScreen) {
   const ScaleCase cases[] = {
       {"half-size phone, fit width", {540, 960}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f},
       {"half-size phone, fit height", {540, 960}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 1, 0.5f},
@@ -37,7 +37,7 @@ TEST(CanvasScalerTest, ScaleFactorFollowsTheScreen) {
       {"constant pixel size", {540, 960}, CanvasScaleMode::ConstantPixelSize, ScreenMatchMode::MatchWidthOrHeight, 0, 1.0f},
   };
   World world;
-  auto* scaler = world.CreateNode("Canvas")->AddComponent<CanvasScaler>();
+  auto* scaler = world.CreateNode("Canvas")->AddComponent<CanvasFit>();
   EXPECT_EQ(scaler->ReferenceResolution(), (Vec2{1080, 1920}));
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,14 +55,14 @@ class CanvasTest : public UiTest {};
 
 TEST_F(CanvasTest, OverlayCanvasCoversTheScreenInReferenceUnits) {
   Screen::Set(540, 960, 220);
-  auto* scaler = canvas->Node()->AddComponent<CanvasScaler>();
+  auto* scaler = canvas->Node()->AddComponent<CanvasFit>();
   scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
-  EXPECT_EQ(canvas->GetRectTransform()->Size(), (Vec2{1080, 1920}));
+  EXPECT_EQ(canvas->GetUiRect()->Size(), (Vec2{1080, 1920}));
 
   // Laid out in reference units, it lands on screen pixels.
   Image* image = MakeImage(canvas->Node(), "Box", {100, 200, 200, 100});
-  auto corners = image->GetRectTransform()->WorldCorners();
+  auto corners = image->GetUiRect()->WorldCorners();
   EXPECT_NEAR(corners[0].x, 50, 1e-3f);
   EXPECT_NEAR(corners[0].y, 100, 1e-3f);
   EXPECT_NEAR(corners[2].x, 150, 1e-3f);
@@ -70,9 +70,9 @@ TEST_F(CanvasTest, OverlayCanvasCoversTheScreenInReferenceUnits) {
   EXPECT_EQ(canvas->ScreenToCanvasPoint({50, 100}), (Vec2{100, 200}));
 
   // A new screen shape is followed at the next frame; a full-screen stretch follows it too.
-  auto* backdrop = MakeImage(canvas->Node(), "Backdrop", {0, 0, 0, 0})->GetRectTransform();
+  auto* backdrop = MakeImage(canvas->Node(), "Backdrop", {0, 0, 0, 0})->GetUiRect();
   backdrop->SetAnchors({0, 0}, {1, 1});
-  backdrop->SetSizeDelta({0, 0});
+  backdrop->SetSizeOffset({0, 0});
   Screen::Set(1080, 2340, 440);
   Frames(1);
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.0f);
@@ -92,14 +92,14 @@ TEST_F(CanvasTest, DrawListGoesBottomToTopWithGroupAlpha) {
   Image* below = MakeImage(bottom->Node(), "Below", {0, 0, 10, 10});
   auto* label = world.CreateNode("Label", b->Node())->AddComponent<Text>();
   label->SetText("hi");
-  a->Node()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+  a->Node()->AddComponent<UiGroup>()->SetAlpha(0.5f);
   inner->SetColor({1, 0, 0, 0.5f});
 
   std::vector<UiDrawItem> items;
   ui.CollectDrawItems(items);
-  std::vector<const Graphic*> order;
+  std::vector<const UiVisual*> order;
   for (const UiDrawItem& item : items) order.push_back(item.graphic);
-  EXPECT_EQ(order, (std::vector<const Graphic*>{below, a, inner, b, label, onTop}));
+  EXPECT_EQ(order, (std::vector<const UiVisual*>{below, a, inner, b, label, onTop}));
   EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
   EXPECT_FLOAT_EQ(items[2].color.a, 0.25f);
   EXPECT_EQ(items[4].kind, UiDrawKind::Text);

@@ -9,9 +9,9 @@
 #include "engine/assets/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CanvasFit.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "UiFixture.h"
 
@@ -43,12 +43,12 @@ TEST_F(UiContentTest, AScreenTemplateLoadsWithItsLayoutAndWidgets) {
     "name": "Screen",
     "components": [
       {"type": "Canvas", "fields": {"sortOrder": 3}},
-      {"type": "CanvasScaler", "fields": {"scaleMode": "ScaleWithScreenSize", "matchWidthOrHeight": 1}}
+      {"type": "CanvasFit", "fields": {"scaleMode": "ScaleWithScreenSize", "matchWidthOrHeight": 1}}
     ],
     "children": [{
       "name": "Bar",
       "components": [
-        {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 200]}},
+        {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeOffset": [0, 200]}},
         {"type": "Image", "fields": {"sprite": {"path": "UI/Bar", "size": [64, 16]}, "type": "Filled",
                                      "fillMethod": "Horizontal", "fillAmount": 0.6, "color": "#FF0000"}}
       ],
@@ -66,7 +66,7 @@ TEST_F(UiContentTest, AScreenTemplateLoadsWithItsLayoutAndWidgets) {
   EXPECT_FLOAT_EQ(canvasOfScreen->ScaleFactor(), 0.5f);
 
   SceneNode* bar = screen->Find("Bar");
-  Rect barRect = bar->GetComponent<RectTransform>()->CanvasRect();
+  Rect barRect = bar->GetComponent<UiRect>()->CanvasRect();
   EXPECT_NEAR(barRect.y, 1720.0f, 1e-3f);
   EXPECT_NEAR(barRect.width, 1080.0f, 1e-3f);
   auto* image = bar->GetComponent<Image>();
@@ -89,7 +89,7 @@ TEST_F(UiContentTest, BadWidgetValuesAreContentErrors) {
     const char* jsonPath;  // where the error points
   } cases[] = {
       {"Text", R"({"fontSize": 0})", "/components/0"},
-      {"CanvasScaler", R"({"scaleFactor": -1})", "/components/0"},
+      {"CanvasFit", R"({"scaleFactor": -1})", "/components/0"},
       {"Image", R"({"fillMethod": "Diagonal"})", "/components/0/fields/fillMethod"},
       {"Image", R"({"sprite": {"path": "UI/X", "tint": 1}})", "/components/0/fields/sprite/tint"},
   };

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
 
 using namespace Engine;
@@ -19,11 +19,11 @@ class ImageTest : public WorldTest {
   UiMesh mesh;
 
   void SetUp() override {
-    image->GetRectTransform()->SetPivot({0, 0});
+    image->GetUiRect()->SetPivot({0, 0});
     Size({200, 100});
     image->SetType(ImageType::Filled);
   }
-  void Size(Vec2 s) { image->GetRectTransform()->SetSizeDelta(s); }
+  void Size(Vec2 s) { image->GetUiRect()->SetSizeOffset(s); }
   UiMesh& Fill(ImageFillMethod method, int origin, float amount, bool clockwise = true) {
     image->SetFillMethod(method);
     image->SetFillOrigin(origin);
@@ -100,7 +100,7 @@ TEST_F(ImageTest, PreserveAspectFitsTheSpriteByThePivot) {
   EXPECT_EQ(image->DrawRect(), (Rect{0, 0, 100, 100}));
   image->SetPreserveAspect(true);
   EXPECT_EQ(image->DrawRect(), (Rect{0, 0, 100, 50}));
-  image->GetRectTransform()->SetPivot({0.5f, 0.5f});
+  image->GetUiRect()->SetPivot({0.5f, 0.5f});
   EXPECT_EQ(image->DrawRect(), (Rect{-50, -25, 100, 50}));
   image->SetSprite(Sprite("UI/Tall", {50, 100}));
   EXPECT_EQ(image->DrawRect(), (Rect{-25, -50, 50, 100}));

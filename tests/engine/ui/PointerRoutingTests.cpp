@@ -7,7 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "UiFixture.h"
 
@@ -73,8 +73,8 @@ TEST_F(PointerRoutingTest, WhatLiesAboveDecidesWhetherTheButtonIsReached) {
       {"an image above blocks", [](Image&) {}, false},
       {"an inactive image does not", [](Image& c) { c.Node()->SetActive(false); }, true},
       {"a disabled image does not", [](Image& c) { c.SetEnabled(false); }, true},
-      {"an image that is no raycast target does not", [](Image& c) { c.SetRaycastTarget(false); }, true},
-      {"a group that lets rays through does not", [](Image& c) { c.Node()->AddComponent<CanvasGroup>()->SetBlocksRaycasts(false); }, true},
+      {"an image that is no raycast target does not", [](Image& c) { c.SetReceivesPointer(false); }, true},
+      {"a group that lets rays through does not", [](Image& c) { c.Node()->AddComponent<UiGroup>()->SetBlocksRaycasts(false); }, true},
       {"an invisible but enabled image blocks", [](Image& c) { c.SetColor(Rgba::Clear()); }, false},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,7 @@ TEST_F(PointerRoutingTest, NonInteractableButtonsTakeThePressButDoNotClick) {
   EXPECT_EQ(TakeLog(), (Log{"Above.down", "Above.up", "Above.click"}));  // no OnClick, and Below stays untouched
 
   above->SetInteractable(true);
-  above->Node()->AddComponent<CanvasGroup>()->SetInteractable(false);
+  above->Node()->AddComponent<UiGroup>()->SetInteractable(false);
   Tap({150, 150});
   EXPECT_EQ(TakeLog(), (Log{"Above.down", "Above.up", "Above.click"}));
   EXPECT_FALSE(above->IsInteractable());
@@ -176,11 +176,11 @@ TEST_F(PointerRoutingTest, WorldCanvasesArePickedThroughTheMainCamera) {
   // A 1 x 1 panel 10 units ahead of the camera, facing it.
   Canvas* panel = MakeCanvas("HealthBar");
   panel->SetRenderMode(CanvasRenderMode::WorldSpace);
-  panel->GetRectTransform()->SetSizeDelta({100, 100});
+  panel->GetUiRect()->SetSizeOffset({100, 100});
   panel->Node()->SetPosition({0, 0, 10});
   panel->Node()->SetLocalScale({0.01f, 0.01f, 0.01f});
   Button* inWorld = MakeButton(panel->Node(), "InWorld", {0, 0, 0, 0});
-  inWorld->Node()->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+  inWorld->Node()->GetComponent<UiRect>()->SetAnchors({0, 0}, {1, 1});
 
   auto hit = ui.Raycast({540, 960});
   ASSERT_TRUE(hit.has_value());

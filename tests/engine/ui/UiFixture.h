@@ -9,7 +9,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
@@ -32,13 +32,13 @@ class UiTest : public WorldTest {
   }
 
   // A rectangle anchored at its parent's lower-left corner, pivot there too.
-  static Engine::RectTransform* Place(Engine::SceneNode* node, Engine::Rect r) {
-    auto* rt = node->GetComponent<Engine::RectTransform>();
-    if (rt == nullptr) rt = node->AddComponent<Engine::RectTransform>();
+  static Engine::UiRect* Place(Engine::SceneNode* node, Engine::Rect r) {
+    auto* rt = node->GetComponent<Engine::UiRect>();
+    if (rt == nullptr) rt = node->AddComponent<Engine::UiRect>();
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});
-    rt->SetSizeDelta(r.Size());
-    rt->SetAnchoredPosition(r.Min());
+    rt->SetSizeOffset(r.Size());
+    rt->SetAnchorOffset(r.Min());
     return rt;
   }
 

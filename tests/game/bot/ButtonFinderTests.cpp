@@ -69,7 +69,7 @@ const std::vector<Setup> SETUPS = {
     {"left half covered",
      [](ButtonFinderTest& t) { t.MakeImage(t.canvas->Node(), "Cover", {250, 450, 260, 300}); }, true},
     {"covered by a picture that lets the pointer through",
-     [](ButtonFinderTest& t) { t.MakeImage(t.canvas->Node(), "Glass", {0, 0, 1080, 1920})->SetRaycastTarget(false); },
+     [](ButtonFinderTest& t) { t.MakeImage(t.canvas->Node(), "Glass", {0, 0, 1080, 1920})->SetReceivesPointer(false); },
      true},
     {"covered whole", [](ButtonFinderTest& t) { t.MakeImage(t.canvas->Node(), "Panel", {0, 0, 1080, 1920}); }, false},
     {"not interactable", [](ButtonFinderTest& t) { t.button->SetInteractable(false); }, false},

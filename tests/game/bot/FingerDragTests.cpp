@@ -7,7 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/render/Camera.h"
 #include "game/bot/FingerDrag.h"
 #include "game/core/Joystick.h"
@@ -32,7 +32,7 @@ class FingerDragTest : public Corvane::Testing::WorldTest {
 
     Engine::SceneNode* ground = world.CreateNode("Ground");
     ground->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<Engine::BoxCollider>(Vec3{200, 1, 200});
+    ground->AddComponent<Engine::BoxShape>(Vec3{200, 1, 200});
 
     joystick = world.CreateNode("Joystick")->AddComponent<Joystick>();
     Frames(1);
@@ -108,7 +108,7 @@ TEST(FingerDragGround, FindsTheGroundOnlyBelowTheHorizon) {
   const Vec2 size = Engine::Input::ScreenSize();
   ASSERT_TRUE(FingerDrag::GroundUnder(*camera, {size.x * 0.5f, size.y * 0.3f}, 0.0f, ground));
   EXPECT_FLOAT_EQ(ground.y, 0.0f);
-  const Vec3 back = camera->WorldToScreenPoint(ground);
+  const Vec3 back = camera->WorldToScreen(ground);
   EXPECT_NEAR(back.x, size.x * 0.5f, 0.5f);
   EXPECT_NEAR(back.y, size.y * 0.3f, 0.5f);
   // The top of the screen looks above the horizon of a camera tilted only 30 degrees down.

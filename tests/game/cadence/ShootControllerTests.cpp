@@ -169,7 +169,7 @@ TEST_F(CadenceTest, ValidationFillsEmptyReferencesAndLogsThem) {
   auto* found = node->AddComponent<CadenceEntity>();
   auto* child = world.CreateNode("Launcher", node)->AddComponent<RecordingLauncher>();
   auto* shooter = node->AddComponent<Gameplay::Components::ShootController>();  // unset: its creation fails
-  shooter->OnValidate();
+  shooter->OnCheckContent();
   EXPECT_EQ(shooter->GetEntity(), found);
   EXPECT_EQ(shooter->Launcher(), child);
   EXPECT_TRUE(shooter->IsObjDirty());
@@ -178,12 +178,12 @@ TEST_F(CadenceTest, ValidationFillsEmptyReferencesAndLogsThem) {
   EXPECT_EQ(log.Count(Engine::LogLevel::Info, "<color=#1B8BB5>entity has be setted for \"" + path + "\"</color> "), 1);
 
   // Filled references stay: a second pass logs nothing new.
-  shooter->OnValidate();
+  shooter->OnCheckContent();
   EXPECT_EQ(log.Count(Engine::LogLevel::Info, "has be setted"), 2);
 
   Engine::SceneNode* lonely = world.CreateNode("Lonely");
   lonely->AddComponent<CadenceEntity>();
-  lonely->AddComponent<Gameplay::Components::ShootController>()->OnValidate();
+  lonely->AddComponent<Gameplay::Components::ShootController>()->OnCheckContent();
   EXPECT_EQ(log.Count(Engine::LogLevel::Info,
                       "<color=F700F9>launcher must be setting \"" + Utils::EngineExtensions::GetPathToGO(lonely) + "\"</color> "),
             1);

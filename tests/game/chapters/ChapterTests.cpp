@@ -147,7 +147,7 @@ TEST_F(ChapterTest, SpawnedEnemyJoinsTheChapterAndMustDieBeforeItCompletes) {
     Enemy* owner = MakeEnemy("Spawner", &node);
     spawner = owner->Node()->AddComponent<EnemySpawner>();
     // Not listed by hand: content validation finds every spawner of the chapter's subtree.
-    c.OnValidate();
+    c.OnCheckContent();
   });
   ASSERT_EQ(chapter->Spawners().size(), 1u);
   Frames(1);
@@ -171,7 +171,7 @@ TEST_F(ChapterTest, EnemyRemovedAliveLeavesTheChapterSoItCanComplete) {
   Chapter* chapter = MakeChapter([&](Chapter& c, SceneNode& node) {
     c.SetWavesData({WaveData(MakeWave(&node, 1))});
     spawner = MakeEnemy("Spawner", &node)->Node()->AddComponent<EnemySpawner>();
-    c.OnValidate();
+    c.OnCheckContent();
   });
   Frames(1);
   Enemy* spawned = MakeEnemy("Spawned");

@@ -51,7 +51,7 @@ class ChapterTest : public Corvane::Testing::WorldTest {
     Engine::SceneNode* node = world.CreateNode("Wave" + std::to_string(parent->ChildCount()), parent);
     for (int i = 0; i < count; ++i) MakeEnemy("Enemy" + std::to_string(i), node, i < spawning);
     auto* wave = node->AddComponent<Wave>();
-    wave->OnValidate();
+    wave->OnCheckContent();
     return wave;
   }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ChaptersTestSupport.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "game/gameplay/character/Character.h"
 #include "game/gameplay/enemies/motion/EnemyMotionControllerBase.h"
 #include "game/gameplay/shooting/bullets/Bullet.h"
@@ -43,7 +43,7 @@ class TriggerVolumeTest : public LevelSystem::Testing::ChapterTest {
   V* MakeVolume() {
     SceneNode* node = world.CreateNode("Volume");
     node->SetPosition({0, 0, 5});
-    volumeCollider = node->AddComponent<Engine::BoxCollider>(Vec3(10, 10, 10));
+    volumeCollider = node->AddComponent<Engine::BoxShape>(Vec3(10, 10, 10));
     volumeCollider->SetIsTrigger(true);
     return node->AddComponent<V>();
   }
@@ -51,7 +51,7 @@ class TriggerVolumeTest : public LevelSystem::Testing::ChapterTest {
   Enemy* MakeBodyEnemy(const std::string& name, const Vec3& position) {
     Enemy* enemy = MakeEnemy(name);
     enemy->Node()->SetPosition(position);
-    enemy->Node()->AddComponent<Engine::BoxCollider>(Vec3::One());
+    enemy->Node()->AddComponent<Engine::BoxShape>(Vec3::One());
     return enemy;
   }
   // Counts the deactivations an entity goes through.
@@ -63,7 +63,7 @@ class TriggerVolumeTest : public LevelSystem::Testing::ChapterTest {
     return count;
   }
 
-  Engine::BoxCollider* volumeCollider = nullptr;
+  Engine::BoxShape* volumeCollider = nullptr;
 };
 
 TEST_F(TriggerVolumeTest, EnemyActivatorWakesOnlyAnEnemyOnTheEnteringCollidersOwnNode) {
@@ -72,7 +72,7 @@ TEST_F(TriggerVolumeTest, EnemyActivatorWakesOnlyAnEnemyOnTheEnteringCollidersOw
   // Its collider sits on a child node: the volume does not look up the tree.
   Enemy* indirect = MakeEnemy("Indirect");
   SceneNode* part = world.CreateNode("Part", indirect->Node());
-  part->AddComponent<Engine::BoxCollider>(Vec3::One());
+  part->AddComponent<Engine::BoxShape>(Vec3::One());
   indirect->Node()->SetPosition({2, 0, -5});
   PhysicsStep();
 
@@ -131,7 +131,7 @@ TEST_F(TriggerVolumeTest, BulletsDestructorSwitchesALeavingBulletOffWithoutDestr
   MakeVolume<BulletsDestructor>();
   SceneNode* node = world.CreateNode("Bullet");
   node->SetPosition({0, 0, 5});
-  auto* collider = node->AddComponent<Engine::BoxCollider>(Vec3(0.2f, 0.2f, 0.2f));
+  auto* collider = node->AddComponent<Engine::BoxShape>(Vec3(0.2f, 0.2f, 0.2f));
   collider->SetIsTrigger(true);
   auto* bullet = node->AddComponent<Shooting::Bullets::Bullet>();
   int deactivated = 0;
@@ -175,7 +175,7 @@ TEST_F(TriggerVolumeTest, EnemiesActivatorStartsItsMotionsInOrderForTheFirstChar
     Engine::World::BuildScope scope(world);
     character = world.CreateNode("Character");
     character->SetPosition({0, 0, -5});
-    character->AddComponent<Engine::BoxCollider>(Vec3::One());
+    character->AddComponent<Engine::BoxShape>(Vec3::One());
     character->AddComponent<Characters::Character>()->SetEnabled(false);
     scope.Commit();
   }

@@ -13,9 +13,9 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/ui/Canvas.h"
 
 namespace Corvane::Testing {
@@ -92,7 +92,7 @@ TEST_F(CharacterContentTest, TheHeroTemplateCarriesEveryReferenceAndItsAnimator)
   auto* collider = root->GetComponent<Engine::Collider>();
   ASSERT_NE(collider, nullptr);
   EXPECT_FALSE(collider->IsTrigger());
-  auto* body = root->GetComponent<Engine::Rigidbody>();
+  auto* body = root->GetComponent<Engine::Body>();
   ASSERT_NE(body, nullptr);
   EXPECT_TRUE(body->IsKinematic());
 
@@ -100,7 +100,7 @@ TEST_F(CharacterContentTest, TheHeroTemplateCarriesEveryReferenceAndItsAnimator)
   Engine::Animator* animator = c->AnimationController()->GetAnimator();
   ASSERT_NE(animator, nullptr);
   ASSERT_NE(animator->Controller(), nullptr);
-  const Engine::AnimatorController& controller = *animator->Controller();
+  const Engine::AnimationGraph& controller = *animator->Controller();
   const int speed = controller.FindParameter("Speed");
   const int die = controller.FindParameter("Die");
   ASSERT_GE(speed, 0);
@@ -123,7 +123,7 @@ TEST_F(CharacterContentTest, TheEightCrossbowsHaveALaunchPointAndALookOfTheirOwn
     EXPECT_GT(crossbow->LaunchTransform()->LocalPosition().z, 0.3f) << "the bolts leave from the front";
     // A look: the colours of its parts, in order, and how many parts it has.
     std::vector<uint32_t> look;
-    for (auto* renderer : crossbow->Node()->GetComponentsInChildren<Engine::MeshRenderer>()) {
+    for (auto* renderer : crossbow->Node()->GetComponentsInChildren<Engine::MeshView>()) {
       ASSERT_NE(renderer->material, nullptr);
       const Engine::Rgba c = renderer->material->color;
       look.push_back(static_cast<uint32_t>(c.r * 255) << 16 | static_cast<uint32_t>(c.g * 255) << 8 |

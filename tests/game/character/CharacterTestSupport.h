@@ -17,7 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Vec2.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/render/Camera.h"
 #include "game/config/CharacterConfig.h"
 #include "game/config/WeaponConfigDTO.h"
@@ -78,7 +78,7 @@ class CharacterTest : public WorldTest {
     Engine::SceneNode* ground = world.CreateNode("Ground");
     ground->SetLayer(GROUND_LAYER);
     ground->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<Engine::BoxCollider>(Engine::Vec3{200, 1, 200});
+    ground->AddComponent<Engine::BoxShape>(Engine::Vec3{200, 1, 200});
 
     bulletsRoot = world.CreateNode("Bullets");
     world.CreateNode("BulletsManager")->AddComponent<Gameplay::Shooting::Bullets::BulletsManager>()->SetBulletsRoot(bulletsRoot);
@@ -98,14 +98,14 @@ class CharacterTest : public WorldTest {
 
   Gameplay::ActiveGameZone* MakeZone() {
     Engine::SceneNode* root = world.CreateNode("ActiveGameZone");
-    auto* border = world.CreateNode("Border", root)->AddComponent<Engine::BoxCollider>(Engine::Vec3{10, 2, 20});
+    auto* border = world.CreateNode("Border", root)->AddComponent<Engine::BoxShape>(Engine::Vec3{10, 2, 20});
     auto* inner = world.CreateNode("CharacterBorder", root)
-                      ->AddComponent<Engine::BoxCollider>(Engine::Vec3{2 * BORDER_X, 2, 2 * BORDER_Z});
+                      ->AddComponent<Engine::BoxShape>(Engine::Vec3{2 * BORDER_X, 2, 2 * BORDER_Z});
     Engine::SceneNode* start = world.CreateNode("StartPoint", root);
     start->SetLocalPosition({0, 0, -4});
     auto* area = root->AddComponent<Gameplay::ActiveGameZone>();
     area->Configure(border, inner, start);
-    area->OnValidate();
+    area->OnCheckContent();
     return area;
   }
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "CombatFixture.h"
-#include "engine/math/Mathf.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/SphereShape.h"
 #include "game/core/ServiceLocator.h"
 #include "game/gameplay/entities/ICharacterInfo.h"
 #include "game/gameplay/shooting/bullets/AutoFollowTargetBullet.h"
@@ -39,7 +39,7 @@ class ShotTest : public CombatTest {
   TestEntity* Target(const char* name, Vec3 at) {
     TestEntity* entity = MakeEntity(name, 10, 4);
     entity->Node()->SetPosition(at);
-    entity->Node()->AddComponent<Engine::BoxCollider>(Vec3::One());
+    entity->Node()->AddComponent<Engine::BoxShape>(Vec3::One());
     entity->Activate();  // only entities in play are looked for
     return entity;
   }
@@ -67,8 +67,8 @@ class HomingTest : public ShotTest {
   AutoFollowTargetBullet* Fire() {
     launcher->DoShot(0, 0, 1, 1);
     auto* bullet = dynamic_cast<AutoFollowTargetBullet*>(Flying().back());
-    if (bullet != nullptr && bullet->Node()->GetComponent<Engine::SphereCollider>() == nullptr)
-      bullet->Node()->AddComponent<Engine::SphereCollider>(0.2f)->SetIsTrigger(true);
+    if (bullet != nullptr && bullet->Node()->GetComponent<Engine::SphereShape>() == nullptr)
+      bullet->Node()->AddComponent<Engine::SphereShape>(0.2f)->SetIsTrigger(true);
     return bullet;
   }
 
@@ -95,9 +95,9 @@ TEST_P(HomingTurnTest, TurnsTowardsTheTargetAtItsRotationSpeedAndHitsIt) {
   EXPECT_EQ(bullet->Target(), target->Node());
   // One step of normalised interpolation from straight ahead towards the 90 degree look, by
   // rotationSpeed x dt (at most all the way).
-  const float t = Engine::Mathf::Clamp01(c.rotationSpeed * STEP);
-  const float half = 45.0f * Engine::Mathf::DEG2RAD;
-  const float expectedYaw = 2.0f * std::atan2(t * std::sin(half), (1 - t) + t * std::cos(half)) * Engine::Mathf::RAD2DEG;
+  const float t = Engine::Scalar::ClampUnit(c.rotationSpeed * STEP);
+  const float half = 45.0f * Engine::Scalar::DEG2RAD;
+  const float expectedYaw = 2.0f * std::atan2(t * std::sin(half), (1 - t) + t * std::cos(half)) * Engine::Scalar::RAD2DEG;
   EXPECT_NEAR(Yaw(bullet->Node()->Forward()), expectedYaw, 1e-3f);
   // It moved along its new heading, not along the launch direction.
   const Vec3 moved = bullet->Node()->Position();

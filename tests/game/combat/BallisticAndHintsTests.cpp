@@ -3,7 +3,7 @@
 #include "CombatFixture.h"
 #include "engine/tween/TweenManager.h"
 #include "game/gameplay/shooting/ballistics/BallisticBullet.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "game/core/ServiceLocator.h"
 #include "game/gameplay/shooting/ballistics/BallisticsLauncher.h"
 #include "game/gameplay/zone/IActiveGameZone.h"
@@ -57,10 +57,10 @@ TEST_F(CombatTest, BombLandsAndHurtsWithinItsPhysicsRadiusOnly) {
   launcher->SetBulletConfig(Engine::AssetRef<Configuration::BallisticBulletConfig>(config));
   TestEntity* near = MakeEntity("Near", 10, 4);  // inside radiusPhysics, outside radiusDamage
   near->Node()->SetPosition({1.5f, 0, 4});
-  near->Node()->AddComponent<Engine::BoxCollider>(Vec3(0.2f, 0.2f, 0.2f));
+  near->Node()->AddComponent<Engine::BoxShape>(Vec3(0.2f, 0.2f, 0.2f));
   TestEntity* far = MakeEntity("Far", 10, 4);
   far->Node()->SetPosition({3, 0, 4});
-  far->Node()->AddComponent<Engine::BoxCollider>(Vec3(0.2f, 0.2f, 0.2f));
+  far->Node()->AddComponent<Engine::BoxShape>(Vec3(0.2f, 0.2f, 0.2f));
 
   launcher->DoShot(0, 0, 1, 1);
   auto* bomb = root->GetChild(0)->GetComponent<Gameplay::Shooting::Bullets::BallisticBullet>();

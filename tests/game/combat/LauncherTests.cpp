@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "CombatFixture.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SphereShape.h"
 #include "game/gameplay/shooting/bullets/FlyByCurveAndForwardBullet.h"
 #include "game/gameplay/shooting/launchers/BurstLauncher.h"
 #include "game/gameplay/shooting/launchers/DiagonalBurstLauncher.h"
@@ -186,8 +186,8 @@ class BulletHitTest : public LauncherTest {
     launcher->Node()->SetPosition(from);
     launcher->DoShot(0, 0, 1, 1);
     Bullet* bullet = Bullets().back();
-    if (bullet->Node()->GetComponent<Engine::SphereCollider>() == nullptr)
-      bullet->Node()->AddComponent<Engine::SphereCollider>(0.2f)->SetIsTrigger(true);
+    if (bullet->Node()->GetComponent<Engine::SphereShape>() == nullptr)
+      bullet->Node()->AddComponent<Engine::SphereShape>(0.2f)->SetIsTrigger(true);
     returned = 0;
     bullet->Deactivated.Subscribe([this](Bullet*) { ++returned; });
     return bullet;
@@ -195,7 +195,7 @@ class BulletHitTest : public LauncherTest {
   TestEntity* Target(const char* name, int layer, Vec3 at) {
     TestEntity* entity = MakeEntity(name, 10, layer);
     entity->Node()->SetPosition(at);
-    entity->Node()->AddComponent<Engine::BoxCollider>(Vec3::One());
+    entity->Node()->AddComponent<Engine::BoxShape>(Vec3::One());
     return entity;
   }
   int returned = 0;
@@ -207,7 +207,7 @@ TEST_F(BulletHitTest, HitsOnlyTheOtherSideAndSwitchesOffOnce) {
   TestEntity* foe2 = Target("Foe2", 4, {0.1f, 0, 1.2f});  // overlaps the same step as Foe1
   auto* wall = world.CreateNode("Wall");
   wall->SetPosition({0, 0, 0.7f});
-  wall->AddComponent<Engine::BoxCollider>(Vec3::One());
+  wall->AddComponent<Engine::BoxShape>(Vec3::One());
   Bullet* bullet = Fire(3, {0, 0, 0});
   Frames(60);
   EXPECT_FLOAT_EQ(friendA->Health()->Value(), 10);  // own side passes through, as does the wall
@@ -251,7 +251,7 @@ TEST_F(CombatTest, HitEffectOutlivesItsBulletAndDestroysItselfWhenDone) {
   auto* view = viewNode->AddComponent<Gameplay::Shooting::Bullets::BulletViewComponent>();
   auto* hitNode = world.CreateNode("Hit", viewNode);
   hitNode->SetLocalPosition({0, 0, 1});
-  auto* hit = hitNode->AddComponent<Engine::ParticleSystem>();
+  auto* hit = hitNode->AddComponent<Engine::ParticleEmitter>();
   hit->main.playOnCreate = false;
   hit->main.looping = false;
   hit->main.duration = 0.1f;
@@ -264,8 +264,8 @@ TEST_F(CombatTest, HitEffectOutlivesItsBulletAndDestroysItselfWhenDone) {
   ASSERT_EQ(root->ChildCount(), 2);
   Engine::Ref<Engine::SceneNode> copy = root->GetChild(1);
   EXPECT_EQ(copy->Position(), Engine::Vec3(0, 0, 1));
-  EXPECT_TRUE(copy->ActiveInHierarchy());
-  EXPECT_TRUE(copy->GetComponent<Engine::ParticleSystem>()->IsPlaying());
+  EXPECT_TRUE(copy->IsActiveInTree());
+  EXPECT_TRUE(copy->GetComponent<Engine::ParticleEmitter>()->IsPlaying());
   Frames(60);
   EXPECT_FALSE(copy);
   EXPECT_TRUE(hit);  // the template effect stays with its view

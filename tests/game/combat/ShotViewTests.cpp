@@ -4,8 +4,8 @@
 
 #include "CombatFixture.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/Trail.h"
 #include "game/core/ServiceLocator.h"
 #include "game/gameplay/shooting/ballistics/BallisticBullet.h"
 #include "game/gameplay/shooting/ballistics/BallisticsLauncher.h"
@@ -24,7 +24,7 @@ using Gameplay::Shooting::Bullets::Bullet;
 class TrailTest : public CombatTest, public ::testing::WithParamInterface<bool> {
  protected:
   // The trail's ribbon points and its particles (simulated in world space), all near x.
-  static void ExpectTrailOnlyNear(const Engine::ParticleSystem& particles, const Engine::TrailRenderer& ribbon, float x) {
+  static void ExpectTrailOnlyNear(const Engine::ParticleEmitter& particles, const Engine::Trail& ribbon, float x) {
     for (const Engine::TrailPoint& p : ribbon.Points()) EXPECT_NEAR(p.position.x, x, 1e-4f) << "ribbon point";
     for (const Engine::Particle& p : particles.Particles()) EXPECT_NEAR(p.position.x, x, 0.3f) << "particle";
   }
@@ -38,10 +38,10 @@ TEST_P(TrailTest, AReusedBulletStartsItsTrailWhereItIsFiredFrom) {
   launcher->SetBulletParameters(view, 10.0f, 1.0f);
   launcher->DoShot(0, 0, 1, 1);
   Bullet* bullet = root->GetChild(0)->GetComponent<Bullet>();
-  Engine::ParticleSystem* particles = bullet->ViewComponent()->TrailParticle();
+  Engine::ParticleEmitter* particles = bullet->ViewComponent()->TrailParticle();
   ASSERT_NE(particles, nullptr);
   particles->main.playOnCreate = GetParam();  // either way the bullet's view restarts it
-  auto* ribbon = particles->Node()->GetComponent<Engine::TrailRenderer>();
+  auto* ribbon = particles->Node()->GetComponent<Engine::Trail>();
   ASSERT_NE(ribbon, nullptr);
 
   Frames(30);  // a quarter second: 2.5 units of trail behind it along x = 0
@@ -108,7 +108,7 @@ TEST_F(CombatTest, LandingCircleShrinksThenFadesOnceTheBombHasCoveredItsShare) {
     auto* bomb = root->GetChild(0)->GetComponent<Gameplay::Shooting::Bullets::BallisticBullet>();
     Engine::Ref<Engine::SceneNode> circle = bomb->CurrentBallisticView()->SelectRoundDamage();
     ASSERT_TRUE(circle);
-    auto* disc = circle->GetComponentInChildren<Engine::MeshRenderer>();
+    auto* disc = circle->GetComponentInChildren<Engine::MeshView>();
     const float opaque = disc->GetColor("_Color").a;
     EXPECT_FLOAT_EQ(opaque, 0.8f);
     EXPECT_EQ(circle->Position(), Vec3(0, 0.01f, 4));

@@ -2,8 +2,8 @@
 
 #include "EnemiesFixture.h"
 #include "engine/core/Log.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/SphereShape.h"
 #include "game/gameplay/enemies/abilities/EnemyDetonatorOnDiedComponent.h"
 #include "game/gameplay/enemies/abilities/Exploder.h"
 
@@ -34,7 +34,7 @@ class DetonatorTest : public EnemiesTest {
     bomber->Node()->SetPosition({0, 0, 10});
     Engine::World::BuildScope scope(world);  // the effect's settings are in before it is enabled
     auto* particleNode = world.CreateNode("Explosion", bomber->Node());
-    explosion = particleNode->AddComponent<Engine::ParticleSystem>();
+    explosion = particleNode->AddComponent<Engine::ParticleEmitter>();
     explosion->main.playOnCreate = false;
     detonator = bomber->Node()->AddComponent<EnemyDetonatorOnDiedComponent>();
     detonator->SetExplosionParticle(explosion);
@@ -55,7 +55,7 @@ class DetonatorTest : public EnemiesTest {
   }
 
   Enemy* bomber = nullptr;
-  Engine::ParticleSystem* explosion = nullptr;
+  Engine::ParticleEmitter* explosion = nullptr;
   EnemyDetonatorOnDiedComponent* detonator = nullptr;
   Enemy* near = nullptr;
   Enemy* sameSide = nullptr;
@@ -129,7 +129,7 @@ TEST_P(DetonatorLineTest, ReachingTheCharactersLineKillsWhateverTheHealth) {
   // Each step pushes the explosion on, so it waits for the node to go.
   Frames(60);
   EXPECT_FLOAT_EQ(Health(near), 10.0f);
-  Engine::Ref<Engine::ParticleSystem> effect(explosion);
+  Engine::Ref<Engine::ParticleEmitter> effect(explosion);
   const Engine::Vec3 lastPosition = bomber->Node()->Position();
   world.Destroy(bomber->Node());
   Frames(1);
@@ -150,7 +150,7 @@ TEST_F(EnemiesTest, DetonatorValidationFillsItsEntityAndLogsIt) {
   Enemy* enemy = MakeEnemy({}, false);
   enemy->Node()->SetName("Kamikaze");
   auto* detonator = enemy->Node()->AddComponent<EnemyDetonatorOnDiedComponent>();
-  detonator->OnValidate();
+  detonator->OnCheckContent();
   EXPECT_EQ(detonator->EntityReference(), enemy);
   ASSERT_EQ(log.Count(Engine::LogLevel::Info, "has be setting"), 1);
   std::string line;
@@ -159,7 +159,7 @@ TEST_F(EnemiesTest, DetonatorValidationFillsItsEntityAndLogsIt) {
   const std::string expected = "<color=#1B8BB5>entity has be setting for \"Kamikaze\"</color> ";
   ASSERT_EQ(line.substr(0, expected.size()), expected);
   EXPECT_TRUE(IsStamp(line.substr(expected.size()))) << line;
-  detonator->OnValidate();  // a filled reference is left alone
+  detonator->OnCheckContent();  // a filled reference is left alone
   EXPECT_EQ(log.Count(Engine::LogLevel::Info, "has be setting"), 1);
 }
 
@@ -167,17 +167,17 @@ class ExploderTest : public EnemiesTest {
  protected:
   static constexpr int DEBRIS_LAYER = 13;
 
-  Engine::Rigidbody* Debris(const Engine::Vec3& at, int colliders, int layer = DEBRIS_LAYER) {
+  Engine::Body* Debris(const Engine::Vec3& at, int colliders, int layer = DEBRIS_LAYER) {
     Engine::SceneNode* node = world.CreateNode("Debris");
     node->SetLayer(layer);
     node->SetPosition(at);
-    auto* body = node->AddComponent<Engine::Rigidbody>();
-    body->SetIsKinematic(true);
+    auto* body = node->AddComponent<Engine::Body>();
+    body->SetKinematic(true);
     body->SetUseGravity(false);
     for (int i = 0; i < colliders; ++i) {
       Engine::SceneNode* part = world.CreateNode("Part", node);
       part->SetLayer(layer);
-      part->AddComponent<Engine::SphereCollider>(0.2f);
+      part->AddComponent<Engine::SphereShape>(0.2f);
     }
     return body;
   }
@@ -195,10 +195,10 @@ class ExploderTest : public EnemiesTest {
 TEST_F(ExploderTest, DeathThrowsEachBodyInRangeOnceAndWakesItFromKinematic) {
   Enemy* enemy = MakeEnemy({}, false);
   MakeExploder(enemy);
-  Engine::Rigidbody* single = Debris({1, 0, 0}, 1);
-  Engine::Rigidbody* twoParts = Debris({-1, 0, 0}, 2);
-  Engine::Rigidbody* outside = Debris({0, 0, 3.5f}, 1);
-  Engine::Rigidbody* otherLayer = Debris({0, 1, 0}, 1, 0);
+  Engine::Body* single = Debris({1, 0, 0}, 1);
+  Engine::Body* twoParts = Debris({-1, 0, 0}, 2);
+  Engine::Body* outside = Debris({0, 0, 3.5f}, 1);
+  Engine::Body* otherLayer = Debris({0, 1, 0}, 1, 0);
   Frames(1);
   FixedDamage big(100);
   enemy->HitDamage(big);
@@ -213,7 +213,7 @@ TEST_F(ExploderTest, DeathThrowsEachBodyInRangeOnceAndWakesItFromKinematic) {
 TEST_F(ExploderTest, ManualTriggerExplodesOnceAndClearsItself) {
   Enemy* enemy = MakeEnemy({}, false);
   Exploder* exploder = MakeExploder(enemy);
-  Engine::Rigidbody* single = Debris({1, 0, 0}, 1);
+  Engine::Body* single = Debris({1, 0, 0}, 1);
   Frames(1);
   exploder->SetIsExposition(true);
   Frames(1);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimationGraph.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateRef.h"
@@ -14,9 +14,9 @@
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
 #include "engine/math/Curve.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/MeshView.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/ServiceLocator.h"
@@ -96,8 +96,8 @@ class EnemiesTest : public WorldTest {
   static Engine::Curve HitCurve() { return Engine::Curve({{0.0f, 1.0f}, {0.25f, 0.5f}, {0.5f, 1.0f}}); }
   static Engine::Curve RimCurve() { return Engine::Curve({{0.0f, 1.0f}, {0.5f, 0.0f}}); }
 
-  static std::shared_ptr<const Engine::AnimatorController> EnemyAnimatorController() {
-    auto controller = std::make_shared<Engine::AnimatorController>();
+  static std::shared_ptr<const Engine::AnimationGraph> EnemyAnimationGraph() {
+    auto controller = std::make_shared<Engine::AnimationGraph>();
     for (const char* name : {"Idle", "Die", "Walk", "Attack"})
       controller->AddParameter(name, Engine::AnimatorParameterType::Trigger);
     controller->AddParameter("SpeedX", Engine::AnimatorParameterType::Float);
@@ -120,9 +120,9 @@ class EnemiesTest : public WorldTest {
     hp->SetMaskingImage(world.CreateNode("Fill", bar)->AddComponent<Engine::Image>());
     Engine::SceneNode* model = world.CreateNode("Model", root);
     model->SetLocalScale(parts.modelScale);
-    auto* renderer = model->AddComponent<Engine::MeshRenderer>();
-    auto* collider = root->AddComponent<Engine::BoxCollider>(Engine::Vec3(1, 1, 1));
-    auto* effect = world.CreateNode("SpawnEffect", root)->AddComponent<Engine::ParticleSystem>();
+    auto* renderer = model->AddComponent<Engine::MeshView>();
+    auto* collider = root->AddComponent<Engine::BoxShape>(Engine::Vec3(1, 1, 1));
+    auto* effect = world.CreateNode("SpawnEffect", root)->AddComponent<Engine::ParticleEmitter>();
     effect->main.playOnCreate = false;
     enemy->SetHpView(hp);
     enemy->SetHealth(parts.health);
@@ -136,7 +136,7 @@ class EnemiesTest : public WorldTest {
     enemy->SetIsDisableColliderAfterDied(parts.disableColliderAfterDied);
     enemy->SetIsDisableHealthAfterDied(parts.disableHealthAfterDied);
     auto* animation = root->AddComponent<AnimationController>();
-    if (parts.animator) animation->SetAnimator(root->AddComponent<Engine::Animator>(EnemyAnimatorController()));
+    if (parts.animator) animation->SetAnimator(root->AddComponent<Engine::Animator>(EnemyAnimationGraph()));
     enemy->SetAnimationController(animation);
     if (parts.view) {
       auto* view = root->AddComponent<EnemyView>();
@@ -163,11 +163,11 @@ class EnemiesTest : public WorldTest {
     return target;
   }
 
-  static Engine::MeshRenderer* ModelRenderer(Gameplay::Enemies::Enemy* enemy) {
-    return enemy->ModelRoot()->GetComponent<Engine::MeshRenderer>();
+  static Engine::MeshView* ModelRenderer(Gameplay::Enemies::Enemy* enemy) {
+    return enemy->ModelRoot()->GetComponent<Engine::MeshView>();
   }
-  static Engine::ParticleSystem* SpawnEffect(Gameplay::Enemies::Enemy* enemy) {
-    return enemy->Node()->Find("SpawnEffect")->GetComponent<Engine::ParticleSystem>();
+  static Engine::ParticleEmitter* SpawnEffect(Gameplay::Enemies::Enemy* enemy) {
+    return enemy->Node()->Find("SpawnEffect")->GetComponent<Engine::ParticleEmitter>();
   }
   static Engine::Animator* AnimatorOf(Gameplay::Enemies::Enemy* enemy) {
     return enemy->Node()->GetComponent<Engine::Animator>();

@@ -161,7 +161,7 @@ TEST_F(PathTest, PathValidationFillsEnemyAndPathWithTheirLogLines) {
   Engine::World::BuildScope scope(world);
   AddPath(enemy, false);
   auto* motion = enemy->Node()->AddComponent<PathMotionComponent>();
-  motion->OnValidate();
+  motion->OnCheckContent();
   scope.Commit();
   EXPECT_EQ(motion->GetEnemy(), enemy);
   EXPECT_NE(motion->PathTween(), nullptr);

@@ -66,7 +66,7 @@ TEST_F(SpawnerTest, SpawnedEnemyStandsBesideTheSpawnerOnTheZoneHeightAtTheSceneR
   EXPECT_FLOAT_EQ(p.z, 23.0f);
   // The spawner switched the spawn effect off before the enemy was enabled.
   EXPECT_FALSE(enemy->IsSpawning());
-  EXPECT_FALSE(enemy->Node()->Find("SpawnEffect")->GetComponent<Engine::ParticleSystem>()->IsPlaying());
+  EXPECT_FALSE(enemy->Node()->Find("SpawnEffect")->GetComponent<Engine::ParticleEmitter>()->IsPlaying());
   EXPECT_TRUE(enemy->ModelRoot()->ActiveSelf());
   EXPECT_FALSE(enemy->IsActive());
 }
@@ -77,13 +77,13 @@ TEST_F(EnemiesTest, SpawnerValidationFindsItsChunkAndOwner) {
   Engine::SceneNode* group = world.CreateNode("Group", chunk);
   Enemy* tower = MakeEnemy({}, false, group);
   auto* spawner = tower->Node()->AddComponent<EnemySpawner>();
-  spawner->OnValidate();
+  spawner->OnCheckContent();
   EXPECT_EQ(spawner->ChunkRoot(), chunk);
   EXPECT_EQ(spawner->EnemyOwner(), tower);
 
   Enemy* loose = MakeEnemy({}, false);
   auto* outside = loose->Node()->AddComponent<EnemySpawner>();
-  outside->OnValidate();
+  outside->OnCheckContent();
   EXPECT_EQ(outside->ChunkRoot(), nullptr);
   EXPECT_EQ(outside->EnemyOwner(), nullptr);
 }

@@ -190,7 +190,7 @@ TEST_F(DelayDamagerTest, ExplosionHitsAroundTheStrikeNodeThenEverythingGoes) {
   EXPECT_FALSE(bomb);
   ASSERT_EQ(bulletsRoot->ChildCount(), 2);  // the circle and the hit effect
   Engine::SceneNode* hit = bulletsRoot->GetChild(1);
-  EXPECT_TRUE(hit->GetComponent<Engine::ParticleSystem>()->IsPlaying());
+  EXPECT_TRUE(hit->GetComponent<Engine::ParticleEmitter>()->IsPlaying());
   EXPECT_EQ(hit->Position(), shownAt + Engine::Vec3(0, 0.2f, 0));
   Engine::Ref<Engine::SceneNode> hitRef(hit);
   Frames(33);

@@ -27,7 +27,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/TempDir.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/RecordingAnalytics.h"
@@ -96,7 +96,7 @@ std::string Describe(const PixelRect& r) {
 }
 
 // The bounds on the screen of a rectangle of an overlay canvas (its world space is pixels).
-PixelRect OnScreen(const Engine::RectTransform& rect) {
+PixelRect OnScreen(const Engine::UiRect& rect) {
   const auto corners = rect.WorldCorners();
   PixelRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const Engine::Vec3& c : corners) {
@@ -110,7 +110,7 @@ PixelRect OnScreen(const Engine::RectTransform& rect) {
 
 // Screen pixels per unit of the rectangle's own space, along its height (node scales and the
 // canvas's scale included, rotations not).
-float PixelsPerUnit(const Engine::RectTransform& rect) {
+float PixelsPerUnit(const Engine::UiRect& rect) {
   const auto corners = rect.WorldCorners();
   const float units = rect.Rect().Size().y;
   const float dx = corners[1].x - corners[0].x, dy = corners[1].y - corners[0].y;
@@ -219,7 +219,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Phone> {
     std::vector<std::pair<const Engine::Button*, PixelRect>> buttons;
     for (const Engine::Button* button : view->GetComponentsInChildren<Engine::Button>()) {
       if (!button->IsActiveAndEnabled() || !button->IsInteractable()) continue;
-      const auto* rect = button->Node()->GetComponent<Engine::RectTransform>();
+      const auto* rect = button->Node()->GetComponent<Engine::UiRect>();
       ASSERT_NE(rect, nullptr) << PathOf(button->Node());
       const PixelRect r = OnScreen(*rect);
       if (screen.Inside(r) && r.Width() >= screen.Width() - SLACK_PX && r.Height() >= screen.Height() - SLACK_PX)
@@ -237,7 +237,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<Phone> {
 
     for (const Engine::Text* text : view->GetComponentsInChildren<Engine::Text>()) {
       if (!text->IsActiveAndEnabled() || text->GetText().empty()) continue;
-      const auto* rect = text->Node()->GetComponent<Engine::RectTransform>();
+      const auto* rect = text->Node()->GetComponent<Engine::UiRect>();
       ASSERT_NE(rect, nullptr) << PathOf(text->Node());
       const PixelRect r = OnScreen(*rect);
       EXPECT_TRUE(r.Inside(safe)) << PathOf(text->Node()) << " '" << text->GetText() << "' at " << Describe(r)
@@ -307,7 +307,7 @@ TEST_P(ScreenLayoutTest, EveryStateFitsThePhone) {
   BackToMenu();
   EndLevel(true, 95.0f);
   auto* final = Current<FinalScreen>();
-  ASSERT_TRUE(final->ClaimingWeaponPlate()->ActiveInHierarchy());
+  ASSERT_TRUE(final->ClaimingWeaponPlate()->IsActiveInTree());
   CheckScreen("final screen, weapon to claim");
 
   // Claiming opens the weapon tab with the new weapon's card marked.

@@ -20,8 +20,8 @@
 #include "engine/platform/IWebLinkOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasFit.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "game/chunks/ChunksConfig.h"
 #include "game/config/GameConfig.h"
@@ -86,7 +86,7 @@ class MenuTest : public Corvane::Testing::WorldTest {
     Engine::SceneNode* root = world.CreateNode("Interface");
     Engine::SceneNode* canvasNode = world.CreateNode("Canvas", root);
     canvasNode->AddComponent<Engine::Canvas>();
-    auto* scaler = canvasNode->AddComponent<Engine::CanvasScaler>();
+    auto* scaler = canvasNode->AddComponent<Engine::CanvasFit>();
     scaler->SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
     Engine::SceneNode* controllerNode = world.CreateNode("ScreenController", root);
     controllerNode->AddComponent<Engine::Canvas>()->SetSortOrder(10);
@@ -124,7 +124,7 @@ class MenuTest : public Corvane::Testing::WorldTest {
   }
   // The screen point at the centre of a rectangle.
   static Engine::Vec2 CentreOf(const Engine::Component* onNode) {
-    const auto corners = onNode->Node()->GetComponent<Engine::RectTransform>()->WorldCorners();
+    const auto corners = onNode->Node()->GetComponent<Engine::UiRect>()->WorldCorners();
     return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
   }
 

@@ -8,7 +8,7 @@
 #include "ScreensTestSupport.h"
 #include "engine/core/SceneNode.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UiVisual.h"
 #include "game/core/Joystick.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/ui/screens/TutorialScreen.h"
@@ -42,8 +42,8 @@ class GameScreenTest : public ScreenTest {
 
   bool MenuShown() const { return screen->MenuButton()->Node()->ActiveSelf(); }
   bool OverlayShown() const { return screen->TutorialView()->ActiveSelf(); }
-  std::vector<Engine::Graphic*> OverlayGraphics() const {
-    return screen->TutorialView()->GetComponentsInChildren<Engine::Graphic>();
+  std::vector<Engine::UiVisual*> OverlayVisuals() const {
+    return screen->TutorialView()->GetComponentsInChildren<Engine::UiVisual>();
   }
 
   Core::Joystick* joystick = nullptr;
@@ -74,10 +74,10 @@ TEST_F(GameScreenTest, RecordDecidesWhatIsShownAndTheRunWhetherToWaitForADrag) {
 
 TEST_F(GameScreenTest, FirstDragFadesTheOverlayThenRecordsTheTutorialBeforeEndingInvincibility) {
   SetupFirstRun();
-  const std::vector<Engine::Graphic*> graphics = OverlayGraphics();
+  const std::vector<Engine::UiVisual*> graphics = OverlayVisuals();
   ASSERT_GE(graphics.size(), 3u);  // the veil, the hint, the label at least
   std::vector<float> startAlpha;
-  for (Engine::Graphic* g : graphics) startAlpha.push_back(g->Color().a);
+  for (Engine::UiVisual* g : graphics) startAlpha.push_back(g->Color().a);
 
   Seconds(2.0);  // no drag yet: nothing moves
   EXPECT_TRUE(log.empty());
@@ -104,7 +104,7 @@ TEST_F(GameScreenTest, FirstDragFadesTheOverlayThenRecordsTheTutorialBeforeEndin
   EXPECT_EQ(log, (CallLog{"TutorialCompleted", "ResetInvincibility"}));
   EXPECT_FALSE(OverlayShown());
   EXPECT_TRUE(MenuShown());
-  for (Engine::Graphic* g : graphics) {
+  for (Engine::UiVisual* g : graphics) {
     EXPECT_EQ(g->Color().a, 0.0f);
     EXPECT_EQ(g->Color().r, 1.0f);
   }

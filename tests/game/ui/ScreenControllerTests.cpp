@@ -119,12 +119,12 @@ TEST_F(ScreensTest, HoldingUHidesTheScreenUntilTheNextShowScreen) {
   Frames(2);
   ASSERT_TRUE(menu->Node()->ActiveSelf());
 
-  script.KeyDown(Engine::KeyCode::U);
+  script.KeyDown(Engine::KeyboardKey::U);
   Frames(3);
   EXPECT_FALSE(menu->Node()->ActiveSelf());
   EXPECT_EQ(controller->CurrentScreen(), nullptr);
 
-  script.KeyUp(Engine::KeyCode::U);
+  script.KeyUp(Engine::KeyboardKey::U);
   Frames(3);
   EXPECT_FALSE(menu->Node()->ActiveSelf());
 
@@ -133,7 +133,7 @@ TEST_F(ScreensTest, HoldingUHidesTheScreenUntilTheNextShowScreen) {
   EXPECT_TRUE(menu->Node()->ActiveSelf());
 
   // Any other key leaves the screen alone.
-  script.KeyDown(Engine::KeyCode::Y);
+  script.KeyDown(Engine::KeyboardKey::Y);
   Frames(2);
   EXPECT_TRUE(menu->Node()->ActiveSelf());
 }

@@ -7,9 +7,9 @@
 #include "engine/core/SceneNode.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/utils/EngineExtensions.h"
 #include "support/TestWorld.h"
 
@@ -146,7 +146,7 @@ TEST_F(EngineExtensionsTest, SafeAreaAnchorsFollowTheScreen) {
     ~ScreenReset() { Screen::Reset(); }
   } reset;
   SceneNode* panel = world.CreateNode("Panel");
-  auto* rect = panel->AddComponent<RectTransform>();
+  auto* rect = panel->AddComponent<UiRect>();
   Screen::Set(1000, 2000, 440);
   Screen::SetSafeArea({0, 0, 1000, 2000});
   EngineExtensions::ApplySafeArea(rect);
@@ -161,7 +161,7 @@ TEST_F(EngineExtensionsTest, SafeAreaAnchorsFollowTheScreen) {
 
 TEST_F(EngineExtensionsTest, AOneShotEffectDestroysItsNodeOnceItHasPlayed) {
   SceneNode* effect = world.CreateNode("Hit");
-  auto* particles = effect->AddComponent<ParticleSystem>();
+  auto* particles = effect->AddComponent<ParticleEmitter>();
   particles->main.duration = 0.1f;
   particles->main.looping = false;
   particles->main.startLifetime = Engine::ParticleRange{0.2f};

@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/RecordingAnalytics.h"
 #include "game/config/WeaponsConfig.h"
@@ -60,7 +60,7 @@ class ShippedTabTest : public WorldTest {
     player.SetWeaponNameRightHand("W6");
 
     Engine::SceneNode* canvas = world.CreateNode("Canvas");
-    canvas->AddComponent<Engine::RectTransform>();
+    canvas->AddComponent<Engine::UiRect>();
     canvas->AddComponent<Engine::Canvas>();
     Engine::SceneNode* node = Engine::Assets::Load<Engine::Template>("UI/WeaponTab/WeaponTab")->Instantiate(canvas);
     tab = node->GetComponent<UI::Components::WeaponTab>();
@@ -92,7 +92,7 @@ TEST_F(ShippedTabTest, ShowsTheHandsTheirTotalAndTheCatalogue) {
 
   // The third owned weapon is the only card on show, marked new.
   const UI::Buttons::WeaponButton* card = tab->GetWeaponPanel()->WeaponButtons()[2].Get();
-  EXPECT_TRUE(card->Node()->ActiveInHierarchy());
+  EXPECT_TRUE(card->Node()->IsActiveInTree());
   EXPECT_TRUE(card->NewWeaponState()->Node()->ActiveSelf());
 
   tab->RightChangeButton()->OnClick.Raise();
@@ -105,7 +105,7 @@ TEST_F(ShippedTabTest, TheCharacterCameraDrawsIntoTheCharacterArea) {
   Frames(1);
   const Engine::Camera* camera = tab->Character()->GetComponentInChildren<Engine::Camera>();
   ASSERT_NE(camera, nullptr);
-  const auto* area = tab->Node()->Find("CharacterArea")->GetComponent<Engine::RectTransform>();
+  const auto* area = tab->Node()->Find("CharacterArea")->GetComponent<Engine::UiRect>();
   const auto corners = area->WorldCorners();
   EXPECT_NEAR(camera->rect.x * 1080.0f, corners[0].x, 0.5f);
   EXPECT_NEAR(camera->rect.y * 1920.0f, corners[0].y, 0.5f);

@@ -73,7 +73,7 @@ class WeaponTabTest : public WorldTest {
 
   UI::Components::WeaponPanel& Panel() const { return *tab->GetWeaponPanel(); }
   UI::Buttons::WeaponButton& Card(int i) const { return *Panel().WeaponButtons()[static_cast<size_t>(i)].Get(); }
-  static bool Shown(const UI::Buttons::WeaponButton& card) { return card.Node()->ActiveInHierarchy(); }
+  static bool Shown(const UI::Buttons::WeaponButton& card) { return card.Node()->IsActiveInTree(); }
   // The weapons of the panel cards on screen, in card order.
   Names ShownCards() const {
     Names names;

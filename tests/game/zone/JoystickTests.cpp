@@ -6,10 +6,10 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/Joystick.h"
 #include "game/debug/DeveloperOptions.h"
 #include "support/TestWorld.h"
@@ -63,7 +63,7 @@ class JoystickTest : public Corvane::Testing::WorldTest {
     Engine::SceneNode* node = world.CreateNode(name);
     node->SetLayer(layer);
     node->SetPosition(center);
-    node->AddComponent<Engine::BoxCollider>(Vec3{20, 1, 5});
+    node->AddComponent<Engine::BoxShape>(Vec3{20, 1, 5});
   }
 
   Joystick* Load(const char* path = "Core/Joystick") {
@@ -210,8 +210,8 @@ TEST_F(JoystickTest, DebugCircleIsSizedFromTheScreenDensity) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Color(), Engine::Rgba(0.5f, 0.5f, 0.5f, 0.5f));
     EXPECT_EQ(image->Sprite().path, "UI/Round");
-    auto* rect = circle->GetComponent<Engine::RectTransform>();
-    EXPECT_EQ(rect->SizeDelta(), Vec2(2 * c.maxD, 2 * c.maxD));
+    auto* rect = circle->GetComponent<Engine::UiRect>();
+    EXPECT_EQ(rect->SizeOffset(), Vec2(2 * c.maxD, 2 * c.maxD));
     EXPECT_EQ(rect->AnchorMin(), Vec2(0, 0));
     EXPECT_EQ(rect->AnchorMax(), Vec2(0, 0));
 

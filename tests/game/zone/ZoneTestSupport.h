@@ -6,7 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxShape.h"
 #include "game/gameplay/zone/ActiveGameZone.h"
 
 namespace Corvane::Testing {
@@ -20,13 +20,13 @@ inline Gameplay::ActiveGameZone* MakeZone(Engine::World& world, const Engine::Ve
                                           const Engine::Vec3& innerSize = {6, 2, 12}) {
   Engine::SceneNode* root = world.CreateNode("ActiveGameZone");
   root->SetPosition(position);
-  auto* border = world.CreateNode("Border", root)->AddComponent<Engine::BoxCollider>(borderSize);
-  auto* inner = world.CreateNode("CharacterBorder", root)->AddComponent<Engine::BoxCollider>(innerSize);
+  auto* border = world.CreateNode("Border", root)->AddComponent<Engine::BoxShape>(borderSize);
+  auto* inner = world.CreateNode("CharacterBorder", root)->AddComponent<Engine::BoxShape>(innerSize);
   Engine::SceneNode* start = world.CreateNode("StartPoint", root);
   start->SetLocalPosition({0, 0, -4});
   auto* zone = root->AddComponent<Gameplay::ActiveGameZone>();
   zone->Configure(border, inner, start);
-  zone->OnValidate();
+  zone->OnCheckContent();
   return zone;
 }
 

@@ -88,7 +88,7 @@ void CharacterSuddenDamager::CreateStrike() {
                 radiusPhysics_, maskDamage_);
 }
 
-void CharacterSuddenDamager::OnValidate() {
+void CharacterSuddenDamager::OnCheckContent() {
   if (enemy_) return;
   if (Enemy* own = GetComponent<Enemy>()) enemy_ = own;
 }

@@ -56,7 +56,7 @@ class CharacterSuddenDamager : public Engine::Component {
   void OnStart() override;
   void OnUpdate() override;
   // Fills `enemy` from the own node when empty.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   Engine::Routine Summon();

@@ -2,7 +2,7 @@
 
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
@@ -96,18 +96,18 @@ void DelayDamagerComponent::UpdateBomb() {
   Engine::SceneNode* bomb = bomb_.Get();
   if (bomb == nullptr) return;
   const Engine::Vec3 top = finalPosition_ + Engine::Vec3::Up() * BOMB_HEIGHT;
-  bomb->SetPosition(Engine::Vec3::Lerp(top, finalPosition_, Engine::Mathf::Clamp01(currentTime_ / delay_)));
+  bomb->SetPosition(Engine::Vec3::Lerp(top, finalPosition_, Engine::Scalar::ClampUnit(currentTime_ / delay_)));
 }
 
 void DelayDamagerComponent::Explode(const Engine::Vec3& s) {
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(s, radiusPhysics_, maskDamage_)) {
+  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(s, radiusPhysics_, maskDamage_)) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }
 }
 
 void DelayDamagerComponent::PlayHitParticle() {
   if (!hitParticle_) return;
-  Engine::ParticleSystem* particle = hitParticle_.Instantiate(
+  Engine::ParticleEmitter* particle = hitParticle_.Instantiate(
       finalPosition_ + Engine::Vec3::Up() * HIT_PARTICLE_HEIGHT, Engine::Quat::Identity(), BulletsRoot());
   if (particle == nullptr) return;
   particle->Play();

@@ -14,7 +14,7 @@
 #include "engine/core/SceneNode.h"
 #include "engine/math/LayerSet.h"
 #include "engine/math/Vec3.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/entities/IDamager.h"
 
@@ -57,7 +57,7 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
   Engine::LayerSet MaskDamage() const { return maskDamage_; }
 
   void SetBombPrefab(Engine::AssetRef<Engine::Template> prefab) { bombPrefab_ = std::move(prefab); }
-  void SetHitParticle(Engine::TemplateRef<Engine::ParticleSystem> prefab) { hitParticle_ = std::move(prefab); }
+  void SetHitParticle(Engine::TemplateRef<Engine::ParticleEmitter> prefab) { hitParticle_ = std::move(prefab); }
 
  private:
   void Explode(const Engine::Vec3& s);
@@ -66,7 +66,7 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
   void UpdateBomb();
 
   Engine::AssetRef<Engine::Template> bombPrefab_;
-  Engine::TemplateRef<Engine::ParticleSystem> hitParticle_;
+  Engine::TemplateRef<Engine::ParticleEmitter> hitParticle_;
 
   float delay_ = 0.0f;
   float damage_ = 0.0f;

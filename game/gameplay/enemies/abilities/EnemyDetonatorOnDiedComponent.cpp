@@ -46,7 +46,7 @@ void EnemyDetonatorOnDiedComponent::DetachExplosionParticle() {
   // A node being destroyed takes its whole subtree with it before any destroyed hook runs, so
   // an effect still under the enemy could not play at the enemy's destruction. From the death
   // on it waits under the bullets root, keeping its offset from the enemy.
-  Engine::ParticleSystem* particle = explosionParticle_.Get();
+  Engine::ParticleEmitter* particle = explosionParticle_.Get();
   Enemy* enemy = enemy_.Get();
   if (particle == nullptr || enemy == nullptr || !particle->Node()->IsChildOf(enemy->Node())) return;
   auto* manager = Shooting::Bullets::BulletsManager::Instance();
@@ -70,7 +70,7 @@ void EnemyDetonatorOnDiedComponent::OnUpdate() {
   }
 }
 
-void EnemyDetonatorOnDiedComponent::OnFixedUpdate() {
+void EnemyDetonatorOnDiedComponent::OnPhysicsStep() {
   Enemy* enemy = enemy_.Get();
   Core::IServiceLocator* services = Core::ServiceLocator::Instance();
   if (enemy == nullptr || services == nullptr) return;
@@ -84,17 +84,17 @@ void EnemyDetonatorOnDiedComponent::Explode() {
   Enemy* enemy = enemy_.Get();
   if (enemy == nullptr) return;
   const Engine::Vec3 p = enemy->Position();
-  if (Engine::ParticleSystem* particle = explosionParticle_.Get()) {
+  if (Engine::ParticleEmitter* particle = explosionParticle_.Get()) {
     DetachExplosionParticle();  // an explosion without a death first (none in play)
     if (!particle->Node()->IsChildOf(enemy->Node())) particle->Node()->SetPosition(p + explosionOffset_);
     particle->Play();
   }
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(p, radius_, layerMask_)) {
+  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(p, radius_, layerMask_)) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }
 }
 
-void EnemyDetonatorOnDiedComponent::OnValidate() {
+void EnemyDetonatorOnDiedComponent::OnCheckContent() {
   if (entity_) return;
   auto* found = GetComponentInChildren<Entities::Entity>(true);
   if (found == nullptr) return;

@@ -13,7 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/LayerSet.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 #include "game/gameplay/enemies/Enemy.h"
 #include "game/gameplay/entities/Entity.h"
 #include "game/gameplay/entities/IDamager.h"
@@ -33,7 +33,7 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
   float TimeToShowExplosion() const { return timeToShowExplosion_; }
   Entities::Entity* EntityReference() const { return entity_.Get(); }
 
-  void SetExplosionParticle(Engine::ParticleSystem* particle) { explosionParticle_ = particle; }
+  void SetExplosionParticle(Engine::ParticleEmitter* particle) { explosionParticle_ = particle; }
   void SetRadius(float radius) { radius_ = radius; }
   void SetDamage(float damage) { damage_ = damage; }
   void SetLayerMask(Engine::LayerSet mask) { layerMask_ = mask; }
@@ -41,9 +41,9 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
 
   void OnStart() override;
   void OnUpdate() override;
-  void OnFixedUpdate() override;
+  void OnPhysicsStep() override;
   // Fills `entity` from the node or its children when empty, and logs it.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   void EnemyOnDied();
@@ -51,7 +51,7 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
   void Explode();
   void DetachExplosionParticle();
 
-  Engine::Ref<Engine::ParticleSystem> explosionParticle_;
+  Engine::Ref<Engine::ParticleEmitter> explosionParticle_;
   float radius_ = 1.0f;
   Engine::Ref<Entities::Entity> entity_;
   float damage_ = 5.0f;

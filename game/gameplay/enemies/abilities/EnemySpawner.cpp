@@ -54,7 +54,7 @@ void EnemySpawner::SpawnEnemy() {
   Spawn.Raise(enemy);
 }
 
-void EnemySpawner::OnValidate() {
+void EnemySpawner::OnCheckContent() {
   for (Engine::SceneNode* ancestor = Node()->Parent(); ancestor != nullptr; ancestor = ancestor->Parent()) {
     if (ancestor->GetComponent<ChunksSystem::Chunk>() == nullptr) continue;
     chunkRoot_ = ancestor;

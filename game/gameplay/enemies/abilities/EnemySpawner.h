@@ -36,7 +36,7 @@ class EnemySpawner : public Engine::Component {
   void OnUpdate() override;
   // Finds the chunk among the ancestors: its node becomes chunkRoot and the Enemy on the
   // spawner's own node becomes enemyOwner.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   void SpawnEnemy();

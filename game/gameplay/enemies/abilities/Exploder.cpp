@@ -5,7 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Body.h"
 
 namespace Corvane::Gameplay::Enemies {
 
@@ -36,12 +36,12 @@ void Exploder::OnUpdate() {
 void Exploder::Explosion() {
   if (!centerExplosion_) throw Engine::NullReferenceError("The exploder has no centerExplosion");
   const Engine::Vec3 center = centerExplosion_->Position();
-  std::unordered_set<const Engine::Rigidbody*> pushed;
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(center, radius_, layerMask_)) {
-    Engine::Rigidbody* body = collider->AttachedRigidbody();
+  std::unordered_set<const Engine::Body*> pushed;
+  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(center, radius_, layerMask_)) {
+    Engine::Body* body = collider->AttachedBody();
     if (body == nullptr || !pushed.insert(body).second) continue;
-    body->SetIsKinematic(false);
-    body->AddExplosionForce(power_, center, radius_, upward_);
+    body->SetKinematic(false);
+    body->ApplyBlast(power_, center, radius_, upward_);
   }
 }
 

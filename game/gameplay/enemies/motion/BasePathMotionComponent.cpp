@@ -15,7 +15,7 @@ float BasePathMotionComponent::MaxSpeed() const {
   return pathTween_->Duration();
 }
 
-void BasePathMotionComponent::OnValidate() {
+void BasePathMotionComponent::OnCheckContent() {
   if (pathTween_) return;
   auto* found = GetComponentInChildren<Engine::PathTweenComponent>(true);
   if (found == nullptr) return;

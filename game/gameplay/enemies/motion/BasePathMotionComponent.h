@@ -20,7 +20,7 @@ class BasePathMotionComponent : public Engine::Component {
   void SetPathTween(Engine::PathTweenComponent* path) { pathTween_ = path; }
 
   // Fills pathTween from the node or its children when empty, and logs it.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  protected:
   Engine::Ref<Engine::PathTweenComponent> pathTween_;

@@ -15,7 +15,7 @@ void DirectMotionComponent::OnStart() {
   currentPosition_ = Node()->Position();
 }
 
-void DirectMotionComponent::OnFixedUpdate() {
+void DirectMotionComponent::OnPhysicsStep() {
   Engine::SceneNode* node = thisTransform_.Get();
   if (node == nullptr) return;
   currentPosition_ += forward_ * speed_ * Engine::Time::FixedDeltaTime();

@@ -21,7 +21,7 @@ class DirectMotionComponent : public EnemyMotionControllerBase {
   const Engine::Vec3& Forward() const { return forward_; }
 
   void OnStart() override;
-  void OnFixedUpdate() override;
+  void OnPhysicsStep() override;
 
  private:
   float speed_ = 0.5f;

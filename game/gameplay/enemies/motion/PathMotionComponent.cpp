@@ -31,14 +31,14 @@ void PathMotionComponent::EnemyOnDied() {
   if (Engine::PathTweenComponent* path = pathTween_.Get()) path->Kill();
 }
 
-void PathMotionComponent::OnValidate() {
+void PathMotionComponent::OnCheckContent() {
   if (!enemy_) {
     if (Enemy* found = GetComponentInChildren<Enemy>(true)) {
       enemy_ = found;
       ReferenceLog::Filled(ReferenceLog::SET_FORMAT, "PathMotionComponent", Node());
     }
   }
-  BasePathMotionComponent::OnValidate();
+  BasePathMotionComponent::OnCheckContent();
 }
 
 }  // namespace Corvane::Gameplay::Enemies

@@ -18,7 +18,7 @@ class PathMotionComponent : public BasePathMotionComponent {
 
   void OnCreate() override;
   // Fills `enemy` from the node or its children when empty (and logs it), then the path.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  private:
   void EnemyOnChangeStateIsActive(bool isActive);

@@ -30,7 +30,7 @@ void WaitPathMotionComponent::StartPath() {
   Engine::PathTweenComponent* path = pathTween_.Get();
   if (path == nullptr) throw Engine::NullReferenceError("The waiting path has no pathTween");
   Engine::Ref<WaitPathMotionComponent> self(this);
-  path->GetTween().SetOnUpdate([self] {
+  path->GetTween().WhenUpdated([self] {
     WaitPathMotionComponent* motion = self.Get();
     if (motion == nullptr) return;
     Engine::SceneNode* node = motion->thisTransform_.Get();

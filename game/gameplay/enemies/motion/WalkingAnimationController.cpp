@@ -2,7 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 
 namespace Corvane::Gameplay::Enemies {
 
@@ -25,7 +25,7 @@ void WalkingAnimationController::OnUpdate() {
   if (dt <= 0.0f) return;
   const float maxSpeed = motionComponent_->MaxSpeed();
   const Engine::Vec3 v = (p - lastPos_) / dt / maxSpeed;
-  const float f = Engine::Mathf::Clamp01(animationSpeedLerpFactor_);
+  const float f = Engine::Scalar::ClampUnit(animationSpeedLerpFactor_);
   lastSpeed_ = v + (lastSpeed_ - v) * f;
   if (Engine::Animator* animator = animator_.Get()) {
     animator->SetFloat(SPEED_X, lastSpeed_.x);

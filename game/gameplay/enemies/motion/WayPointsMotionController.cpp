@@ -23,7 +23,7 @@ void WayPointsMotionController::StartMotion() {
   }
   t_ = Engine::TweenManager::For(*GetWorld())
            .Path(Node(), std::move(points), allPathDuration_)
-           .SetLoops(-1, Engine::LoopType::Restart);
+           .Repeat(-1, Engine::RepeatMode::Restart);
 }
 
 void WayPointsMotionController::OnDisable() { t_.Kill(); }

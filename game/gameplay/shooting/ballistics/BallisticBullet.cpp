@@ -69,7 +69,7 @@ void BallisticBullet::Setup(const Engine::Vec3& launchPoint, float speed, float 
   }
 }
 
-void BallisticBullet::OnFixedUpdate() {
+void BallisticBullet::OnPhysicsStep() {
   if (!isSetup_) return;
   const float dt = Engine::Time::DeltaTime();
   const float tau = (dt + Speed() * dt) * bulletConfig_->SimulationCoefficient();
@@ -93,7 +93,7 @@ void BallisticBullet::Explode(const Engine::Vec3& p) {
   if (Engine::SceneNode* bomb = sphereBomb_.Get()) bomb->SetActive(false);
   if (BulletViewComponent* view = ViewComponent()) view->PlayHit(endPosition_ + Engine::Vec3(0.0f, 0.2f, 0.0f));
   StartRoutine(BlastVisual());
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(p, radiusPhysics_, maskDamage_)) {
+  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(p, radiusPhysics_, maskDamage_)) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }
 }

@@ -41,9 +41,9 @@ class BallisticBullet : public Bullet {
   const Engine::Vec3& StartingVelocity() const { return startingVelocity_; }
   bool IsSetup() const { return isSetup_; }
 
-  void OnFixedUpdate() override;
+  void OnPhysicsStep() override;
   void OnDisable() override;
-  void OnTriggerEnter(Engine::Collider*) override {}
+  void OnOverlapBegin(Engine::Collider*) override {}
 
  private:
   void Explode(const Engine::Vec3& p);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshView.h"
 #include "engine/tween/TweenManager.h"
 #include "game/gameplay/shooting/bullets/BulletsManager.h"
 
@@ -31,7 +31,7 @@ void BallisticView::Update(const Engine::Vec3& position) {
   isDoTransform_ = true;
   Engine::SceneNode* circle = selectRoundDamage_.Get();
   if (circle == nullptr) return;
-  auto* renderer = circle->GetComponentInChildren<Engine::MeshRenderer>(true);
+  auto* renderer = circle->GetComponentInChildren<Engine::MeshView>(true);
   if (renderer == nullptr) return;
   const Engine::Rgba color = renderer->GetColor("_Color");
   fadeSelectRoundDamageTween_ = Engine::TweenManager::For(*circle->GetWorld())

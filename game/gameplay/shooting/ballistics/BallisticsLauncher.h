@@ -14,7 +14,7 @@ class BallisticsLauncher : public Abstract::BaseLauncherOnlyPrefab {
 
  public:
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
-  void OnValidate() override {}
+  void OnCheckContent() override {}
 
   void SetBlast(float radiusDamage, float radiusPhysics, Engine::LayerSet maskForDamage) {
     radiusDamage_ = radiusDamage;

@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/gameplay/entities/Entity.h"
@@ -29,7 +29,7 @@ void AutoFollowTargetBullet::Setup(float speed, float damage, const Engine::Vec3
   localDirection_ = direction;
 }
 
-void AutoFollowTargetBullet::OnFixedUpdate() {
+void AutoFollowTargetBullet::OnPhysicsStep() {
   if (searchingTime_ < delayBeforeSearchTarget_) {
     searchingTime_ += Engine::Time::DeltaTime();
     FlyStraight();
@@ -54,7 +54,7 @@ void AutoFollowTargetBullet::OnFixedUpdate() {
 
 void AutoFollowTargetBullet::SearchTarget() {
   const Engine::Vec3 position = Node()->Position();
-  auto colliders = Engine::PhysicsWorld::Of(*GetWorld()).OverlapSphere(position, radiusToCast_, entityTargetLayer_);
+  auto colliders = Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(position, radiusToCast_, entityTargetLayer_);
   float nearest = std::numeric_limits<float>::infinity();
   for (Engine::Collider* collider : colliders) {
     auto* entity = collider->Node()->GetComponent<Entities::Entity>();
@@ -72,14 +72,14 @@ void AutoFollowTargetBullet::HomingStep(const Engine::SceneNode& target) {
   const Engine::Vec3 targetPosition = target.Position();
   const Engine::Vec3 q{targetPosition.x, p.y, targetPosition.z};
   const Engine::Vec3 look = q - p;
-  const Engine::Quat l = look.SqrLength() > 0.0f ? Engine::Quat::LookRotation(look) : Engine::Quat::Identity();
+  const Engine::Quat l = look.SqrLength() > 0.0f ? Engine::Quat::Facing(look) : Engine::Quat::Identity();
   const float dt = Engine::Time::DeltaTime();
   if (look.Length() < DISTANCE_TO_DISABLE_LERP_ROTATION) {
     Node()->SetPositionAndRotation(q, l);
     lastRotation_ = l;
     return;
   }
-  const Engine::Quat r = Engine::Quat::Lerp(Node()->Rotation(), l, Engine::Mathf::Clamp01(rotationSpeed_ * dt));
+  const Engine::Quat r = Engine::Quat::Lerp(Node()->Rotation(), l, Engine::Scalar::ClampUnit(rotationSpeed_ * dt));
   Node()->SetPositionAndRotation(p + r * Engine::Vec3::Forward() * Speed() * dt, r);
   lastRotation_ = r;
 }

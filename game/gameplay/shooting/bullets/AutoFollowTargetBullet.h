@@ -23,7 +23,7 @@ class AutoFollowTargetBullet : public Bullet {
   Engine::SceneNode* Target() const { return target_.Get(); }
   bool IsFindTarget() const { return isFindTarget_; }
 
-  void OnFixedUpdate() override;
+  void OnPhysicsStep() override;
   void OnDisable() override;
 
  protected:

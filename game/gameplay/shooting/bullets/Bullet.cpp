@@ -30,13 +30,13 @@ void Bullet::Deactivate() {
 
 void Bullet::FlyStraight() { Node()->Translate(Direction() * speed_ * Engine::Time::DeltaTime()); }
 
-void Bullet::OnFixedUpdate() { FlyStraight(); }
+void Bullet::OnPhysicsStep() { FlyStraight(); }
 
 void Bullet::OnDisable() {
   if (viewComponent_) viewComponent_->DisableTrail();
 }
 
-void Bullet::OnTriggerEnter(Engine::Collider* other) {
+void Bullet::OnOverlapBegin(Engine::Collider* other) {
   auto* entity = other->Node()->GetComponent<Entities::Entity>();
   if (entity == nullptr) return;
   if (entity->Node()->Layer() == currentMask_) return;

@@ -33,9 +33,9 @@ class Bullet : public Engine::Component, public Entities::IDamager {
 
   Engine::Event<Bullet*> Deactivated;
 
-  void OnFixedUpdate() override;
+  void OnPhysicsStep() override;
   void OnDisable() override;
-  void OnTriggerEnter(Engine::Collider* other) override;
+  void OnOverlapBegin(Engine::Collider* other) override;
 
  protected:
   float Speed() const { return speed_; }

@@ -4,7 +4,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/Trail.h"
 #include "game/gameplay/shooting/bullets/BulletsManager.h"
 #include "game/ui/indicators/NodeCopier.h"
 
@@ -17,13 +17,13 @@ ENGINE_REFLECT(BulletViewComponent) {
 
 template <class F>
 void BulletViewComponent::ForEachTrail(F&& f) {
-  for (Engine::TrailRenderer* trail : trailParticle_->Node()->GetComponentsInChildren<Engine::TrailRenderer>(true)) f(*trail);
+  for (Engine::Trail* trail : trailParticle_->Node()->GetComponentsInChildren<Engine::Trail>(true)) f(*trail);
 }
 
 void BulletViewComponent::OnEnable() {
   if (!trailParticle_ || trailParticle_->Node() == nullptr) return;
   // A pooled bullet's trail must outlive every flight: never let it destroy its node.
-  ForEachTrail([](Engine::TrailRenderer& trail) { trail.autodestruct = false; });
+  ForEachTrail([](Engine::Trail& trail) { trail.autodestruct = false; });
   // A trail that does not restart by itself on enabling still holds the particles of the
   // previous flight, waiting where that flight ended: drop them, or a reused bullet would show
   // them again far from where it is fired.
@@ -33,7 +33,7 @@ void BulletViewComponent::OnEnable() {
 
 void BulletViewComponent::DisableTrail() {
   if (!trailParticle_ || trailParticle_->Node() == nullptr) return;
-  ForEachTrail([](Engine::TrailRenderer& trail) { trail.Clear(); });
+  ForEachTrail([](Engine::Trail& trail) { trail.Clear(); });
   trailParticle_->Stop();
 }
 
@@ -49,7 +49,7 @@ void BulletViewComponent::PlayHit(const Engine::Vec3& position) {
   Engine::SceneNode* copy =
       UI::NodeCopier::Copy(*hitParticle_->Node(), manager->ParticleRoot(), position, hitParticle_->Node()->Rotation());
   copy->SetActive(true);
-  Utils::EngineExtensions::PlayAndDestroy(copy->GetComponent<Engine::ParticleSystem>());
+  Utils::EngineExtensions::PlayAndDestroy(copy->GetComponent<Engine::ParticleEmitter>());
 }
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleEmitter.h"
 
 namespace Corvane::Gameplay::Shooting::Bullets {
 
@@ -14,10 +14,10 @@ class BulletViewComponent : public Engine::Component {
   ENGINE_REFLECTED(BulletViewComponent);
 
  public:
-  Engine::ParticleSystem* TrailParticle() const { return trailParticle_.Get(); }
-  void SetTrailParticle(Engine::ParticleSystem* particles) { trailParticle_ = particles; }
-  Engine::ParticleSystem* HitParticle() const { return hitParticle_.Get(); }
-  void SetHitParticle(Engine::ParticleSystem* particles) { hitParticle_ = particles; }
+  Engine::ParticleEmitter* TrailParticle() const { return trailParticle_.Get(); }
+  void SetTrailParticle(Engine::ParticleEmitter* particles) { trailParticle_ = particles; }
+  Engine::ParticleEmitter* HitParticle() const { return hitParticle_.Get(); }
+  void SetHitParticle(Engine::ParticleEmitter* particles) { hitParticle_ = particles; }
 
   // Clears the trail's ribbons and stops its particles.
   void DisableTrail();
@@ -32,8 +32,8 @@ class BulletViewComponent : public Engine::Component {
   template <class F>
   void ForEachTrail(F&& f);
 
-  Engine::Ref<Engine::ParticleSystem> trailParticle_;
-  Engine::Ref<Engine::ParticleSystem> hitParticle_;
+  Engine::Ref<Engine::ParticleEmitter> trailParticle_;
+  Engine::Ref<Engine::ParticleEmitter> hitParticle_;
 };
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

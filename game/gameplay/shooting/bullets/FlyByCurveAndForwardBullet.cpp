@@ -25,7 +25,7 @@ void FlyByCurveAndForwardBullet::Setup(float speed, float damage, const Engine::
   Node()->SetPosition(startPosition);
 }
 
-void FlyByCurveAndForwardBullet::OnFixedUpdate() {
+void FlyByCurveAndForwardBullet::OnPhysicsStep() {
   if (currentTime_ >= curveFlyTime_) {
     FlyStraight();
     return;

@@ -22,7 +22,7 @@ class FlyByCurveAndForwardBullet : public Bullet {
   float CurveFlyTime() const { return curveFlyTime_; }
   const Engine::Vec3& StartPosition() const { return startPosition_; }
 
-  void OnFixedUpdate() override;
+  void OnPhysicsStep() override;
   void OnDisable() override;
 
  private:

@@ -118,7 +118,7 @@ void BaseShootController::LogReferenceMissing(const char* name) const {
       Engine::Format(REFERENCE_MISSING_FORMAT, name, Utils::EngineExtensions::GetPathToGO(Node()), WallClockStamp()));
 }
 
-void BaseShootController::OnValidate() {
+void BaseShootController::OnCheckContent() {
   auto* found = GetComponentInChildren<Entities::Entity>(true);
   if (found == nullptr || entity_) return;
   entity_ = found;

@@ -48,7 +48,7 @@ class BaseShootController : public Engine::Component {
   void OnCreate() override;
   void OnUpdate() override { HandleShooting(); }
   // Fills an empty `entity` with the first one on this node or below.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  protected:
   void LocalSetup(Launchers::Abstract::BaseLauncher* launcher, float rechargingTime, float shotsInterval,

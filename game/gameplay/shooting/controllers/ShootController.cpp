@@ -31,7 +31,7 @@ void ShootController::OnShot() {
   if (IAttackAnimation* enemy = Enemy()) enemy->PlayAttack();
 }
 
-void ShootController::OnValidate() {
+void ShootController::OnCheckContent() {
   auto* found = GetComponentInChildren<Launchers::Abstract::BaseLauncher>(true);
   if (found == nullptr) {
     LogReferenceMissing("launcher");
@@ -40,7 +40,7 @@ void ShootController::OnValidate() {
     isObjDirty_ = true;
     LogReferenceSet("launcher");
   }
-  BaseShootController::OnValidate();
+  BaseShootController::OnCheckContent();
 }
 
 }  // namespace Corvane::Gameplay::Components

@@ -25,7 +25,7 @@ class ShootController : public BaseShootController {
   void OnCreate() override;
   // Fills an empty `launcher` with the first one on this node or below (logging when there is
   // none), then runs the base check.
-  void OnValidate() override;
+  void OnCheckContent() override;
 
  protected:
   void OnBurst() override;

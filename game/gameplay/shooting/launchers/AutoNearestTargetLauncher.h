@@ -10,7 +10,7 @@ class AutoNearestTargetLauncher : public Abstract::BaseLauncherWithSetting<Setti
 
  public:
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
-  void OnValidate() override {}
+  void OnCheckContent() override {}
 
 };
 

@@ -11,7 +11,7 @@ class ForwardByCurveLauncher : public Abstract::BaseLauncherWithSetting<Settings
 
  public:
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
-  void OnValidate() override {}
+  void OnCheckContent() override {}
   // Sideways offset and starting turn of bullet i of n. A single bullet flies straight ahead
   // with no offset and no turn.
   static float Offset(int n, float splitDistance, int i);

@@ -18,7 +18,7 @@ void RoundBurstLauncher::DoShot(uint32_t, uint32_t, float shotDamageMultiplier, 
   for (int i = 0; i < barrelCount_; ++i) {
     const Engine::Vec3 direction = Direction();
     const float angle = 360.0f / static_cast<float>(barrelCount_) * static_cast<float>(i) + offsetAngle_;
-    const Engine::Vec3 d = Engine::Quat::LookRotation(direction) * Engine::Quat::Euler(up * angle) * direction;
+    const Engine::Vec3 d = Engine::Quat::Facing(direction) * Engine::Quat::Euler(up * angle) * direction;
     GetBulletInstance<Bullet>(d)->Setup(speed, damage, d);
   }
 }

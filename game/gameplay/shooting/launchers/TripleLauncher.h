@@ -13,7 +13,7 @@ class TripleLauncher : public Abstract::BaseLauncherOnlyPrefab {
   static const int BarrelCount;
   float SteepAngleBetweenBullet() const { return steepAngleBetweenBullet_; }
   void SetSteepAngleBetweenBullet(float angle) { steepAngleBetweenBullet_ = angle; }
-  void OnValidate() override {}
+  void OnCheckContent() override {}
  private:
   float steepAngleBetweenBullet_ = 15.0f;
 };

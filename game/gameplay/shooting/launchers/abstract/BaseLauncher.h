@@ -86,7 +86,7 @@ TBullet* BaseLauncher::GetBulletInstance(const Engine::Vec3& direction) {
   Engine::SceneNode* spawn = launchPivot_ ? launchPivot_.Get() : thisTransform_.Get();
   if (spawn == nullptr) throw Engine::NullReferenceError("The launcher has no node to fire from");
   const Engine::Vec3 position = spawn->Position();
-  const Engine::Quat rotation = Engine::Quat::FromToRotation(Engine::Vec3::Forward(), direction);
+  const Engine::Quat rotation = Engine::Quat::RotationBetween(Engine::Vec3::Forward(), direction);
 
   // Bullets destroyed behind the pool's back (the level's bullets root cleared) are dropped.
   while (!inactiveBullets_.empty() && !inactiveBullets_.front()) inactiveBullets_.pop_front();

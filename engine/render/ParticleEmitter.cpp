@@ -1,0 +1,308 @@
+#include "engine/render/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Errors.h"
+#include "engine/core/SceneNode.h"
+#include "engine/core/World.h"
+#include "engine/math/Scalar.h"
+
+namespace Engine {
+
+namespace {
+
+// A cycle shorter than this is treated as this long, so a zero duration cannot spin the loop.
+constexpr double MIN_DURATION = 1e-3;
+// Cycles one step may run through; beyond that a huge frame simply drops emission.
+constexpr int MAX_CYCLES_PER_STEP = 1000;
+// Float noise in accumulated time must not lose a particle that is due.
+constexpr double EMIT_EPSILON = 1e-6;
+
+Vec3 RandomUnitVector(Random& random) {
+  float z = random.Range(-1.0f, 1.0f);
+  float phi = random.Range(0.0f, 2.0f * Scalar::PI);
+  float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(phi), r * std::sin(phi), z};
+}
+
+}  // namespace
+
+ParticleEmitter::~ParticleEmitter() {
+  if (registration_.system != nullptr) registration_.system->Remove(this);
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void ParticleEmitter::OnEnable() {
+  RenderSystem::For(*GetWorld()).Add(this);
+  lastEmitterPosition_ = Node()->Position();
+  if (main.playOnCreate) {
+    StopSelf(ParticleStopBehavior::StopEmittingAndClear);
+    PlaySelf();
+  }
+}
+
+void ParticleEmitter::OnDisable() {
+  if (registration_.system != nullptr) registration_.system->Remove(this);
+}
+
+void ParticleEmitter::OnCheckContent() {
+  if (!(main.duration > 0.0f)) throw ArgumentOutOfRangeError("main.duration", "A particle system's duration must be greater than 0.");
+  if (main.startLifetime.min < 0.0f || main.startLifetime.max < 0.0f)
+    throw ArgumentOutOfRangeError("main.startLifetime", "A particle's lifetime cannot be negative.");
+  if (main.startSize.min < 0.0f || main.startSize.max < 0.0f)
+    throw ArgumentOutOfRangeError("main.startSize", "A particle's size cannot be negative.");
+  if (main.maxParticles < 0) throw ArgumentOutOfRangeError("main.maxParticles", "The particle limit cannot be negative.");
+  if (emission.rateOverTime < 0.0f) throw ArgumentOutOfRangeError("emission.rateOverTime", "An emission rate cannot be negative.");
+  if (emission.rateOverDistance < 0.0f)
+    throw ArgumentOutOfRangeError("emission.rateOverDistance", "An emission rate cannot be negative.");
+  for (const ParticleBurst& burst : emission.bursts) {
+    if (burst.count < 0) throw ArgumentOutOfRangeError("emission.bursts", "A burst cannot emit a negative count.");
+    if (burst.time < 0.0f || burst.time > main.duration)
+      throw ArgumentOutOfRangeError("emission.bursts", "A burst's time must lie within the system's duration.");
+  }
+  if (shape.radius < 0.0f) throw ArgumentOutOfRangeError("shape.radius", "A shape's radius cannot be negative.");
+  if (shape.angle < 0.0f || shape.angle > 90.0f)
+    throw ArgumentOutOfRangeError("shape.angle", "A cone's angle must be between 0 and 90 degrees.");
+  if (shape.boxSize.x < 0.0f || shape.boxSize.y < 0.0f || shape.boxSize.z < 0.0f)
+    throw ArgumentOutOfRangeError("shape.boxSize", "A box shape's size cannot be negative.");
+}
+
+// --- playing -----------------------------------------------------------------------------------
+
+template <class F>
+void ParticleEmitter::ForEachInTree(bool withChildren, F&& f) {
+  f(*this);
+  if (!withChildren) return;
+  for (SceneNode* child : Node()->Children())
+    for (ParticleEmitter* ps : child->GetComponentsInChildren<ParticleEmitter>()) f(*ps);
+}
+
+void ParticleEmitter::Play(bool withChildren) {
+  ForEachInTree(withChildren, [](ParticleEmitter& ps) { ps.PlaySelf(); });
+}
+
+void ParticleEmitter::Stop(bool withChildren, ParticleStopBehavior behavior) {
+  ForEachInTree(withChildren, [behavior](ParticleEmitter& ps) { ps.StopSelf(behavior); });
+}
+
+void ParticleEmitter::Clear(bool withChildren) {
+  ForEachInTree(withChildren, [](ParticleEmitter& ps) { ps.particles_.clear(); });
+}
+
+void ParticleEmitter::PlaySelf() {
+  if (emitting_) return;
+  playing_ = emitting_ = stopArmed_ = true;
+  cycleTime_ = 0.0;
+  rateAccumulator_ = 0.0;
+  distanceAccumulator_ = 0.0;
+  burstFired_.assign(emission.bursts.size(), false);
+  lastEmitterPosition_ = Node()->Position();
+}
+
+void ParticleEmitter::StopSelf(ParticleStopBehavior behavior) {
+  emitting_ = false;
+  playing_ = false;
+  if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+}
+
+bool ParticleEmitter::IsAlive(bool withChildren) const {
+  if (emitting_ || !particles_.empty()) return true;
+  if (!withChildren) return false;
+  for (SceneNode* child : Node()->Children())
+    for (ParticleEmitter* ps : child->GetComponentsInChildren<ParticleEmitter>())
+      if (ps->IsAlive(false)) return true;
+  return false;
+}
+
+void ParticleEmitter::FinishIfDone() {
+  if (!StopActionDue() || IsAlive(true)) return;
+  stopArmed_ = false;
+  playing_ = false;
+  Ref<ParticleEmitter> self(this);
+  // Handlers are game code: a throw is logged like any hook's and the stop action still runs.
+  GetWorld()->SafeCall(this, "Stopped", [this] { Stopped.Raise(); });
+  // A handler may have destroyed the system or played it again (which cancels the action).
+  if (!self || IsDestroyed() || Node()->IsDestroyQueued() || emitting_) return;
+  switch (main.stopAction) {
+    case ParticleStopAction::None: break;
+    case ParticleStopAction::Disable: Node()->SetActive(false); break;
+    case ParticleStopAction::Destroy: GetWorld()->Destroy(Node()); break;
+  }
+}
+
+Mat4 ParticleEmitter::SimulationToWorld() const {
+  return main.simulationSpace == ParticleSimulationSpace::Local ? Node()->LocalToWorld() : Mat4::Identity();
+}
+
+// --- simulation --------------------------------------------------------------------------------
+
+void ParticleEmitter::Simulate(float dt) {
+  if (!(dt > 0.0f)) return;
+  SceneNode* node = Node();
+  Vec3 emitterNow = node->Position();
+  looksStale_ = !particles_.empty();
+
+  gravityStep_ = GRAVITY * main.gravityModifier;
+  if (main.simulationSpace == ParticleSimulationSpace::Local && main.gravityModifier != 0.0f)
+    gravityStep_ = node->WorldToLocal().TransformVector(gravityStep_);
+
+  for (size_t i = 0; i < particles_.size();) {
+    Particle& p = particles_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = particles_.back();
+      particles_.pop_back();
+      continue;
+    }
+    p.velocity += gravityStep_ * dt;
+    p.position += p.velocity * dt;
+    ++i;
+  }
+
+  if (emitting_) {
+    EmitOverDistance(dt, emitterNow);
+    EmitOverTime(dt, emitterNow);
+  }
+  lastEmitterPosition_ = emitterNow;
+  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
+  const double duration = std::max(static_cast<double>(main.duration), MIN_DURATION);
+  const double rate = emission.enabled ? emission.rateOverTime : 0.0;
+  if (burstFired_.size() != emission.bursts.size()) burstFired_.assign(emission.bursts.size(), false);
+
+  // Walk the step cycle by cycle: a looping system may wrap within one frame, and its bursts
+  // and rate must see both ends. Each particle gets the age it has at the end of the step.
+  double remaining = dt;
+  for (int cycles = 0; remaining > 0.0 && emitting_ && cycles < MAX_CYCLES_PER_STEP; ++cycles) {
+    double segment = std::clamp(duration - cycleTime_, 0.0, remaining);
+    if (rate > 0.0) {
+      double before = rateAccumulator_;
+      rateAccumulator_ += rate * segment;
+      int due = static_cast<int>(std::floor(rateAccumulator_ + EMIT_EPSILON));
+      rateAccumulator_ -= due;
+      int room = std::max(0, main.maxParticles - ParticleCount());
+      for (int k = 1; k <= std::min(due, room); ++k) {
+        double at = std::clamp((k - before) / rate, 0.0, segment);
+        EmitOne(static_cast<float>(remaining - at), static_cast<float>(1.0 - (remaining - at) / dt), emitterNow);
+      }
+    }
+    if (emission.enabled) {
+      for (size_t b = 0; b < emission.bursts.size(); ++b) {
+        const ParticleBurst& burst = emission.bursts[b];
+        if (burstFired_[b] || burst.time > cycleTime_ + segment + EMIT_EPSILON) continue;
+        burstFired_[b] = true;
+        double at = std::clamp(burst.time - cycleTime_, 0.0, segment);
+        float age = static_cast<float>(remaining - at);
+        for (int c = 0; c < burst.count && ParticleCount() < main.maxParticles; ++c)
+          EmitOne(age, 1.0f - age / dt, emitterNow);
+      }
+    }
+    cycleTime_ += segment;
+    remaining -= segment;
+    if (cycleTime_ >= duration - EMIT_EPSILON) {
+      if (main.looping) {
+        cycleTime_ = 0.0;
+        std::fill(burstFired_.begin(), burstFired_.end(), false);
+      } else {
+        cycleTime_ = duration;
+        emitting_ = false;
+      }
+    }
+  }
+}
+
+void ParticleEmitter::EmitOverDistance(float dt, const Vec3& emitterNow) {
+  if (!emission.enabled || !(emission.rateOverDistance > 0.0f)) return;
+  double distance = Vec3::Distance(lastEmitterPosition_, emitterNow);
+  if (distance <= 0.0) return;
+  double perStep = distance * emission.rateOverDistance;
+  double before = distanceAccumulator_;
+  distanceAccumulator_ += perStep;
+  int due = static_cast<int>(std::floor(distanceAccumulator_ + EMIT_EPSILON));
+  distanceAccumulator_ -= due;
+  int room = std::max(0, main.maxParticles - ParticleCount());
+  for (int k = 1; k <= std::min(due, room); ++k) {
+    float along = static_cast<float>(std::clamp((k - before) / perStep, 0.0, 1.0));
+    EmitOne(dt * (1.0f - along), along, emitterNow);
+  }
+}
+
+void ParticleEmitter::Emit(int count) {
+  Vec3 emitterNow = Node()->Position();
+  for (int i = 0; i < count; ++i) EmitOne(0.0f, 1.0f, emitterNow);
+}
+
+void ParticleEmitter::EmitOne(float age, float along, const Vec3& emitterNow) {
+  if (ParticleCount() >= main.maxParticles) return;
+  Random& random = Random::Global();
+  Vec3 position, direction;
+  SampleShape(position, direction);
+  Particle p;
+  p.lifetime = std::max(0.0f, main.startLifetime.Pick(random));
+  float speed = main.startSpeed.Pick(random);
+  p.startSize = main.startSize.Pick(random);
+  p.startColor = main.startColor;
+  if (main.simulationSpace == ParticleSimulationSpace::World) {
+    // Spread over the path the node took this step, so a fast emitter leaves an even stream.
+    SceneNode* node = Node();
+    Vec3 origin = Vec3::LerpUnbounded(lastEmitterPosition_, emitterNow, along);
+    p.position = origin + node->TransformVector(position);
+    p.velocity = node->TransformDirection(direction) * speed;
+  } else {
+    p.position = position;
+    p.velocity = direction * speed;
+  }
+  p.age = std::max(0.0f, age);
+  if (p.age >= p.lifetime) return;
+  p.velocity += gravityStep_ * p.age;
+  p.position += p.velocity * p.age;
+  Evaluate(p);
+  particles_.push_back(p);
+}
+
+void ParticleEmitter::SampleShape(Vec3& position, Vec3& direction) {
+  position = Vec3::Zero();
+  direction = Vec3::Forward();
+  if (!shape.enabled) return;
+  Random& random = Random::Global();
+  switch (shape.shapeType) {
+    case ParticleShapeType::Sphere:
+      direction = RandomUnitVector(random);
+      position = direction * (shape.radius * std::cbrt(random.Value()));
+      break;
+    case ParticleShapeType::Cone: {
+      // Uniform over the base disc; the farther out, the wider the heading, up to `angle`.
+      float r = std::sqrt(random.Value());
+      float a = random.Range(0.0f, 2.0f * Scalar::PI);
+      float sa = std::sin(a), ca = std::cos(a);
+      float theta = Scalar::Clamp(shape.angle, 0.0f, 90.0f) * Scalar::DEG2RAD * r;
+      position = {sa * r * shape.radius, ca * r * shape.radius, 0.0f};
+      direction = {sa * std::sin(theta), ca * std::sin(theta), std::cos(theta)};
+      break;
+    }
+    case ParticleShapeType::Box:
+      position = {(random.Value() - 0.5f) * shape.boxSize.x, (random.Value() - 0.5f) * shape.boxSize.y,
+                  (random.Value() - 0.5f) * shape.boxSize.z};
+      break;
+  }
+}
+
+const std::vector<Particle>& ParticleEmitter::Particles() const {
+  if (looksStale_) {
+    for (Particle& p : particles_) Evaluate(p);
+    looksStale_ = false;
+  }
+  return particles_;
+}
+
+void ParticleEmitter::Evaluate(Particle& p) const {
+  float t = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
+  p.size = sizeOverLifetime.enabled ? p.startSize * sizeOverLifetime.size.Evaluate(t) : p.startSize;
+  p.color = colorOverLifetime.enabled ? p.startColor * colorOverLifetime.color.Evaluate(t) : p.startColor;
+}
+
+}  // namespace Engine

@@ -1,0 +1,205 @@
+#pragma once
+// ParticleEmitter: sparks, smoke, hit flashes and bullet trails. The settings come in modules, as
+// effect authors know them (main, emission, shape, colour and size over lifetime, renderer); the
+// simulation runs in the render phase of each frame on game time, drawing from the engine's
+// random generator, so a seeded run replays the same particles.
+//
+// Playing: Play starts a cycle of `duration` seconds during which the system emits; a looping
+// system starts the next cycle at once, a one-shot stops emitting at the end of its cycle. The
+// system keeps playing until it has stopped emitting and its last particle has died; then it
+// runs its stop action (nothing, deactivate its node, or destroy its node). Play, Stop and Clear
+// reach the particle systems of the child nodes too unless told otherwise.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Gradient.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+
+namespace Engine {
+
+// A value picked per particle, uniformly between min and max (a constant when they are equal).
+struct ParticleRange {
+  float min = 0.0f;
+  float max = 0.0f;
+  constexpr ParticleRange() = default;
+  constexpr ParticleRange(float value) : min(value), max(value) {}  // NOLINT: a constant reads as a number
+  constexpr ParticleRange(float min_, float max_) : min(min_), max(max_) {}
+  float Pick(Random& random) const { return min == max ? min : random.Range(min, max); }
+  constexpr bool operator==(const ParticleRange&) const = default;
+};
+
+enum class ParticleSimulationSpace {
+  Local,  // particles move with the node (a glow stuck to a bullet)
+  World,  // particles stay where they were emitted (smoke left behind)
+};
+
+enum class ParticleStopAction { None, Disable, Destroy };
+
+enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+
+struct ParticleMainModule {
+  float duration = 5.0f;  // seconds of one cycle
+  bool looping = true;
+  ParticleRange startLifetime{5.0f};
+  ParticleRange startSpeed{5.0f};
+  ParticleRange startSize{1.0f};
+  Rgba startColor = Rgba::White();
+  float gravityModifier = 0.0f;  // times the world's gravity
+  int maxParticles = 1000;
+  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+  bool playOnCreate = true;  // play (from the start) whenever the system is enabled
+  ParticleStopAction stopAction = ParticleStopAction::None;
+};
+
+struct ParticleBurst {
+  float time = 0.0f;  // seconds into the cycle
+  int count = 30;
+  constexpr bool operator==(const ParticleBurst&) const = default;
+};
+
+struct ParticleEmissionModule {
+  bool enabled = true;
+  float rateOverTime = 10.0f;     // particles a second
+  float rateOverDistance = 0.0f;  // particles a world unit the node travels
+  std::vector<ParticleBurst> bursts;
+};
+
+enum class ParticleShapeType {
+  Sphere,  // from inside a ball, outwards
+  Cone,    // from a disc of `radius`, spreading up to `angle` from the node's forward axis
+  Box,     // from inside a box of `boxSize`, along the node's forward axis
+};
+
+struct ParticleShapeModule {
+  bool enabled = true;  // off: every particle starts at the node, moving forward
+  ParticleShapeType shapeType = ParticleShapeType::Cone;
+  float radius = 1.0f;
+  float angle = 25.0f;  // degrees, 0..90
+  Vec3 boxSize = Vec3::One();
+};
+
+// Multipliers of the start colour and size over a particle's life (0 born .. 1 dying).
+struct ParticleColorOverLifetimeModule {
+  bool enabled = false;
+  Gradient color;
+};
+
+struct ParticleSizeOverLifetimeModule {
+  bool enabled = false;
+  Curve size = Curve::Constant(0.0f, 1.0f, 1.0f);
+};
+
+enum class ParticleRenderMode {
+  Billboard,  // camera-facing squares of the particle's size
+  Mesh,       // the mesh, scaled by the particle's size
+};
+
+struct ParticleRendererModule {
+  ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+  std::shared_ptr<Material> material;
+  std::shared_ptr<const Mesh> mesh;
+};
+
+struct Particle {
+  Vec3 position;  // in simulation space (see SimulationToWorld)
+  Vec3 velocity;
+  float age = 0.0f;
+  float lifetime = 1.0f;
+  float startSize = 1.0f;
+  float size = 1.0f;  // now, after size over lifetime
+  Rgba startColor;
+  Rgba color;         // now, after colour over lifetime
+};
+
+class ParticleEmitter : public Component {
+ public:
+  static constexpr Vec3 GRAVITY{0.0f, -9.81f, 0.0f};
+
+  ~ParticleEmitter() override;
+
+  ParticleMainModule main;
+  ParticleEmissionModule emission;
+  ParticleShapeModule shape;
+  ParticleColorOverLifetimeModule colorOverLifetime;
+  ParticleSizeOverLifetimeModule sizeOverLifetime;
+  ParticleRendererModule renderer;
+
+  // Raised once per play when the system has stopped and its last particle (and those of its
+  // child systems) has died, just before the stop action. Playing again from a handler cancels
+  // the stop action.
+  Event<> Stopped;
+
+  // Starts a new cycle unless already emitting; particles still alive are kept.
+  void Play(bool withChildren = true);
+  // Stops emitting; the particles alive finish their lives unless cleared.
+  void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+  // Removes every particle.
+  void Clear(bool withChildren = true);
+  // Emits `count` particles at once, playing or not.
+  void Emit(int count);
+  // Advances the system by `dt` seconds (the render phase does this every frame).
+  void Simulate(float dt);
+
+  bool IsPlaying() const { return playing_; }
+  bool IsEmitting() const { return emitting_; }
+  // Emitting or holding particles (with its child systems when asked).
+  bool IsAlive(bool withChildren = true) const;
+  int ParticleCount() const { return static_cast<int>(particles_.size()); }
+  float Duration() const { return main.duration; }
+  // Seconds into the current cycle.
+  float PlaybackTime() const { return static_cast<float>(cycleTime_); }
+
+  // The live particles with their size and colour brought up to their age. Only a drawing
+  // asks for those, so a headless run never works them out.
+  const std::vector<Particle>& Particles() const;
+  // Particle positions to world space: the node's matrix in local space, identity in world space.
+  Mat4 SimulationToWorld() const;
+
+  // Subclasses that override these call the base: they keep the registry current.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnCheckContent() override;
+
+ private:
+  friend class RenderSystem;
+
+  template <class F>
+  void ForEachInTree(bool withChildren, F&& f);
+  void PlaySelf();
+  void StopSelf(ParticleStopBehavior behavior);
+  // True when the stop action is armed and this system alone is done.
+  bool StopActionDue() const { return stopArmed_ && !emitting_ && particles_.empty(); }
+  // Runs the stop action once the child systems are done too.
+  void FinishIfDone();
+  void EmitOverTime(float dt, const Vec3& emitterNow);
+  void EmitOverDistance(float dt, const Vec3& emitterNow);
+  // One particle, `age` seconds old at the end of this step, emitted when the node was at
+  // `along` (0..1) of the way from its previous to its current position.
+  void EmitOne(float age, float along, const Vec3& emitterNow);
+  void SampleShape(Vec3& position, Vec3& direction);
+  void Evaluate(Particle& p) const;
+
+  // Sizes and colours are worked out when asked for (Particles()), not every step.
+  mutable std::vector<Particle> particles_;
+  mutable bool looksStale_ = false;
+  std::vector<bool> burstFired_;
+  double cycleTime_ = 0.0;
+  double rateAccumulator_ = 0.0;
+  double distanceAccumulator_ = 0.0;
+  Vec3 lastEmitterPosition_;
+  Vec3 gravityStep_;  // this step's gravity in simulation space
+  bool playing_ = false;
+  bool emitting_ = false;
+  bool stopArmed_ = false;
+  RenderRegistration registration_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+// Trail: a ribbon left behind a moving node. Each frame, in the render phase, it drops
+// a point where the node is once the node has moved minVertexDistance from the last point, and
+// forgets points older than `time` seconds of game time. While emitting, the ribbon also runs
+// from the newest point to the node itself (HeadPosition), so it never lags behind.
+#include <vector>
+
+#include "engine/math/Curve.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/Gradient.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+struct TrailPoint {
+  Vec3 position;
+  double time = 0.0;  // game time it was dropped at
+};
+
+class Trail : public Renderer {
+ public:
+  ~Trail() override;
+
+  float time = 5.0f;               // seconds a point lives
+  float minVertexDistance = 0.1f;  // world units the node moves before the next point
+  // Width and colour along the trail: 0 at the head (the node), 1 at the oldest point. The
+  // back end may also read them by a point's age (AgeFraction), which keeps them steady as
+  // points come and go.
+  Curve widthCurve = Curve::Constant(0.0f, 1.0f, 1.0f);
+  float widthMultiplier = 1.0f;
+  Gradient colorGradient;
+  bool emitting = true;
+  // Destroy the node once the trail has been drawn and has no points left: the node stopped
+  // moving (or emitting) for `time` seconds. Suits a trail left behind by a one-shot effect.
+  bool autodestruct = false;
+
+  // Removes every point; the next frame starts the trail afresh where the node is then.
+  void Clear();
+
+  // Points, oldest first.
+  const std::vector<TrailPoint>& Points() const { return points_; }
+  int PositionCount() const { return static_cast<int>(points_.size()); }
+  Vec3 GetPosition(int index) const;
+  // The node's position: the live end of the ribbon while emitting.
+  Vec3 HeadPosition() const;
+
+  float WidthAt(float t) const { return widthCurve.Evaluate(t) * widthMultiplier; }
+  Rgba ColorAt(float t) const { return colorGradient.Evaluate(t); }
+  // How far through its life a point was at the last update: 0 new, 1 about to go.
+  float AgeFraction(const TrailPoint& point) const;
+
+  Box3 WorldBounds() const override;
+
+  // Subclasses that override these call the base: they keep the registry current.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnCheckContent() override;
+
+ private:
+  friend class RenderSystem;
+  // One render-phase update at game time `now`.
+  void Record(double now);
+
+  std::vector<TrailPoint> points_;
+  Vec3 lastDropped_;
+  bool hasDropped_ = false;  // a point has been dropped since the last Clear
+  double now_ = 0.0;
+  RenderRegistration registration_;
+};
+
+}  // namespace Engine
