@@ -53,7 +53,7 @@ std::shared_ptr<const AnimationGraph> EnemyController() {
   c->AddTransition(AnimationGraph::ANY_STATE, toAttack);
   AnimatorTransition back;
   back.destination = walkState;
-  back.hasExitTime = true;
+  back.leavesAtExitTime = true;
   back.exitTime = 1.0f;
   back.duration = 0.1f;
   c->AddTransition(attackState, back);

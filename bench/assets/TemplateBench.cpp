@@ -78,7 +78,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
   for (auto _ : state) {
     SceneNode* root = chunk->Instantiate({0, 0, 40}, Quat::Identity());
     benchmark::DoNotOptimize(root);
-    world.DestroyImmediate(root);
+    world.DestroyNow(root);
   }
   state.counters["nodes"] = 111;
   Assets::Clear();

@@ -37,7 +37,7 @@ void BM_InstantiateShippedChapter(benchmark::State& state) {
   for (auto _ : state) {
     auto* chunk = asset->Chunk().Instantiate(root);
     benchmark::DoNotOptimize(chunk);
-    world.DestroyImmediate(chunk->Node());
+    world.DestroyNow(chunk->Node());
   }
   Engine::PhysicsLayers::Reset();
 }

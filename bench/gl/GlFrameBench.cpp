@@ -86,7 +86,7 @@ G* AddWidget(World& world, SceneNode* parent, Vec2 anchor, Vec2 position, Vec2 s
 void BuildInterface(World& world) {
   auto* canvas = world.CreateNode("Interface")->AddComponent<Canvas>();
   auto* scaler = canvas->Node()->AddComponent<CanvasFit>();
-  scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreen);
   SceneNode* root = canvas->Node();
   AddWidget<Image>(world, root, {0.5f, 1}, {0, -80}, {1080, 160})->SetColor({0, 0, 0, 0.5f});
   for (int i = 0; i < 3; ++i) {

@@ -158,14 +158,14 @@ void AnimationGraph::AddTransition(int fromState, AnimatorTransition t) {
   if (!std::isfinite(t.duration) || t.duration < 0.0f) {
     throw ArgumentError("A transition's duration must be 0 or more seconds.");
   }
-  if (t.hasExitTime) {
+  if (t.leavesAtExitTime) {
     if (!std::isfinite(t.exitTime) || t.exitTime < 0.0f) throw ArgumentError("An exit time must be 0 or more.");
     if (fromState != ANY_STATE && !states_[fromState].loop && t.exitTime > 1.0f) {
       throw ArgumentError("The state '" + states_[fromState].name +
                           "' does not loop, so it never passes an exit time above 1.");
     }
   }
-  if (t.conditions.empty() && !t.hasExitTime) {
+  if (t.conditions.empty() && !t.leavesAtExitTime) {
     throw ArgumentError("A transition needs at least one condition or an exit time.");
   }
   for (const AnimatorCondition& c : t.conditions) {
@@ -296,7 +296,7 @@ void ReadTransition(AnimationGraph& controller, int from, const AnimJsonCursor& 
     for (size_t i = 0; i < list.Size(); ++i) t.conditions.push_back(ReadCondition(controller, list.At(i)));
   }
   if (at.Has("exitTime")) {
-    t.hasExitTime = true;
+    t.leavesAtExitTime = true;
     t.exitTime = at["exitTime"].Number();
   }
   t.duration = at.NumberOr("duration", 0.0f);
@@ -308,7 +308,7 @@ void ReadTransition(AnimationGraph& controller, int from, const AnimJsonCursor& 
   }
   if (t.duration < 0.0f) at["duration"].Fail("expected a duration of 0 or more seconds");
   // What AddTransition can still object to is the exit time, or the lack of any condition.
-  AtPath(t.hasExitTime ? at["exitTime"] : at, [&] { controller.AddTransition(from, std::move(t)); });
+  AtPath(t.leavesAtExitTime ? at["exitTime"] : at, [&] { controller.AddTransition(from, std::move(t)); });
 }
 
 }  // namespace

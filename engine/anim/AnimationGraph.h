@@ -45,7 +45,7 @@ struct AnimatorCondition {
 struct AnimatorTransition {
   int destination = -1;  // index into States()
   std::vector<AnimatorCondition> conditions;
-  bool hasExitTime = false;
+  bool leavesAtExitTime = false;
   float exitTime = 0.0f;  // normalised time of the source state (1 = one full play)
   float duration = 0.0f;  // cross-fade, seconds
   // Any-state transitions only: whether the transition may restart the state it leads to.

@@ -409,7 +409,7 @@ void Animator::StartFade(int destination, float seconds) {
 }
 
 bool Animator::TransitionPasses(const AnimatorTransition& t) const {
-  if (t.hasExitTime && NormalizedTimeOf(current_) < t.exitTime) return false;
+  if (t.leavesAtExitTime && NormalizedTimeOf(current_) < t.exitTime) return false;
   EnsureParameters();
   const auto& defs = controller_->Parameters();
   for (const AnimatorCondition& c : t.conditions) {

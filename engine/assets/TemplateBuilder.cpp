@@ -101,11 +101,11 @@ SceneNode* TemplateBuilder::Run(const Template& source, World& world, SceneNode*
     for (const Pending& p : builder.pending) Validate(p);
   } catch (...) {
     // Nothing was created: destroying runs no hook, and the scope drops its waiting components.
-    if (builder.top != nullptr) world.DestroyImmediate(builder.top);
+    if (builder.top != nullptr) world.DestroyNow(builder.top);
     throw;
   }
   if (!commit) {
-    world.DestroyImmediate(root);
+    world.DestroyNow(root);
     return nullptr;
   }
   scope.Commit();

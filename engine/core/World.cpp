@@ -19,7 +19,7 @@ World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
 World::~World() {
   tearingDown_ = true;
   routines_->StopAll();
-  while (!roots_.empty()) DestroyImmediate(roots_.back());
+  while (!roots_.empty()) DestroyNow(roots_.back());
   routines_->StopAll();
   systems_.clear();
   routines_.reset();
@@ -227,11 +227,11 @@ void World::ProcessDestroyQueue() {
   }
 }
 
-void World::DestroyImmediate(SceneNode* node) {
+void World::DestroyNow(SceneNode* node) {
   if (node != nullptr) DestroyNodeNow(node);
 }
 
-void World::DestroyImmediate(Component* component) {
+void World::DestroyNow(Component* component) {
   if (component != nullptr) DestroyComponentNow(component);
 }
 

@@ -63,8 +63,8 @@ class World {
   void Destroy(SceneNode* node, float delay = 0.0f);
   void Destroy(Component* component, float delay = 0.0f);
   // At once, for teardown and for discarding a half-built tree.
-  void DestroyImmediate(SceneNode* node);
-  void DestroyImmediate(Component* component);
+  void DestroyNow(SceneNode* node);
+  void DestroyNow(Component* component);
 
   // --- frame loop ---
   void Step(float frameSeconds);

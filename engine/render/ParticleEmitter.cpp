@@ -38,7 +38,7 @@ void ParticleEmitter::OnEnable() {
   RenderSystem::For(*GetWorld()).Add(this);
   lastEmitterPosition_ = Node()->Position();
   if (main.playOnCreate) {
-    StopSelf(ParticleStopBehavior::StopEmittingAndClear);
+    StopSelf(ParticleStopMode::StopAndClear);
     PlaySelf();
   }
 }
@@ -49,12 +49,12 @@ void ParticleEmitter::OnDisable() {
 
 void ParticleEmitter::OnCheckContent() {
   if (!(main.duration > 0.0f)) throw ArgumentOutOfRangeError("main.duration", "A particle system's duration must be greater than 0.");
-  if (main.startLifetime.min < 0.0f || main.startLifetime.max < 0.0f)
-    throw ArgumentOutOfRangeError("main.startLifetime", "A particle's lifetime cannot be negative.");
-  if (main.startSize.min < 0.0f || main.startSize.max < 0.0f)
-    throw ArgumentOutOfRangeError("main.startSize", "A particle's size cannot be negative.");
+  if (main.lifespan.min < 0.0f || main.lifespan.max < 0.0f)
+    throw ArgumentOutOfRangeError("main.lifespan", "A particle's lifetime cannot be negative.");
+  if (main.launchSize.min < 0.0f || main.launchSize.max < 0.0f)
+    throw ArgumentOutOfRangeError("main.launchSize", "A particle's size cannot be negative.");
   if (main.maxParticles < 0) throw ArgumentOutOfRangeError("main.maxParticles", "The particle limit cannot be negative.");
-  if (emission.rateOverTime < 0.0f) throw ArgumentOutOfRangeError("emission.rateOverTime", "An emission rate cannot be negative.");
+  if (emission.ratePerSecond < 0.0f) throw ArgumentOutOfRangeError("emission.ratePerSecond", "An emission rate cannot be negative.");
   if (emission.rateOverDistance < 0.0f)
     throw ArgumentOutOfRangeError("emission.rateOverDistance", "An emission rate cannot be negative.");
   for (const ParticleBurst& burst : emission.bursts) {
@@ -83,7 +83,7 @@ void ParticleEmitter::Play(bool withChildren) {
   ForEachInTree(withChildren, [](ParticleEmitter& ps) { ps.PlaySelf(); });
 }
 
-void ParticleEmitter::Stop(bool withChildren, ParticleStopBehavior behavior) {
+void ParticleEmitter::Stop(bool withChildren, ParticleStopMode behavior) {
   ForEachInTree(withChildren, [behavior](ParticleEmitter& ps) { ps.StopSelf(behavior); });
 }
 
@@ -101,10 +101,10 @@ void ParticleEmitter::PlaySelf() {
   lastEmitterPosition_ = Node()->Position();
 }
 
-void ParticleEmitter::StopSelf(ParticleStopBehavior behavior) {
+void ParticleEmitter::StopSelf(ParticleStopMode behavior) {
   emitting_ = false;
   playing_ = false;
-  if (behavior == ParticleStopBehavior::StopEmittingAndClear) particles_.clear();
+  if (behavior == ParticleStopMode::StopAndClear) particles_.clear();
 }
 
 bool ParticleEmitter::IsAlive(bool withChildren) const {
@@ -133,7 +133,7 @@ void ParticleEmitter::FinishIfDone() {
 }
 
 Mat4 ParticleEmitter::SimulationToWorld() const {
-  return main.simulationSpace == ParticleSimulationSpace::Local ? Node()->LocalToWorld() : Mat4::Identity();
+  return main.simulateIn == ParticleSpace::Local ? Node()->LocalToWorld() : Mat4::Identity();
 }
 
 // --- simulation --------------------------------------------------------------------------------
@@ -144,8 +144,8 @@ void ParticleEmitter::Simulate(float dt) {
   Vec3 emitterNow = node->Position();
   looksStale_ = !particles_.empty();
 
-  gravityStep_ = GRAVITY * main.gravityModifier;
-  if (main.simulationSpace == ParticleSimulationSpace::Local && main.gravityModifier != 0.0f)
+  gravityStep_ = GRAVITY * main.gravityScale;
+  if (main.simulateIn == ParticleSpace::Local && main.gravityScale != 0.0f)
     gravityStep_ = node->WorldToLocal().TransformVector(gravityStep_);
 
   for (size_t i = 0; i < particles_.size();) {
@@ -171,7 +171,7 @@ void ParticleEmitter::Simulate(float dt) {
 
 void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
   const double duration = std::max(static_cast<double>(main.duration), MIN_DURATION);
-  const double rate = emission.enabled ? emission.rateOverTime : 0.0;
+  const double rate = emission.enabled ? emission.ratePerSecond : 0.0;
   if (burstFired_.size() != emission.bursts.size()) burstFired_.assign(emission.bursts.size(), false);
 
   // Walk the step cycle by cycle: a looping system may wrap within one frame, and its bursts
@@ -242,11 +242,11 @@ void ParticleEmitter::EmitOne(float age, float along, const Vec3& emitterNow) {
   Vec3 position, direction;
   SampleShape(position, direction);
   Particle p;
-  p.lifetime = std::max(0.0f, main.startLifetime.Pick(random));
-  float speed = main.startSpeed.Pick(random);
-  p.startSize = main.startSize.Pick(random);
-  p.startColor = main.startColor;
-  if (main.simulationSpace == ParticleSimulationSpace::World) {
+  p.lifetime = std::max(0.0f, main.lifespan.Pick(random));
+  float speed = main.launchSpeed.Pick(random);
+  p.launchSize = main.launchSize.Pick(random);
+  p.launchColor = main.launchColor;
+  if (main.simulateIn == ParticleSpace::World) {
     // Spread over the path the node took this step, so a fast emitter leaves an even stream.
     SceneNode* node = Node();
     Vec3 origin = Vec3::LerpUnbounded(lastEmitterPosition_, emitterNow, along);
@@ -301,8 +301,8 @@ const std::vector<Particle>& ParticleEmitter::Particles() const {
 
 void ParticleEmitter::Evaluate(Particle& p) const {
   float t = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
-  p.size = sizeOverLifetime.enabled ? p.startSize * sizeOverLifetime.size.Evaluate(t) : p.startSize;
-  p.color = colorOverLifetime.enabled ? p.startColor * colorOverLifetime.color.Evaluate(t) : p.startColor;
+  p.size = sizeByAge.enabled ? p.launchSize * sizeByAge.size.Evaluate(t) : p.launchSize;
+  p.color = colorByAge.enabled ? p.launchColor * colorByAge.color.Evaluate(t) : p.launchColor;
 }
 
 }  // namespace Engine

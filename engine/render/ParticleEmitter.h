@@ -36,25 +36,25 @@ struct ParticleRange {
   constexpr bool operator==(const ParticleRange&) const = default;
 };
 
-enum class ParticleSimulationSpace {
+enum class ParticleSpace {
   Local,  // particles move with the node (a glow stuck to a bullet)
   World,  // particles stay where they were emitted (smoke left behind)
 };
 
 enum class ParticleStopAction { None, Disable, Destroy };
 
-enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+enum class ParticleStopMode { StopEmitting, StopAndClear };
 
-struct ParticleMainModule {
+struct ParticleBasics {
   float duration = 5.0f;  // seconds of one cycle
   bool looping = true;
-  ParticleRange startLifetime{5.0f};
-  ParticleRange startSpeed{5.0f};
-  ParticleRange startSize{1.0f};
-  Rgba startColor = Rgba::White();
-  float gravityModifier = 0.0f;  // times the world's gravity
+  ParticleRange lifespan{5.0f};
+  ParticleRange launchSpeed{5.0f};
+  ParticleRange launchSize{1.0f};
+  Rgba launchColor = Rgba::White();
+  float gravityScale = 0.0f;  // times the world's gravity
   int maxParticles = 1000;
-  ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+  ParticleSpace simulateIn = ParticleSpace::Local;
   bool playOnCreate = true;  // play (from the start) whenever the system is enabled
   ParticleStopAction stopAction = ParticleStopAction::None;
 };
@@ -65,9 +65,9 @@ struct ParticleBurst {
   constexpr bool operator==(const ParticleBurst&) const = default;
 };
 
-struct ParticleEmissionModule {
+struct ParticleEmission {
   bool enabled = true;
-  float rateOverTime = 10.0f;     // particles a second
+  float ratePerSecond = 10.0f;     // particles a second
   float rateOverDistance = 0.0f;  // particles a world unit the node travels
   std::vector<ParticleBurst> bursts;
 };
@@ -78,7 +78,7 @@ enum class ParticleShapeType {
   Box,     // from inside a box of `boxSize`, along the node's forward axis
 };
 
-struct ParticleShapeModule {
+struct ParticleSpawnShape {
   bool enabled = true;  // off: every particle starts at the node, moving forward
   ParticleShapeType shapeType = ParticleShapeType::Cone;
   float radius = 1.0f;
@@ -87,12 +87,12 @@ struct ParticleShapeModule {
 };
 
 // Multipliers of the start colour and size over a particle's life (0 born .. 1 dying).
-struct ParticleColorOverLifetimeModule {
+struct ParticleColorByAge {
   bool enabled = false;
   Gradient color;
 };
 
-struct ParticleSizeOverLifetimeModule {
+struct ParticleSizeByAge {
   bool enabled = false;
   Curve size = Curve::Constant(0.0f, 1.0f, 1.0f);
 };
@@ -102,7 +102,7 @@ enum class ParticleRenderMode {
   Mesh,       // the mesh, scaled by the particle's size
 };
 
-struct ParticleRendererModule {
+struct ParticleLook {
   ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
   std::shared_ptr<Material> material;
   std::shared_ptr<const Mesh> mesh;
@@ -113,9 +113,9 @@ struct Particle {
   Vec3 velocity;
   float age = 0.0f;
   float lifetime = 1.0f;
-  float startSize = 1.0f;
+  float launchSize = 1.0f;
   float size = 1.0f;  // now, after size over lifetime
-  Rgba startColor;
+  Rgba launchColor;
   Rgba color;         // now, after colour over lifetime
 };
 
@@ -125,12 +125,12 @@ class ParticleEmitter : public Component {
 
   ~ParticleEmitter() override;
 
-  ParticleMainModule main;
-  ParticleEmissionModule emission;
-  ParticleShapeModule shape;
-  ParticleColorOverLifetimeModule colorOverLifetime;
-  ParticleSizeOverLifetimeModule sizeOverLifetime;
-  ParticleRendererModule renderer;
+  ParticleBasics main;
+  ParticleEmission emission;
+  ParticleSpawnShape shape;
+  ParticleColorByAge colorByAge;
+  ParticleSizeByAge sizeByAge;
+  ParticleLook renderer;
 
   // Raised once per play when the system has stopped and its last particle (and those of its
   // child systems) has died, just before the stop action. Playing again from a handler cancels
@@ -140,7 +140,7 @@ class ParticleEmitter : public Component {
   // Starts a new cycle unless already emitting; particles still alive are kept.
   void Play(bool withChildren = true);
   // Stops emitting; the particles alive finish their lives unless cleared.
-  void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
+  void Stop(bool withChildren = true, ParticleStopMode behavior = ParticleStopMode::StopEmitting);
   // Removes every particle.
   void Clear(bool withChildren = true);
   // Emits `count` particles at once, playing or not.
@@ -174,7 +174,7 @@ class ParticleEmitter : public Component {
   template <class F>
   void ForEachInTree(bool withChildren, F&& f);
   void PlaySelf();
-  void StopSelf(ParticleStopBehavior behavior);
+  void StopSelf(ParticleStopMode behavior);
   // True when the stop action is armed and this system alone is done.
   bool StopActionDue() const { return stopArmed_ && !emitting_ && particles_.empty(); }
   // Runs the stop action once the child systems are done too.

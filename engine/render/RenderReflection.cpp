@@ -181,7 +181,7 @@ ENGINE_REFLECT_ENUM(BlendMode, {BlendMode::Opaque, "Opaque"}, {BlendMode::Transp
 ENGINE_REFLECT_ENUM(PrimitiveType, {PrimitiveType::Box, "Box"}, {PrimitiveType::Sphere, "Sphere"},
                     {PrimitiveType::Cylinder, "Cylinder"}, {PrimitiveType::Capsule, "Capsule"}, {PrimitiveType::Plane, "Plane"},
                     {PrimitiveType::Quad, "Quad"});
-ENGINE_REFLECT_ENUM(ParticleSimulationSpace, {ParticleSimulationSpace::Local, "Local"}, {ParticleSimulationSpace::World, "World"});
+ENGINE_REFLECT_ENUM(ParticleSpace, {ParticleSpace::Local, "Local"}, {ParticleSpace::World, "World"});
 ENGINE_REFLECT_ENUM(ParticleStopAction, {ParticleStopAction::None, "None"}, {ParticleStopAction::Disable, "Disable"},
                     {ParticleStopAction::Destroy, "Destroy"});
 ENGINE_REFLECT_ENUM(ParticleShapeType, {ParticleShapeType::Sphere, "Sphere"}, {ParticleShapeType::Cone, "Cone"},
@@ -225,49 +225,49 @@ ENGINE_REFLECT(ParticleBurst) {
   type.Field("count", &ParticleBurst::count);
 }
 
-ENGINE_REFLECT(ParticleMainModule) {
-  type.Field("duration", &ParticleMainModule::duration);
-  type.Field("looping", &ParticleMainModule::looping);
-  type.Field("startLifetime", &ParticleMainModule::startLifetime);
-  type.Field("startSpeed", &ParticleMainModule::startSpeed);
-  type.Field("startSize", &ParticleMainModule::startSize);
-  type.Field("startColor", &ParticleMainModule::startColor);
-  type.Field("gravityModifier", &ParticleMainModule::gravityModifier);
-  type.Field("maxParticles", &ParticleMainModule::maxParticles);
-  type.Field("simulationSpace", &ParticleMainModule::simulationSpace);
-  type.Field("playOnCreate", &ParticleMainModule::playOnCreate);
-  type.Field("stopAction", &ParticleMainModule::stopAction);
+ENGINE_REFLECT(ParticleBasics) {
+  type.Field("duration", &ParticleBasics::duration);
+  type.Field("looping", &ParticleBasics::looping);
+  type.Field("lifespan", &ParticleBasics::lifespan);
+  type.Field("launchSpeed", &ParticleBasics::launchSpeed);
+  type.Field("launchSize", &ParticleBasics::launchSize);
+  type.Field("launchColor", &ParticleBasics::launchColor);
+  type.Field("gravityScale", &ParticleBasics::gravityScale);
+  type.Field("maxParticles", &ParticleBasics::maxParticles);
+  type.Field("simulateIn", &ParticleBasics::simulateIn);
+  type.Field("playOnCreate", &ParticleBasics::playOnCreate);
+  type.Field("stopAction", &ParticleBasics::stopAction);
 }
 
-ENGINE_REFLECT(ParticleEmissionModule) {
-  type.Field("enabled", &ParticleEmissionModule::enabled);
-  type.Field("rateOverTime", &ParticleEmissionModule::rateOverTime);
-  type.Field("rateOverDistance", &ParticleEmissionModule::rateOverDistance);
-  type.Field("bursts", &ParticleEmissionModule::bursts);
+ENGINE_REFLECT(ParticleEmission) {
+  type.Field("enabled", &ParticleEmission::enabled);
+  type.Field("ratePerSecond", &ParticleEmission::ratePerSecond);
+  type.Field("rateOverDistance", &ParticleEmission::rateOverDistance);
+  type.Field("bursts", &ParticleEmission::bursts);
 }
 
-ENGINE_REFLECT(ParticleShapeModule) {
-  type.Field("enabled", &ParticleShapeModule::enabled);
-  type.Field("shapeType", &ParticleShapeModule::shapeType);
-  type.Field("radius", &ParticleShapeModule::radius);
-  type.Field("angle", &ParticleShapeModule::angle);
-  type.Field("boxSize", &ParticleShapeModule::boxSize);
+ENGINE_REFLECT(ParticleSpawnShape) {
+  type.Field("enabled", &ParticleSpawnShape::enabled);
+  type.Field("shapeType", &ParticleSpawnShape::shapeType);
+  type.Field("radius", &ParticleSpawnShape::radius);
+  type.Field("angle", &ParticleSpawnShape::angle);
+  type.Field("boxSize", &ParticleSpawnShape::boxSize);
 }
 
-ENGINE_REFLECT(ParticleColorOverLifetimeModule) {
-  type.Field("enabled", &ParticleColorOverLifetimeModule::enabled);
-  type.Field("color", &ParticleColorOverLifetimeModule::color);
+ENGINE_REFLECT(ParticleColorByAge) {
+  type.Field("enabled", &ParticleColorByAge::enabled);
+  type.Field("color", &ParticleColorByAge::color);
 }
 
-ENGINE_REFLECT(ParticleSizeOverLifetimeModule) {
-  type.Field("enabled", &ParticleSizeOverLifetimeModule::enabled);
-  type.Field("size", &ParticleSizeOverLifetimeModule::size);
+ENGINE_REFLECT(ParticleSizeByAge) {
+  type.Field("enabled", &ParticleSizeByAge::enabled);
+  type.Field("size", &ParticleSizeByAge::size);
 }
 
-ENGINE_REFLECT(ParticleRendererModule) {
-  type.Field("renderMode", &ParticleRendererModule::renderMode);
-  type.Field("material", &ParticleRendererModule::material);
-  type.Field("mesh", &ParticleRendererModule::mesh);
+ENGINE_REFLECT(ParticleLook) {
+  type.Field("renderMode", &ParticleLook::renderMode);
+  type.Field("material", &ParticleLook::material);
+  type.Field("mesh", &ParticleLook::mesh);
 }
 
 ENGINE_REFLECT(Camera) {
@@ -317,8 +317,8 @@ ENGINE_REFLECT(ParticleEmitter) {
   type.Field("main", &ParticleEmitter::main);
   type.Field("emission", &ParticleEmitter::emission);
   type.Field("shape", &ParticleEmitter::shape);
-  type.Field("colorOverLifetime", &ParticleEmitter::colorOverLifetime);
-  type.Field("sizeOverLifetime", &ParticleEmitter::sizeOverLifetime);
+  type.Field("colorByAge", &ParticleEmitter::colorByAge);
+  type.Field("sizeByAge", &ParticleEmitter::sizeByAge);
   type.Field("renderer", &ParticleEmitter::renderer);
 }
 

@@ -15,15 +15,15 @@ bool Button::IsInteractable() const {
   return interactable_ && IsActiveAndEnabled() && UiGroup::AllowsInteraction(Node());
 }
 
-void Button::OnPointerDown(const PointerEventData&) {
+void Button::OnPress(const PointerPress&) {
   if (IsInteractable()) ++pressCount_;
 }
 
-void Button::OnPointerUp(const PointerEventData&) {
+void Button::OnRelease(const PointerPress&) {
   if (pressCount_ > 0) --pressCount_;
 }
 
-void Button::OnPointerClick(const PointerEventData&) {
+void Button::OnTap(const PointerPress&) {
   if (IsInteractable()) OnClick.Raise();
 }
 

@@ -11,22 +11,22 @@
 namespace Engine {
 
 ENGINE_REFLECT_ENUM(CanvasScaleMode, {CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-                    {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
-ENGINE_REFLECT_ENUM(ScreenMatchMode, {ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-                    {ScreenMatchMode::Expand, "Expand"}, {ScreenMatchMode::Shrink, "Shrink"});
+                    {CanvasScaleMode::ScaleWithScreen, "ScaleWithScreen"});
+ENGINE_REFLECT_ENUM(ScreenFitMode, {ScreenFitMode::BlendWidthAndHeight, "BlendWidthAndHeight"},
+                    {ScreenFitMode::Expand, "Expand"}, {ScreenFitMode::Shrink, "Shrink"});
 
 ENGINE_REFLECT(CanvasFit) {
   type.Field("scaleMode", &CanvasFit::scaleMode_);
   type.Field("scaleFactor", &CanvasFit::scaleFactor_);
-  type.Field("referenceResolution", &CanvasFit::referenceResolution_);
-  type.Field("screenMatchMode", &CanvasFit::matchMode_);
-  type.Field("matchWidthOrHeight", &CanvasFit::match_);
+  type.Field("designResolution", &CanvasFit::designResolution_);
+  type.Field("screenFitMode", &CanvasFit::matchMode_);
+  type.Field("widthHeightBlend", &CanvasFit::match_);
 }
 
 void CanvasFit::OnCheckContent() {
   SetScaleFactor(scaleFactor_);
-  SetReferenceResolution(referenceResolution_);
-  SetMatchWidthOrHeight(match_);
+  SetDesignResolution(designResolution_);
+  SetBlendWidthAndHeight(match_);
 }
 
 void CanvasFit::SetScaleMode(CanvasScaleMode mode) {
@@ -40,19 +40,19 @@ void CanvasFit::SetScaleFactor(float factor) {
   RefreshCanvas();
 }
 
-void CanvasFit::SetReferenceResolution(Vec2 resolution) {
+void CanvasFit::SetDesignResolution(Vec2 resolution) {
   if (!(resolution.x > 0.0f && resolution.y > 0.0f))
     throw ArgumentOutOfRangeError("resolution", "A reference resolution must be greater than 0 on both sides.");
-  referenceResolution_ = resolution;
+  designResolution_ = resolution;
   RefreshCanvas();
 }
 
-void CanvasFit::SetMatchMode(ScreenMatchMode mode) {
+void CanvasFit::SetMatchMode(ScreenFitMode mode) {
   matchMode_ = mode;
   RefreshCanvas();
 }
 
-void CanvasFit::SetMatchWidthOrHeight(float match) {
+void CanvasFit::SetBlendWidthAndHeight(float match) {
   match_ = Scalar::ClampUnit(match);
   RefreshCanvas();
 }
@@ -60,14 +60,14 @@ void CanvasFit::SetMatchWidthOrHeight(float match) {
 float CanvasFit::ComputeScaleFactor(Vec2 screenSize) const {
   if (scaleMode_ == CanvasScaleMode::ConstantPixelSize) return scaleFactor_;
   if (!(screenSize.x > 0.0f && screenSize.y > 0.0f)) return 1.0f;
-  float wide = screenSize.x / referenceResolution_.x;
-  float tall = screenSize.y / referenceResolution_.y;
+  float wide = screenSize.x / designResolution_.x;
+  float tall = screenSize.y / designResolution_.y;
   switch (matchMode_) {
-    case ScreenMatchMode::Expand:
+    case ScreenFitMode::Expand:
       return std::min(wide, tall);
-    case ScreenMatchMode::Shrink:
+    case ScreenFitMode::Shrink:
       return std::max(wide, tall);
-    case ScreenMatchMode::MatchWidthOrHeight:
+    case ScreenFitMode::BlendWidthAndHeight:
       break;
   }
   return std::exp2(Scalar::LerpUnbounded(std::log2(wide), std::log2(tall), match_));

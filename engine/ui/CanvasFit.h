@@ -3,7 +3,7 @@
 // size one unit is ScaleFactor() pixels on every screen. Scaling with the screen size lays the
 // interface out for a reference resolution (1080 x 1920, the portrait phone the art is drawn
 // for) and scales it to the real screen:
-//   - MatchWidthOrHeight blends, in log space, between fitting the width (0) and fitting the
+//   - BlendWidthAndHeight blends, in log space, between fitting the width (0) and fitting the
 //     height (1), so a screen of another shape scales by a geometric mean in between;
 //   - Expand takes the smaller of the two ratios (the whole reference area stays visible);
 //   - Shrink takes the larger (the reference area fills the screen, its edges may be cut).
@@ -15,8 +15,8 @@
 
 namespace Engine {
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreen };
+enum class ScreenFitMode { BlendWidthAndHeight, Expand, Shrink };
 
 class CanvasFit final : public Component {
  public:
@@ -30,13 +30,13 @@ class CanvasFit final : public Component {
   float ScaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float factor);
   // ArgumentOutOfRangeError unless both sides are > 0.
-  Vec2 ReferenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vec2 resolution);
-  ScreenMatchMode MatchMode() const { return matchMode_; }
-  void SetMatchMode(ScreenMatchMode mode);
+  Vec2 DesignResolution() const { return designResolution_; }
+  void SetDesignResolution(Vec2 resolution);
+  ScreenFitMode MatchMode() const { return matchMode_; }
+  void SetMatchMode(ScreenFitMode mode);
   // 0 fits the width, 1 the height; clamped to 0..1.
-  float MatchWidthOrHeight() const { return match_; }
-  void SetMatchWidthOrHeight(float match);
+  float BlendWidthAndHeight() const { return match_; }
+  void SetBlendWidthAndHeight(float match);
 
   // Screen pixels per canvas unit on a screen of this size.
   float ComputeScaleFactor(Vec2 screenSize) const;
@@ -51,8 +51,8 @@ class CanvasFit final : public Component {
 
   CanvasScaleMode scaleMode_ = CanvasScaleMode::ConstantPixelSize;
   float scaleFactor_ = 1.0f;
-  Vec2 referenceResolution_ = DEFAULT_REFERENCE_RESOLUTION;
-  ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+  Vec2 designResolution_ = DEFAULT_REFERENCE_RESOLUTION;
+  ScreenFitMode matchMode_ = ScreenFitMode::BlendWidthAndHeight;
   float match_ = 0.0f;
 };
 

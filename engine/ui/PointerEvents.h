@@ -1,5 +1,5 @@
 #pragma once
-// Pointer events: what the event system tells components about presses on the UI. A component
+// Pointer events: what the pointer router tells components about presses on the UI. A component
 // takes an event by implementing the handler interface; the event goes to the first node, from
 // the topmost graphic under the pointer upwards, that has an active, enabled component taking
 // it, and to every such component on that node (a button and its press animation alike).
@@ -13,7 +13,7 @@
 
 namespace Engine {
 
-struct PointerEventData {
+struct PointerPress {
   int pointerId = 0;            // finger id; the mouse is Input::MOUSE_POINTER_ID
   Vec2 position;                // screen pixels from the lower-left corner
   Vec2 pressPosition;           // where this press began
@@ -21,22 +21,22 @@ struct PointerEventData {
   Ref<SceneNode> hitNode;       // the node of the topmost graphic under the pointer now
 };
 
-class IPointerDownHandler {
+class IPressReceiver {
  public:
-  virtual ~IPointerDownHandler() = default;
-  virtual void OnPointerDown(const PointerEventData& data) = 0;
+  virtual ~IPressReceiver() = default;
+  virtual void OnPress(const PointerPress& data) = 0;
 };
 
-class IPointerUpHandler {
+class IReleaseReceiver {
  public:
-  virtual ~IPointerUpHandler() = default;
-  virtual void OnPointerUp(const PointerEventData& data) = 0;
+  virtual ~IReleaseReceiver() = default;
+  virtual void OnRelease(const PointerPress& data) = 0;
 };
 
-class IPointerClickHandler {
+class ITapReceiver {
  public:
-  virtual ~IPointerClickHandler() = default;
-  virtual void OnPointerClick(const PointerEventData& data) = 0;
+  virtual ~ITapReceiver() = default;
+  virtual void OnTap(const PointerPress& data) = 0;
 };
 
 }  // namespace Engine

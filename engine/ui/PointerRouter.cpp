@@ -15,8 +15,8 @@ namespace {
 // first and each entry checked again before its call: a handler may deactivate or destroy the
 // others.
 template <class I>
-void Dispatch(World& world, SceneNode* node, void (I::*method)(const PointerEventData&), const char* hook,
-              const PointerEventData& data) {
+void Dispatch(World& world, SceneNode* node, void (I::*method)(const PointerPress&), const char* hook,
+              const PointerPress& data) {
   if (node == nullptr) return;
   std::vector<Ref<Component>> targets;
   for (int i = 0; i < node->ComponentCount(); ++i) {
@@ -75,13 +75,13 @@ void PointerRouter::BeginPress(int pointerId, Vec2 position) {
   if (IsPressing(pointerId)) EndPress(pointerId, position, false);
 
   SceneNode* hit = HitNode(position);
-  SceneNode* down = FindHandlerNode<IPointerDownHandler>(hit);
-  SceneNode* click = FindHandlerNode<IPointerClickHandler>(hit);
+  SceneNode* down = FindHandlerNode<IPressReceiver>(hit);
+  SceneNode* click = FindHandlerNode<ITapReceiver>(hit);
   Press press{pointerId, position, down != nullptr ? down : click, click};
   presses_.push_back(press);
 
-  PointerEventData data{pointerId, position, position, press.pressTarget, hit};
-  Dispatch<IPointerDownHandler>(world_, down, &IPointerDownHandler::OnPointerDown, "OnPointerDown", data);
+  PointerPress data{pointerId, position, position, press.pressTarget, hit};
+  Dispatch<IPressReceiver>(world_, down, &IPressReceiver::OnPress, "OnPress", data);
 }
 
 void PointerRouter::EndPress(int pointerId, Vec2 position, bool canClick) {
@@ -93,11 +93,11 @@ void PointerRouter::EndPress(int pointerId, Vec2 position, bool canClick) {
   // Decide the click before the up handlers run: they may hide what is under the pointer.
   SceneNode* hit = HitNode(position);
   SceneNode* clickTarget = press.clickTarget.Get();
-  bool click = canClick && clickTarget != nullptr && FindHandlerNode<IPointerClickHandler>(hit) == clickTarget;
+  bool click = canClick && clickTarget != nullptr && FindHandlerNode<ITapReceiver>(hit) == clickTarget;
 
-  PointerEventData data{pointerId, position, press.pressPosition, press.pressTarget, hit};
-  Dispatch<IPointerUpHandler>(world_, press.pressTarget.Get(), &IPointerUpHandler::OnPointerUp, "OnPointerUp", data);
-  if (click) Dispatch<IPointerClickHandler>(world_, press.clickTarget.Get(), &IPointerClickHandler::OnPointerClick, "OnPointerClick", data);
+  PointerPress data{pointerId, position, press.pressPosition, press.pressTarget, hit};
+  Dispatch<IReleaseReceiver>(world_, press.pressTarget.Get(), &IReleaseReceiver::OnRelease, "OnRelease", data);
+  if (click) Dispatch<ITapReceiver>(world_, press.clickTarget.Get(), &ITapReceiver::OnTap, "OnTap", data);
 }
 
 }  // namespace Engine

@@ -19,7 +19,7 @@ struct UiDrawItem {
   const Text* text = nullptr;        // Text: Runs() and the rectangle give the glyph layout
   const Canvas* canvas = nullptr;
   Mat4 localToWorld;  // rectangle space to world space (screen pixels on an overlay canvas)
-  Rgba color;         // the graphic's colour with the canvas groups' alpha
+  Rgba color;         // the graphic's colour with the UI groups' alpha
 };
 
 }  // namespace Engine

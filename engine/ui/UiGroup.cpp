@@ -10,7 +10,7 @@ namespace Engine {
 ENGINE_REFLECT(UiGroup) {
   type.Field("alpha", &UiGroup::alpha_);
   type.Field("interactable", &UiGroup::interactable_);
-  type.Field("blocksRaycasts", &UiGroup::blocksRaycasts_);
+  type.Field("blocksPointer", &UiGroup::blocksPointer_);
   type.Field("ignoreParentGroups", &UiGroup::ignoreParentGroups_);
 }
 
@@ -46,7 +46,7 @@ bool UiGroup::AllowsInteraction(const SceneNode* node) {
 
 bool UiGroup::AllowsRaycasts(const SceneNode* node) {
   bool allowed = true;
-  ForEachGroup(node, [&](const UiGroup& g) { allowed = allowed && g.BlocksRaycasts(); });
+  ForEachGroup(node, [&](const UiGroup& g) { allowed = allowed && g.BlocksPointer(); });
   return allowed;
 }
 

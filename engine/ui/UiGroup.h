@@ -21,8 +21,8 @@ class UiGroup final : public Component {
   void OnCheckContent() override { SetAlpha(alpha_); }
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool v) { interactable_ = v; }
-  bool BlocksRaycasts() const { return blocksRaycasts_; }
-  void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
+  bool BlocksPointer() const { return blocksPointer_; }
+  void SetBlocksPointer(bool v) { blocksPointer_ = v; }
   bool IgnoreParentGroups() const { return ignoreParentGroups_; }
   void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
 
@@ -34,7 +34,7 @@ class UiGroup final : public Component {
  private:
   float alpha_ = 1.0f;
   bool interactable_ = true;
-  bool blocksRaycasts_ = true;
+  bool blocksPointer_ = true;
   bool ignoreParentGroups_ = false;
 };
 

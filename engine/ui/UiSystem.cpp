@@ -18,13 +18,13 @@ namespace Engine {
 
 namespace {
 
-// The canvas groups of one node applied over what the node inherits from above (a group that
+// The UI groups of one node applied over what the node inherits from above (a group that
 // ignores its parents starts afresh).
 bool BlocksOf(const SceneNode* node, bool inherited) {
   bool own = true, reset = false;
   for (UiGroup* g : node->GetComponents<UiGroup>()) {
     if (!g->IsActiveAndEnabled()) continue;
-    own = own && g->BlocksRaycasts();
+    own = own && g->BlocksPointer();
     reset = reset || g->IgnoreParentGroups();
   }
   return reset ? own : inherited && own;

@@ -46,7 +46,7 @@ class UiSystem final : public WorldSystem {
   std::vector<Canvas*> CanvasesInDrawOrder() const;
 
   // The topmost graphic under a screen point that takes the pointer: active and enabled, a
-  // raycast target, not under a canvas group that lets the pointer through.
+  // raycast target, not under a UI group that lets the pointer through.
   std::optional<UiRayHit> Raycast(Vec2 screenPoint) const;
   // Appends the visible graphics of every canvas, bottom to top.
   void CollectDrawItems(std::vector<UiDrawItem>& out) const;

@@ -31,7 +31,7 @@ class UiVisual : public Component {
   // The root canvas above this graphic, or nullptr.
   Canvas* GetCanvas() const;
 
-  // Its colour with the alpha of the canvas groups above it: the colour to draw with.
+  // Its colour with the alpha of the UI groups above it: the colour to draw with.
   Rgba DrawColor() const;
   // Its triangles in the rectangle's local space; the default is the whole rectangle.
   virtual void PopulateMesh(UiMesh& mesh) const;

@@ -19,7 +19,7 @@ namespace {
 bool TakesClicks(const Engine::SceneNode* node) {
   for (int i = 0; i < node->ComponentCount(); ++i) {
     const Engine::Component* c = node->GetComponentAt(i);
-    if (c->IsActiveAndEnabled() && dynamic_cast<const Engine::IPointerClickHandler*>(c) != nullptr) return true;
+    if (c->IsActiveAndEnabled() && dynamic_cast<const Engine::ITapReceiver*>(c) != nullptr) return true;
   }
   return false;
 }

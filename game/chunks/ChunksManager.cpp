@@ -209,7 +209,7 @@ bool ChunksManager::AddNewChunk(size_t streamIndex, const Engine::Vec3& currentP
     Engine::SceneNode* node = asset->Chunk()->Instantiate(root);
     newChunk = node->GetComponent<Chunk>();
     if (newChunk == nullptr) {
-      node->GetWorld()->DestroyImmediate(node);
+      node->GetWorld()->DestroyNow(node);
       throw Engine::InvalidCastError("the template's root node has no Chunk");
     }
   } catch (const std::exception& e) {

@@ -38,7 +38,7 @@ struct FrameUniforms {
 };
 static_assert(sizeof(FrameUniforms) == 208);
 
-// Purging what nobody holds any more (meshes, render textures) every couple of seconds is
+// Purging what nobody holds any more (meshes, render targets) every couple of seconds is
 // plenty: a frame's worth of leftovers is small.
 constexpr uint64_t PURGE_INTERVAL_FRAMES = 240;
 
@@ -534,7 +534,7 @@ void GlRenderer::UploadFontAtlases() {
   });
 }
 
-// --- render textures ---------------------------------------------------------------------------
+// --- render targets ---------------------------------------------------------------------------
 
 GlRenderer::Target& GlRenderer::TargetFor(const std::shared_ptr<RenderTarget>& texture) {
   Target& target = targets_[texture->Id()];
@@ -561,7 +561,7 @@ GlRenderer::Target& GlRenderer::TargetFor(const std::shared_ptr<RenderTarget>& t
     targets_.erase(texture->Id());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     throw NotSupportedError("The GL driver cannot draw into a " + std::to_string(texture->Width()) + " x " +
-                            std::to_string(texture->Height()) + " render texture (framebuffer status " +
+                            std::to_string(texture->Height()) + " render target (framebuffer status " +
                             std::to_string(status) + ")");
   }
   // A fresh target reads as black until a camera draws into it.

@@ -10,7 +10,7 @@
 // front; trails; particles; the world-space canvases it sees, farthest first; and, for the main
 // camera on the screen, the debug lines (over everything, so they are never hidden).
 // Particles and trails always blend: additively when their material is additive, else by alpha.
-// GPU copies of meshes and render textures nobody holds any more are freed every few seconds.
+// GPU copies of meshes and render targets nobody holds any more are freed every few seconds.
 //
 // It needs a current GL context for its whole life (made by the window); building it compiles
 // every program and loads the default font, throwing a clear error when either fails.
@@ -69,7 +69,7 @@ class GlRenderer final : public IRenderBackend {
   Picture ReadScreen() const;
   // What the last camera drawing into `texture` left there; black when none has yet.
   Picture ReadTexture(const RenderTarget& texture) const;
-  // Frees the GPU side of a render texture now rather than at the next sweep (captures make
+  // Frees the GPU side of a render target now rather than at the next sweep (captures make
   // one full-screen texture each).
   void ReleaseTexture(const RenderTarget& texture);
 

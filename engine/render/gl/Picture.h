@@ -1,6 +1,6 @@
 #pragma once
 // Picture: an RGB image in memory, 8 bits a channel and no alpha, as read back from the screen or
-// from a render texture. Rows run from the bottom up, like screen points: pixel (0, 0) is the
+// from a render target. Rows run from the bottom up, like screen points: pixel (0, 0) is the
 // lower-left corner. PNG files store rows top-down; WritePng and ReadPng turn them over.
 #include <cstdint>
 #include <filesystem>

@@ -141,7 +141,7 @@ void SceneCollector::CollectParticles(const RenderSystem& scene, const Camera& c
 
   for (const ParticleEmitter* ps : scene.ParticleEmitters()) {
     if (ps->ParticleCount() == 0 || !camera.cullingMask.Contains(ps->Node()->Layer())) continue;
-    const ParticleRendererModule& look = ps->renderer;
+    const ParticleLook& look = ps->renderer;
     const Mat4 toWorld = ps->SimulationToWorld();
 
     if (look.renderMode == ParticleRenderMode::Mesh) {

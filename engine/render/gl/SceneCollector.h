@@ -2,7 +2,7 @@
 // SceneCollector: what one camera sees, gathered from the render system's registries into
 // draw-ready batches, without touching GL (so the batching is testable headless).
 //
-//   - Mesh renderers (and mesh-mode particles) that pass the camera's culling mask and its
+//   - Mesh views (and mesh-mode particles) that pass the camera's culling mask and its
 //     frustum are grouped by instancing key: one instanced draw per mesh + material. Opaque
 //     groups come in any order; transparent and additive objects are sorted back to front and
 //     merged into a batch only while neighbours share a key.

@@ -94,7 +94,7 @@ void UiBatcher::AddText(const UiDrawItem& item) {
   if (glyphs_.empty()) return;
   UiBatch& batch = BatchFor(nullptr, &font);
 
-  // The runs carry the label's own colours; the canvas groups' fade comes on top.
+  // The runs carry the label's own colours; the UI groups' fade comes on top.
   float base = text.Color().a;
   float fade = base > 0.0f ? item.color.a / base : 1.0f;
   for (const GlyphQuad& g : glyphs_) {

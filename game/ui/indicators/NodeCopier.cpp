@@ -31,8 +31,8 @@ Component* CopyComponent(const Component& from, SceneNode& node) {
     copy->main = particles->main;
     copy->emission = particles->emission;
     copy->shape = particles->shape;
-    copy->colorOverLifetime = particles->colorOverLifetime;
-    copy->sizeOverLifetime = particles->sizeOverLifetime;
+    copy->colorByAge = particles->colorByAge;
+    copy->sizeByAge = particles->sizeByAge;
     copy->renderer = particles->renderer;
     return copy;
   }
@@ -95,7 +95,7 @@ SceneNode* NodeCopier::Copy(const SceneNode& source, SceneNode* parent, const En
     root = CopyTree(source, parent);
     root->SetPositionAndRotation(position, rotation);
   } catch (...) {
-    if (root != nullptr) world.DestroyImmediate(root);
+    if (root != nullptr) world.DestroyNow(root);
     throw;
   }
   scope.Commit();

@@ -3,7 +3,7 @@
 // made from, the hit effect placed under a bullet view), for objects that are authored once in
 // a scene or template and shown many times. The copy has the source's names, layers, active
 // flags, local transforms and components: described components with their field values, and
-// particle systems, trails and mesh renderers with their settings. References the source's
+// particle systems, trails and mesh views with their settings. References the source's
 // fields hold to nodes outside the copied tree are left at their defaults.
 //
 // Every component of the copy is created before any is enabled, as for an instantiated

@@ -16,9 +16,9 @@ void ButtonClickAnimation::OnCheckContent() {
   if (!button_) button_ = GetComponent<Engine::Button>();
 }
 
-void ButtonClickAnimation::OnPointerDown(const Engine::PointerEventData&) { AnimationDown(); }
+void ButtonClickAnimation::OnPress(const Engine::PointerPress&) { AnimationDown(); }
 
-void ButtonClickAnimation::OnPointerUp(const Engine::PointerEventData&) { AnimationUp(); }
+void ButtonClickAnimation::OnRelease(const Engine::PointerPress&) { AnimationUp(); }
 
 void ButtonClickAnimation::AnimationDown() {
   isAnimatingDown_ = true;

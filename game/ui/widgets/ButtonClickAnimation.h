@@ -5,7 +5,7 @@
 // still plays the whole press before the release starts, and a press during the release picks
 // up from where the release had got to, so the button never jumps.
 //
-// Placed on a button's node in content; the event system delivers the pointer events.
+// Placed on a button's node in content; the pointer router delivers the pointer events.
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -17,12 +17,12 @@
 
 namespace Corvane::UI::Buttons {
 
-class ButtonClickAnimation : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+class ButtonClickAnimation : public Engine::Component, public Engine::IPressReceiver, public Engine::IReleaseReceiver {
   ENGINE_REFLECTED(ButtonClickAnimation);
 
  public:
-  void OnPointerDown(const Engine::PointerEventData& data) override;
-  void OnPointerUp(const Engine::PointerEventData& data) override;
+  void OnPress(const Engine::PointerPress& data) override;
+  void OnRelease(const Engine::PointerPress& data) override;
 
   // A press: animates towards the pressed scale when the button is interactable; on a
   // non-interactable button it only marks the press.

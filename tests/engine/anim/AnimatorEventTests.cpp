@@ -199,7 +199,7 @@ TEST_F(EventTest, AHandlerThatChangesTheAnimatorCutsTheRestOfThatUpdateShort) {
   auto* victim = doomed->AddComponent<Animator>(controller);
   victim->AddEventHandler("Jump", [&] {
     log.push_back("jump");
-    world.DestroyImmediate(doomed);
+    world.DestroyNow(doomed);
   });
   victim->AddEventHandler("Late", [&] { log.push_back("late"); });
   victim->Update(1.0f);

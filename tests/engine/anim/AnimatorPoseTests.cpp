@@ -135,7 +135,7 @@ TEST_F(PoseTest, RootMotionMovesTheNodeByTheAnimatedOffsetAlongItsFacing) {
     animator->SetApplyRootMotion(k.rootMotion);
     Frames(k.quarterSeconds, 0.25f);
     EXPECT_TRUE(Near(walker->LocalPosition(), k.expected));
-    world.DestroyImmediate(walker);
+    world.DestroyNow(walker);
   }
 }
 

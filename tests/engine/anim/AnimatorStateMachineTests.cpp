@@ -136,7 +136,7 @@ TEST_F(StateMachineTest, ConditionsCompareParametersAsDeclared) {
     if (k.type == AnimatorParameterType::Bool) animator->SetBool("P", k.value != 0.0f);
     world.Step(FRAME);
     EXPECT_EQ(animator->CurrentStateName(), k.taken ? "B" : "A");
-    world.DestroyImmediate(node);
+    world.DestroyNow(node);
   }
 }
 
@@ -148,7 +148,7 @@ TEST_F(StateMachineTest, ATriggerIsConsumedOnlyByATransitionThatTestsIt) {
   c->AddTransition(idle, To(attack, {c->MakeCondition("Attack", AnimatorConditionMode::If)}));
   AnimatorTransition back;
   back.destination = idle;
-  back.hasExitTime = true;
+  back.leavesAtExitTime = true;
   back.exitTime = 1.0f;
   c->AddTransition(attack, back);
   Animator* animator = AddAnimator(c);
@@ -175,7 +175,7 @@ TEST_F(StateMachineTest, ExitTimeWaitsForTheNormalisedTimeAndForTheConditions) {
   auto c = TwoStates(MakeClip("A", 2.0f));
   c->AddParameter("Go", AnimatorParameterType::Bool);
   AnimatorTransition t = To(1, {c->MakeCondition("Go", AnimatorConditionMode::If)});
-  t.hasExitTime = true;
+  t.leavesAtExitTime = true;
   t.exitTime = 0.75f;
   c->AddTransition(0, t);
   Animator* animator = AddAnimator(c);
@@ -206,7 +206,7 @@ TEST_F(StateMachineTest, AnyStateTransitionRestartsItsDestinationOnlyWhenAllowed
     Frames(3, 0.125f);
     EXPECT_EQ(animator->CurrentStateName(), "B");
     EXPECT_FLOAT_EQ(animator->NormalizedTime(), toSelf ? 0.0f : 0.25f);
-    world.DestroyImmediate(node);
+    world.DestroyNow(node);
   }
 }
 

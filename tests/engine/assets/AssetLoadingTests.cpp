@@ -99,8 +99,8 @@ TEST_F(AssetLoadingTest, ReferencesThatFormACycleLoadAndUnloadWithoutLeaking) {
   SceneNode* back = b->Instantiate();
   EXPECT_EQ(back->GetComponent<Probe>()->prefab.Get(), a.get());
 
-  world.DestroyImmediate(root);
-  world.DestroyImmediate(back);
+  world.DestroyNow(root);
+  world.DestroyNow(back);
   a.reset();
   EXPECT_EQ(Assets::UnloadUnused(), 2);
   EXPECT_TRUE(watch.expired());

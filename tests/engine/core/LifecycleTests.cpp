@@ -89,7 +89,7 @@ TEST_F(LifecycleTest, BuildScopeCreatesEverythingBeforeEnablingAnything) {
     World::BuildScope scope(world);
     SceneNode* half = world.CreateNode("Half");
     half->AddComponent<Recorder>("x");
-    world.DestroyImmediate(half);
+    world.DestroyNow(half);
   }
   EXPECT_TRUE(g_calls.empty());
 }

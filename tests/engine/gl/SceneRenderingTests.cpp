@@ -78,10 +78,10 @@ TEST_F(SceneRenderingTest, ParticlesAndTrailsDrawWhereTheyAre) {
 
   auto* particles = world.CreateNode("Sparks")->AddComponent<ParticleEmitter>();
   particles->Node()->SetPosition({-2, 2, 0});
-  particles->main.startSpeed = 0.0f;
-  particles->main.startSize = 2.0f;
-  particles->main.startLifetime = 10.0f;
-  particles->emission.rateOverTime = 0.0f;
+  particles->main.launchSpeed = 0.0f;
+  particles->main.launchSize = 2.0f;
+  particles->main.lifespan = 10.0f;
+  particles->emission.ratePerSecond = 0.0f;
   particles->emission.bursts = {{0.0f, 1}};
   particles->shape.enabled = false;
   particles->renderer.material = MakeMaterial({1.0f, 0.5f, 0.0f, 1.0f}, BlendMode::Additive);

@@ -208,7 +208,7 @@ TEST_F(UiBatcherTest, AnOverflowingLabelKeepsOneLineCentredOnItsBox) {
       minY = std::min(minY, v.position.y);
       maxY = std::max(maxY, v.position.y);
     }
-    world.DestroyImmediate(label->Node());
+    world.DestroyNow(label->Node());
     return std::array<float, 4>{minX, maxX, minY, maxY};
   };
   auto wrapped = lay(HorizontalWrapMode::Wrap);

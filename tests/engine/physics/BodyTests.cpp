@@ -65,7 +65,7 @@ TEST_F(BodyTest, ExplosionImpulseFallsOffLinearlyAndLiftsWithTheUpwardModifier) 
     body->SetUseGravity(false);
     body->ApplyBlast(10.0f, Vec3::Zero(), 4.0f, c.upwards);
     ExpectNear(body->Velocity(), c.velocity, 1e-5f);
-    world.DestroyImmediate(body->Node());
+    world.DestroyNow(body->Node());
   }
 }
 

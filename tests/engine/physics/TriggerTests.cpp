@@ -110,7 +110,7 @@ TEST_F(TriggerTest, APairFiresWhenAtLeastOneSideIsATrigger) {
     b->Node()->SetLayer(c.secondLayer);
     Steps(1);
     EXPECT_EQ(Take(), c.fires ? (Lines{"A.enter(B)", "B.enter(A)"}) : Lines{});
-    world.DestroyImmediate(root);
+    world.DestroyNow(root);
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(TriggerTest, ABulletSwitchedOffOnItsFirstHitIsDoneForTheStep) {
 
 TEST_F(TriggerTest, ACallbackThatDestroysTheOtherNodeStopsTheRestOfThatCallback) {
   struct Shredder : Component {
-    void OnOverlapBegin(Collider* other) override { GetWorld()->DestroyImmediate(other->Node()); }
+    void OnOverlapBegin(Collider* other) override { GetWorld()->DestroyNow(other->Node()); }
   };
   SceneNode* volume = Node("V");
   volume->AddComponent<Shredder>();

@@ -28,9 +28,9 @@ class ParticleTest : public RenderWorldTest {
     node->SetActive(false);
     auto* ps = node->AddComponent<ParticleEmitter>();
     ps->shape.enabled = false;
-    ps->main.startSpeed = 0.0f;
-    ps->main.startLifetime = 100.0f;
-    ps->emission.rateOverTime = 0.0f;
+    ps->main.launchSpeed = 0.0f;
+    ps->main.lifespan = 100.0f;
+    ps->emission.ratePerSecond = 0.0f;
     configure(*ps);
     node->SetActive(true);
     return ps;
@@ -47,10 +47,10 @@ TEST_F(ParticleTest, RateOverTimeEmitsTheSameCountAtAnyFrameRate) {
   const Case cases[] = {{10, 1, 120, 10}, {10, 1, 30, 10}, {25, 2, 60, 50}, {7.5f, 2, 120, 15}, {0.5f, 1.5f, 120, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << "/s for " << c.seconds << " s at " << c.fps << " fps");
-    ParticleEmitter* ps = Make([&](ParticleEmitter& p) { p.emission.rateOverTime = c.rate; });
+    ParticleEmitter* ps = Make([&](ParticleEmitter& p) { p.emission.ratePerSecond = c.rate; });
     Frames(static_cast<int>(c.seconds * c.fps + 0.5f), 1.0f / c.fps);
     EXPECT_EQ(ps->ParticleCount(), c.expected);
-    world.DestroyImmediate(ps->Node());
+    world.DestroyNow(ps->Node());
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(ParticleTest, ParticlesDieAtTheEndOfTheirLifetime) {
   ParticleEmitter* ps = Make([](ParticleEmitter& p) {
     p.main.duration = 0.1f;
     p.main.looping = false;
-    p.main.startLifetime = 0.5f;
+    p.main.lifespan = 0.5f;
     p.emission.bursts = {{0.0f, 10}};
   });
   Frames(58);  // ~0.48 s
@@ -107,7 +107,7 @@ TEST_F(ParticleTest, StopActionRunsOnceTheLastParticleHasDied) {
     ParticleEmitter* ps = Make([&](ParticleEmitter& p) {
       p.main.duration = 0.2f;
       p.main.looping = false;
-      p.main.startLifetime = 0.5f;
+      p.main.lifespan = 0.5f;
       p.main.stopAction = c.action;
       p.emission.bursts = {{0.0f, 3}};
     });
@@ -128,7 +128,7 @@ TEST_F(ParticleTest, StopActionRunsOnceTheLastParticleHasDied) {
     }
     Seconds(0.5f);
     EXPECT_EQ(stopped, 1) << "once per play";
-    if (node) world.DestroyImmediate(node.Get());
+    if (node) world.DestroyNow(node.Get());
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(ParticleTest, StoppedHandlersCannotBreakTheFrameAndMayReplay) {
   auto oneShot = [](ParticleEmitter& p) {
     p.main.duration = 0.1f;
     p.main.looping = false;
-    p.main.startLifetime = 0.1f;
+    p.main.lifespan = 0.1f;
     p.main.stopAction = ParticleStopAction::Destroy;
     p.emission.bursts = {{0.0f, 1}};
   };
@@ -163,8 +163,8 @@ TEST_F(ParticleTest, StoppedHandlersCannotBreakTheFrameAndMayReplay) {
 
 TEST_F(ParticleTest, StoppingLetsParticlesFinishThenDestroys) {
   ParticleEmitter* ps = Make([](ParticleEmitter& p) {
-    p.emission.rateOverTime = 20.0f;
-    p.main.startLifetime = 0.3f;
+    p.emission.ratePerSecond = 20.0f;
+    p.main.lifespan = 0.3f;
     p.main.stopAction = ParticleStopAction::Destroy;
   });
   Ref<SceneNode> node = ps->Node();
@@ -180,10 +180,10 @@ TEST_F(ParticleTest, StoppingLetsParticlesFinishThenDestroys) {
 }
 
 TEST_F(ParticleTest, StopAndClearEmptiesAtOnce) {
-  ParticleEmitter* ps = Make([](ParticleEmitter& p) { p.emission.rateOverTime = 20.0f; });
+  ParticleEmitter* ps = Make([](ParticleEmitter& p) { p.emission.ratePerSecond = 20.0f; });
   Seconds(0.5f);
   ASSERT_GT(ps->ParticleCount(), 0);
-  ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+  ps->Stop(true, ParticleStopMode::StopAndClear);
   EXPECT_EQ(ps->ParticleCount(), 0);
   EXPECT_FALSE(ps->IsAlive());
 }
@@ -196,13 +196,13 @@ TEST_F(ParticleTest, DestroyWaitsForChildSystems) {
   parent->main.duration = 0.1f;
   parent->main.looping = false;
   parent->main.stopAction = ParticleStopAction::Destroy;
-  parent->emission.rateOverTime = 0.0f;
+  parent->emission.ratePerSecond = 0.0f;
   auto* child = world.CreateNode("Sparks", root)->AddComponent<ParticleEmitter>();
   child->main.playOnCreate = false;
   child->main.duration = 0.1f;
   child->main.looping = false;
-  child->main.startLifetime = 1.0f;
-  child->emission.rateOverTime = 0.0f;
+  child->main.lifespan = 1.0f;
+  child->emission.ratePerSecond = 0.0f;
   child->emission.bursts = {{0.0f, 2}};
   root->SetActive(true);
 
@@ -220,7 +220,7 @@ TEST_F(ParticleTest, DestroyWaitsForChildSystems) {
 TEST_F(ParticleTest, PlayStopAndClearReachChildSystems) {
   auto still = [](ParticleEmitter& p) {
     p.main.playOnCreate = false;
-    p.emission.rateOverTime = 10.0f;
+    p.emission.ratePerSecond = 10.0f;
   };
   ParticleEmitter* parent = Make(still);
   ParticleEmitter* child = Make(still, parent->Node());
@@ -280,7 +280,7 @@ TEST_F(ParticleTest, PlayingAgainAfterTheCycleStartsANewOne) {
 TEST_F(ParticleTest, MaxParticlesCapsEveryKindOfEmission) {
   ParticleEmitter* ps = Make([](ParticleEmitter& p) {
     p.main.maxParticles = 25;
-    p.emission.rateOverTime = 1000.0f;
+    p.emission.ratePerSecond = 1000.0f;
     p.emission.bursts = {{0.0f, 100}};
   });
   Seconds(1.0f);
@@ -295,13 +295,13 @@ TEST_F(ParticleTest, TheSameSeedReplaysTheSameParticles) {
     ParticleEmitter* ps = Make([](ParticleEmitter& p) {
       p.shape.enabled = true;
       p.shape.shapeType = ParticleShapeType::Sphere;
-      p.main.startSpeed = ParticleRange(1.0f, 3.0f);
-      p.emission.rateOverTime = 30.0f;
+      p.main.launchSpeed = ParticleRange(1.0f, 3.0f);
+      p.emission.ratePerSecond = 30.0f;
     });
     Seconds(0.5f);
     std::vector<Vec3> positions;
     for (const Particle& p : ps->Particles()) positions.push_back(p.position);
-    world.DestroyImmediate(ps->Node());
+    world.DestroyNow(ps->Node());
     return positions;
   };
   std::vector<Vec3> first = run(7);
@@ -312,7 +312,7 @@ TEST_F(ParticleTest, TheSameSeedReplaysTheSameParticles) {
 
 TEST_F(ParticleTest, SimulationSpaceDecidesWhetherParticlesFollowTheNode) {
   ParticleEmitter* local = Make([](ParticleEmitter&) {});
-  ParticleEmitter* inWorld = Make([](ParticleEmitter& p) { p.main.simulationSpace = ParticleSimulationSpace::World; });
+  ParticleEmitter* inWorld = Make([](ParticleEmitter& p) { p.main.simulateIn = ParticleSpace::World; });
   local->Emit(1);
   inWorld->Emit(1);
   local->Node()->SetPosition({10, 0, 0});
@@ -324,7 +324,7 @@ TEST_F(ParticleTest, SimulationSpaceDecidesWhetherParticlesFollowTheNode) {
 
 TEST_F(ParticleTest, RateOverDistanceLaysParticlesAlongThePath) {
   ParticleEmitter* ps = Make([](ParticleEmitter& p) {
-    p.main.simulationSpace = ParticleSimulationSpace::World;
+    p.main.simulateIn = ParticleSpace::World;
     p.emission.rateOverDistance = 2.0f;
   });
   for (int i = 1; i <= 20; ++i) {
@@ -381,19 +381,19 @@ TEST_F(ParticleTest, ShapesBoundWhereParticlesStartAndWhereTheyHead) {
     SCOPED_TRACE(c.name);
     ParticleEmitter* ps = Make([&](ParticleEmitter& p) {
       p.shape.enabled = true;
-      p.main.startSpeed = 1.0f;
+      p.main.launchSpeed = 1.0f;
       c.setup(p);
     });
     ps->Emit(200);
     for (const Particle& p : ps->Particles()) c.check(p);
-    world.DestroyImmediate(ps->Node());
+    world.DestroyNow(ps->Node());
   }
 }
 
 TEST_F(ParticleTest, WorldSpaceEmissionTurnsWithTheNode) {
   ParticleEmitter* ps = Make([](ParticleEmitter& p) {
-    p.main.simulationSpace = ParticleSimulationSpace::World;
-    p.main.startSpeed = 1.0f;
+    p.main.simulateIn = ParticleSpace::World;
+    p.main.launchSpeed = 1.0f;
     p.shape.enabled = true;
     p.shape.angle = 10.0f;
   });
@@ -404,14 +404,14 @@ TEST_F(ParticleTest, WorldSpaceEmissionTurnsWithTheNode) {
 
 TEST_F(ParticleTest, GravityAndLifetimeModulesShapeEachParticle) {
   ParticleEmitter* ps = Make([](ParticleEmitter& p) {
-    p.main.gravityModifier = 2.0f;
-    p.main.startLifetime = 2.0f;
-    p.main.startSize = 2.0f;
-    p.main.startColor = Rgba(1, 0.5f, 0, 1);
-    p.colorOverLifetime.enabled = true;
-    p.colorOverLifetime.color = Gradient(Rgba::White(), Rgba::White().WithAlpha(0));
-    p.sizeOverLifetime.enabled = true;
-    p.sizeOverLifetime.size = Curve::Linear(0, 1, 1, 0);
+    p.main.gravityScale = 2.0f;
+    p.main.lifespan = 2.0f;
+    p.main.launchSize = 2.0f;
+    p.main.launchColor = Rgba(1, 0.5f, 0, 1);
+    p.colorByAge.enabled = true;
+    p.colorByAge.color = Gradient(Rgba::White(), Rgba::White().WithAlpha(0));
+    p.sizeByAge.enabled = true;
+    p.sizeByAge.size = Curve::Linear(0, 1, 1, 0);
   });
   ps->Emit(1);
   Seconds(1.0f);
@@ -430,9 +430,9 @@ TEST_F(ParticleTest, ValidationNamesTheBadModuleField) {
   };
   const Case cases[] = {
       {"main.duration", [](ParticleEmitter& p) { p.main.duration = 0; }},
-      {"main.startLifetime", [](ParticleEmitter& p) { p.main.startLifetime = ParticleRange(-1, 1); }},
+      {"main.lifespan", [](ParticleEmitter& p) { p.main.lifespan = ParticleRange(-1, 1); }},
       {"main.maxParticles", [](ParticleEmitter& p) { p.main.maxParticles = -1; }},
-      {"emission.rateOverTime", [](ParticleEmitter& p) { p.emission.rateOverTime = -1; }},
+      {"emission.ratePerSecond", [](ParticleEmitter& p) { p.emission.ratePerSecond = -1; }},
       {"emission.bursts", [](ParticleEmitter& p) { p.emission.bursts = {{6.0f, 1}}; }},
       {"emission.bursts", [](ParticleEmitter& p) { p.emission.bursts = {{0.0f, -1}}; }},
       {"shape.angle", [](ParticleEmitter& p) { p.shape.angle = 95; }},

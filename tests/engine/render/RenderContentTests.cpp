@@ -86,13 +86,13 @@ TEST_F(RenderContentTest, ASceneTemplateSetsEveryRenderComponent) {
   auto* sparks = scene->Find("Sparks")->GetComponent<ParticleEmitter>();
   EXPECT_FLOAT_EQ(sparks->main.duration, 2.0f);
   EXPECT_FALSE(sparks->main.looping);
-  EXPECT_EQ(sparks->main.startLifetime, ParticleRange(0.5f, 1.0f));
-  EXPECT_EQ(sparks->main.startSpeed, ParticleRange(3.0f));
-  EXPECT_EQ(sparks->main.startSize, ParticleRange(0.1f, 0.2f));
-  EXPECT_EQ(sparks->main.startColor, Rgba(1, 1, 0, 1));
-  EXPECT_FLOAT_EQ(sparks->main.gravityModifier, 0.5f);
+  EXPECT_EQ(sparks->main.lifespan, ParticleRange(0.5f, 1.0f));
+  EXPECT_EQ(sparks->main.launchSpeed, ParticleRange(3.0f));
+  EXPECT_EQ(sparks->main.launchSize, ParticleRange(0.1f, 0.2f));
+  EXPECT_EQ(sparks->main.launchColor, Rgba(1, 1, 0, 1));
+  EXPECT_FLOAT_EQ(sparks->main.gravityScale, 0.5f);
   EXPECT_EQ(sparks->main.maxParticles, 50);
-  EXPECT_EQ(sparks->main.simulationSpace, ParticleSimulationSpace::World);
+  EXPECT_EQ(sparks->main.simulateIn, ParticleSpace::World);
   EXPECT_FALSE(sparks->main.playOnCreate);
   EXPECT_EQ(sparks->main.stopAction, ParticleStopAction::Destroy);
   EXPECT_FLOAT_EQ(sparks->emission.rateOverDistance, 4.0f);
@@ -100,10 +100,10 @@ TEST_F(RenderContentTest, ASceneTemplateSetsEveryRenderComponent) {
   EXPECT_EQ(sparks->emission.bursts[0], (ParticleBurst{0.5f, 12}));
   EXPECT_EQ(sparks->shape.shapeType, ParticleShapeType::Box);
   EXPECT_EQ(sparks->shape.boxSize, Vec3(1, 2, 3));
-  EXPECT_TRUE(sparks->colorOverLifetime.enabled);
-  EXPECT_FLOAT_EQ(sparks->colorOverLifetime.color.Evaluate(1.0f).a, 0.0f);
-  EXPECT_TRUE(sparks->sizeOverLifetime.enabled);
-  EXPECT_FLOAT_EQ(sparks->sizeOverLifetime.size.Evaluate(1.0f), 0.0f);
+  EXPECT_TRUE(sparks->colorByAge.enabled);
+  EXPECT_FLOAT_EQ(sparks->colorByAge.color.Evaluate(1.0f).a, 0.0f);
+  EXPECT_TRUE(sparks->sizeByAge.enabled);
+  EXPECT_FLOAT_EQ(sparks->sizeByAge.size.Evaluate(1.0f), 0.0f);
   EXPECT_EQ(sparks->renderer.renderMode, ParticleRenderMode::Mesh);
   EXPECT_EQ(sparks->renderer.mesh, Mesh::Primitive(PrimitiveDescription::Box()));
   EXPECT_EQ(sparks->renderer.material.get(), glow.get());
@@ -136,7 +136,7 @@ TEST_F(RenderContentTest, BadValuesNameTheirFileAndField) {
     const char* jsonPath;
   } cases[] = {
       {"BadMesh", "BadMesh.json", "/components/0/fields/mesh/size"},
-      {"BadRange", "BadRange.json", "/components/0/fields/main/startSize"},
+      {"BadRange", "BadRange.json", "/components/0/fields/main/launchSize"},
       {"BadMaterialUser", "Materials/Bad.json", "/blendMode"},
   };
   for (const auto& c : cases) {

@@ -50,7 +50,7 @@ TEST_F(RenderSystemTest, RegistriesHoldExactlyTheActiveAndEnabledComponents) {
   EXPECT_EQ(SortedRenderers(), Sorted({r[0], r[1], r[2]}));
 
   world.Destroy(r[2]->Node());
-  world.DestroyImmediate(r[0]);
+  world.DestroyNow(r[0]);
   Frames(1);
   EXPECT_EQ(SortedRenderers(), Sorted({r[1]}));
 }
@@ -116,7 +116,7 @@ TEST_F(RenderSystemTest, BackEndSeesTheFrameAfterSimulation) {
   SceneNode* node = world.CreateNode("Effect");
   node->SetActive(false);
   auto* ps = node->AddComponent<ParticleEmitter>();
-  ps->emission.rateOverTime = 0.0f;
+  ps->emission.ratePerSecond = 0.0f;
   ps->emission.bursts = {{0.0f, 5}};
   node->AddComponent<Trail>();
   node->SetActive(true);

@@ -17,37 +17,37 @@ struct ScaleCase {
   const char* name;
   Vec2 screen;
   CanvasScaleMode mode;
-  ScreenMatchMode match;
+  ScreenFitMode match;
   float weight;
   float expected;
 };
 
 TEST(CanvasFitTest, ScaleFactorFollowsTheScreen) {
   const ScaleCase cases[] = {
-      {"half-size phone, fit width", {540, 960}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f},
-      {"half-size phone, fit height", {540, 960}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 1, 0.5f},
-      {"1440p, fit width", {1440, 2560}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0, 4.0f / 3.0f},
-      {"1440p, fit height", {1440, 2560}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 1, 4.0f / 3.0f},
-      {"tall phone, fit width", {1080, 2340}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0, 1.0f},
-      {"tall phone, fit height", {1080, 2340}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 1, 2340.0f / 1920.0f},
-      {"tall phone, halfway", {1080, 2340}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 0.5f, std::sqrt(2340.0f / 1920.0f)},
-      {"tall phone, expand", {1080, 2340}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::Expand, 0, 1.0f},
-      {"tall phone, shrink", {1080, 2340}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::Shrink, 0, 2340.0f / 1920.0f},
-      {"landscape, fit height", {1920, 1080}, CanvasScaleMode::ScaleWithScreenSize, ScreenMatchMode::MatchWidthOrHeight, 1, 0.5625f},
-      {"constant pixel size", {540, 960}, CanvasScaleMode::ConstantPixelSize, ScreenMatchMode::MatchWidthOrHeight, 0, 1.0f},
+      {"half-size phone, fit width", {540, 960}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 0, 0.5f},
+      {"half-size phone, fit height", {540, 960}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 1, 0.5f},
+      {"1440p, fit width", {1440, 2560}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 0, 4.0f / 3.0f},
+      {"1440p, fit height", {1440, 2560}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 1, 4.0f / 3.0f},
+      {"tall phone, fit width", {1080, 2340}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 0, 1.0f},
+      {"tall phone, fit height", {1080, 2340}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 1, 2340.0f / 1920.0f},
+      {"tall phone, halfway", {1080, 2340}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 0.5f, std::sqrt(2340.0f / 1920.0f)},
+      {"tall phone, expand", {1080, 2340}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::Expand, 0, 1.0f},
+      {"tall phone, shrink", {1080, 2340}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::Shrink, 0, 2340.0f / 1920.0f},
+      {"landscape, fit height", {1920, 1080}, CanvasScaleMode::ScaleWithScreen, ScreenFitMode::BlendWidthAndHeight, 1, 0.5625f},
+      {"constant pixel size", {540, 960}, CanvasScaleMode::ConstantPixelSize, ScreenFitMode::BlendWidthAndHeight, 0, 1.0f},
   };
   World world;
   auto* scaler = world.CreateNode("Canvas")->AddComponent<CanvasFit>();
-  EXPECT_EQ(scaler->ReferenceResolution(), (Vec2{1080, 1920}));
+  EXPECT_EQ(scaler->DesignResolution(), (Vec2{1080, 1920}));
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(c.name);
     scaler->SetScaleMode(c.mode);
     scaler->SetMatchMode(c.match);
-    scaler->SetMatchWidthOrHeight(c.weight);
+    scaler->SetBlendWidthAndHeight(c.weight);
     EXPECT_NEAR(scaler->ComputeScaleFactor(c.screen), c.expected, 1e-5f);
   }
-  scaler->SetMatchWidthOrHeight(3.0f);
-  EXPECT_EQ(scaler->MatchWidthOrHeight(), 1.0f);
+  scaler->SetBlendWidthAndHeight(3.0f);
+  EXPECT_EQ(scaler->BlendWidthAndHeight(), 1.0f);
   EXPECT_THROW(scaler->SetScaleFactor(0.0f), ArgumentOutOfRangeError);
 }
 
@@ -56,7 +56,7 @@ class CanvasTest : public UiTest {};
 TEST_F(CanvasTest, OverlayCanvasCoversTheScreenInReferenceUnits) {
   Screen::Set(540, 960, 220);
   auto* scaler = canvas->Node()->AddComponent<CanvasFit>();
-  scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+  scaler->SetScaleMode(CanvasScaleMode::ScaleWithScreen);
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
   EXPECT_EQ(canvas->GetUiRect()->Size(), (Vec2{1080, 1920}));
 

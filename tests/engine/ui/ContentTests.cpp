@@ -43,7 +43,7 @@ TEST_F(UiContentTest, AScreenTemplateLoadsWithItsLayoutAndWidgets) {
     "name": "Screen",
     "components": [
       {"type": "Canvas", "fields": {"sortOrder": 3}},
-      {"type": "CanvasFit", "fields": {"scaleMode": "ScaleWithScreenSize", "matchWidthOrHeight": 1}}
+      {"type": "CanvasFit", "fields": {"scaleMode": "ScaleWithScreen", "widthHeightBlend": 1}}
     ],
     "children": [{
       "name": "Bar",

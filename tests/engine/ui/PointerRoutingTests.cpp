@@ -17,16 +17,16 @@ using Corvane::Testing::UiTest;
 namespace {
 
 // Writes "<name>.down", ".up", ".click" to a shared log.
-class PointerRecorder : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PointerRecorder : public Component, public IPressReceiver, public IReleaseReceiver, public ITapReceiver {
  public:
   PointerRecorder(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-  void OnPointerDown(const PointerEventData&) override { log_.push_back(name_ + ".down"); }
-  void OnPointerUp(const PointerEventData&) override { log_.push_back(name_ + ".up"); }
-  void OnPointerClick(const PointerEventData& d) override {
+  void OnPress(const PointerPress&) override { log_.push_back(name_ + ".down"); }
+  void OnRelease(const PointerPress&) override { log_.push_back(name_ + ".up"); }
+  void OnTap(const PointerPress& d) override {
     log_.push_back(name_ + ".click");
     lastClick = d;
   }
-  PointerEventData lastClick;
+  PointerPress lastClick;
 
  private:
   std::vector<std::string>& log_;
@@ -74,7 +74,7 @@ TEST_F(PointerRoutingTest, WhatLiesAboveDecidesWhetherTheButtonIsReached) {
       {"an inactive image does not", [](Image& c) { c.Node()->SetActive(false); }, true},
       {"a disabled image does not", [](Image& c) { c.SetEnabled(false); }, true},
       {"an image that is no raycast target does not", [](Image& c) { c.SetReceivesPointer(false); }, true},
-      {"a group that lets rays through does not", [](Image& c) { c.Node()->AddComponent<UiGroup>()->SetBlocksRaycasts(false); }, true},
+      {"a group that lets rays through does not", [](Image& c) { c.Node()->AddComponent<UiGroup>()->SetBlocksPointer(false); }, true},
       {"an invisible but enabled image blocks", [](Image& c) { c.SetColor(Rgba::Clear()); }, false},
   };
   for (const Case& c : cases) {
@@ -84,8 +84,8 @@ TEST_F(PointerRoutingTest, WhatLiesAboveDecidesWhetherTheButtonIsReached) {
     c.setup(*cover);
     Tap({150, 150});
     EXPECT_EQ(TakeLog(), c.reachesButton ? (Log{"Button.down", "Button.up", "Button.click", "Button.OnClick"}) : Log{});
-    world.DestroyImmediate(button->Node());
-    world.DestroyImmediate(cover->Node());
+    world.DestroyNow(button->Node());
+    world.DestroyNow(cover->Node());
   }
 }
 

@@ -61,7 +61,7 @@ TEST_F(UiRectTest, AnchorsPivotsAndSizesPlaceTheRectangle) {
     EXPECT_NEAR(local.x, -c.pivot.x * c.expected.width, 1e-3f);
     EXPECT_NEAR(local.y, -c.pivot.y * c.expected.height, 1e-3f);
     EXPECT_EQ(rt->AnchorOffset(), c.position);
-    world.DestroyImmediate(rt->Node());
+    world.DestroyNow(rt->Node());
   }
 }
 

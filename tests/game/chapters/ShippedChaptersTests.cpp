@@ -138,7 +138,7 @@ TEST_F(ShippedChaptersTest, EveryChapterOpensAllItsWavesAndKeepsItsEnemiesInside
       EXPECT_GT(box.Min().z, back);
       EXPECT_LT(box.Max().z, front);
     }
-    world.DestroyImmediate(chapter->Node());
+    world.DestroyNow(chapter->Node());
   }
 }
 
@@ -175,8 +175,8 @@ TEST_F(ShippedChaptersTest, EveryPathEndsInFrontOfTheHerosBorder) {
       const float halfDepth = enemy->Node()->GetComponent<Engine::Collider>()->Bounds().extents.z;
       EXPECT_GE(end.z - halfDepth, borderBack + SHOT_ROOM) << "its path ends where the hero cannot shoot it";
     }
-    world.DestroyImmediate(area);
-    world.DestroyImmediate(chapter->Node());
+    world.DestroyNow(area);
+    world.DestroyNow(chapter->Node());
   }
   EXPECT_GT(paths, 0) << "no chapter fields a path mover";
 }

@@ -282,7 +282,7 @@ TEST_F(CharacterCombatTest, TheSkillOfferReadsTheCharactersSkillsAfresh) {
   c->AppliedSkills().front()->LevelUp();
   EXPECT_EQ(offersOf(T::IncreasedDamage), std::vector<int>{2});
 
-  world.DestroyImmediate(c->Node());
+  world.DestroyNow(c->Node());
   EXPECT_THROW(factory.AvailableSkills(), Engine::NullReferenceError);
   EXPECT_THROW(Skills::SkillFactory(config, Engine::Ref<Character>()), Engine::ArgumentError);
 }

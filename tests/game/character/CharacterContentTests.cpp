@@ -109,7 +109,7 @@ TEST_F(CharacterContentTest, TheHeroTemplateCarriesEveryReferenceAndItsAnimator)
   EXPECT_EQ(controller.Parameters()[die].type, Engine::AnimatorParameterType::Trigger);
   for (const char* state : {"Idle", "Run", "Die"}) EXPECT_GE(controller.FindState(state), 0) << state;
   EXPECT_EQ(controller.States()[controller.DefaultState()].name, "Idle");
-  world.DestroyImmediate(root);
+  world.DestroyNow(root);
 }
 
 TEST_F(CharacterContentTest, TheEightCrossbowsHaveALaunchPointAndALookOfTheirOwn) {
@@ -131,7 +131,7 @@ TEST_F(CharacterContentTest, TheEightCrossbowsHaveALaunchPointAndALookOfTheirOwn
     }
     EXPECT_GE(look.size(), 6u) << "a crossbow is more than a stick";
     EXPECT_TRUE(looks.insert(look).second) << "looks like another crossbow";
-    world.DestroyImmediate(crossbow->Node());
+    world.DestroyNow(crossbow->Node());
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(CharacterContentTest, ThePlayersBoltsHaveATrailAHitEffectAndATrigger) {
     auto* collider = view->GetComponent<Engine::Collider>();
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->IsTrigger());
-    world.DestroyImmediate(view->Node());
+    world.DestroyNow(view->Node());
   }
 }
 

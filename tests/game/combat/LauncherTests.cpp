@@ -255,7 +255,7 @@ TEST_F(CombatTest, HitEffectOutlivesItsBulletAndDestroysItselfWhenDone) {
   hit->main.playOnCreate = false;
   hit->main.looping = false;
   hit->main.duration = 0.1f;
-  hit->main.startLifetime = 0.1f;
+  hit->main.lifespan = 0.1f;
   hitNode->SetActive(false);  // the effect waits hidden inside the bullet view
   view->SetHitParticle(hit);
 

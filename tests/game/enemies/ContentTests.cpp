@@ -72,7 +72,7 @@ TEST_F(ContentTest, EveryTemplateInstantiates) {
     ASSERT_NO_THROW(node = Engine::Assets::LoadTemplate(path)->Instantiate(Engine::Vec3(0, 0, 10), Engine::Quat::Identity()));
     Frames(2);
     EXPECT_EQ(Problems(log), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
-    world.DestroyImmediate(node);
+    world.DestroyNow(node);
   }
 }
 
@@ -117,10 +117,10 @@ TEST_F(ContentTest, EveryEnemyFightsThenDiesAsItsTemplateSays) {
     Frames(static_cast<int>(destroyingTime * 120.0f) + 4);
     EXPECT_EQ(static_cast<bool>(node), kept);
     EXPECT_EQ(Problems(log), 0) << (log.Entries().empty() ? "" : log.Entries().back().message);
-    if (node) world.DestroyImmediate(node.Get());
+    if (node) world.DestroyNow(node.Get());
     for (Engine::SceneNode* root : std::vector<Engine::SceneNode*>(world.Roots()))
       if (root->GetComponent<Enemy>() != nullptr || root->GetComponent<Gameplay::Enemies::DelayDamagerComponent>() != nullptr)
-        world.DestroyImmediate(root);
+        world.DestroyNow(root);
     Utils::EngineExtensions::DestroyAllChildren(bulletsRoot);
     Frames(1);
   }

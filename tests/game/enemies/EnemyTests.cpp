@@ -60,7 +60,7 @@ TEST_F(EnemiesTest, ReenablingASpawnedEnemyReplaysTheEffectButKeepsTheModelShown
   Enemy* enemy = MakeEnemy(parts);
   Frames(12);
   ASSERT_TRUE(enemy->ModelRoot()->ActiveSelf());
-  SpawnEffect(enemy)->Stop(true, Engine::ParticleStopBehavior::StopEmittingAndClear);
+  SpawnEffect(enemy)->Stop(true, Engine::ParticleStopMode::StopAndClear);
   enemy->Node()->SetActive(false);
   enemy->Node()->SetActive(true);
   EXPECT_TRUE(SpawnEffect(enemy)->IsPlaying());

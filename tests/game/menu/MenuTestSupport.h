@@ -87,7 +87,7 @@ class MenuTest : public Corvane::Testing::WorldTest {
     Engine::SceneNode* canvasNode = world.CreateNode("Canvas", root);
     canvasNode->AddComponent<Engine::Canvas>();
     auto* scaler = canvasNode->AddComponent<Engine::CanvasFit>();
-    scaler->SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
+    scaler->SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreen);
     Engine::SceneNode* controllerNode = world.CreateNode("ScreenController", root);
     controllerNode->AddComponent<Engine::Canvas>()->SetSortOrder(10);
     controller = controllerNode->AddComponent<Common::ScreenController>();

@@ -122,7 +122,7 @@ TEST_F(MenuWidgetTest, StartLevelButtonCallsBackWithItsLevelOnceSetUp) {
   EXPECT_EQ(started, (std::vector<int>{6, 6}));
 
   // Gone, the entry leaves nothing behind on a button that outlives it.
-  world.DestroyImmediate(static_cast<Engine::Component*>(entry));
+  world.DestroyNow(static_cast<Engine::Component*>(entry));
   button->OnClick.Raise();
   EXPECT_EQ(started.size(), 2u);
 }

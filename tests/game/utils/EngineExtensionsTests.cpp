@@ -164,7 +164,7 @@ TEST_F(EngineExtensionsTest, AOneShotEffectDestroysItsNodeOnceItHasPlayed) {
   auto* particles = effect->AddComponent<ParticleEmitter>();
   particles->main.duration = 0.1f;
   particles->main.looping = false;
-  particles->main.startLifetime = Engine::ParticleRange{0.2f};
+  particles->main.lifespan = Engine::ParticleRange{0.2f};
   EXPECT_FLOAT_EQ(EngineExtensions::GetDuration(particles), 0.1f);
   Ref<SceneNode> ref = effect;
   EngineExtensions::PlayAndDestroy(particles);

@@ -21,7 +21,7 @@ class BallisticBulletConfig {
   const Engine::AssetRef<Engine::Template>& BombPrefab() const { return bombPrefab; }
   // The landing circle's starting uniform scale.
   float MaximumRadiusCircle() const { return maximumRadiusCircle; }
-  // The landing circle; its mesh renderer's colour fades out.
+  // The landing circle; its mesh view's colour fades out.
   const Engine::AssetRef<Engine::Template>& SelectRoundDamagePrefab() const { return selectRoundDamagePrefab; }
   float DurationScaling() const { return durationScaling; }
   float DurationFadingTransparent() const { return durationFadingTransparent; }
