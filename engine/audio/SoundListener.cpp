@@ -32,7 +32,7 @@ void SoundListener::Hear(const Vec3& position, float& gain, float& pan) const {
   const float tanH = tanV * aspect;
   float across, outside;
   if (local.z <= 0.05f) {
-    across = local.x >= 0.0f ? 1.0f : -1.0f;
+    across = local.x > 0.0f ? 1.0f : (local.x < 0.0f ? -1.0f : 0.0f);
     outside = 2.0f;
   } else {
     across = local.x / (local.z * tanH);

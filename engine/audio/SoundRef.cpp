@@ -9,11 +9,14 @@
 #include "engine/assets/ContentError.h"
 #include "engine/audio/AudioReflection.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
 
 namespace {
+
+constexpr int64_t MAX_VOICES = 32;
 
 std::set<std::string, std::less<>>& FailedPaths() {
   static std::set<std::string, std::less<>> failed;
@@ -23,8 +26,8 @@ std::set<std::string, std::less<>>& FailedPaths() {
 float ReadRanged(const Json& j, ReadContext& c, float min, float max, bool minOpen = false) {
   const float value = ContentValues::ReadFloat(j, c);
   if (!(value >= min && value <= max) || (minOpen && value <= min))
-    c.Fail("expected a number from " + ContentValues::WriteFloat(min).dump() + " to " +
-           ContentValues::WriteFloat(max).dump() + ", found " + ContentValues::WriteFloat(value).dump());
+    c.Fail("expected a number from " + FormatNumber(min, 0, 3) + " to " + FormatNumber(max, 0, 3) + ", found " +
+           FormatNumber(value, 0, 3));
   return value;
 }
 
@@ -81,7 +84,9 @@ void FieldTraits<SoundRef>::Read(SoundRef& v, const Json& j, ReadContext& c) {
     } else if (key == "pitchSpread") {
       v.pitchSpread = ReadRanged(value, c, 0.0f, 0.5f);
     } else if (key == "voices") {
-      v.voices = static_cast<int>(ContentValues::ReadSigned(value, c, 1, 32));
+      const int64_t voices = ContentValues::ReadSigned(value, c, 1, MAX_VOICES);
+      if (voices < 1) c.Fail("expected an integer in 1.." + std::to_string(MAX_VOICES) + ", found " + value.dump());
+      v.voices = static_cast<int>(voices);
     } else if (key == "ducksMusic") {
       v.ducksMusic = ContentValues::ReadBool(value, c);
     } else {
