@@ -223,6 +223,14 @@ void AudioMixer::MixVoice(Voice& v, float* bus, int frames) {
   const uint64_t lastPair = (count - 1) << 32;  // below this, frame idx + 1 exists
   int i = 0;
   while (i < frames) {
+    // A step of more than one frame (a raised pitch) can carry the run past the last frame.
+    if (v.position >= end) {
+      if (!v.loop) {
+        v.clip = nullptr;
+        return;
+      }
+      v.position %= end;
+    }
     // The run of frames with nothing to decide: inside the clip and in one stretch of fade.
     int run = frames - i;
     if (v.position < lastPair) {
