@@ -139,6 +139,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       o.safeArea = insets;
+    } else if (arg == "--audio-out") {
+      const std::string* v = value("--audio-out");
+      if (v == nullptr) return result;
+      if (v->empty()) {
+        result.error = "--audio-out needs a file name";
+        return result;
+      }
+      o.audioOut = *v;
     } else {
       result.error = "unknown option '" + arg + "'";
       return result;
@@ -189,6 +197,9 @@ std::string UsageText() {
          "                    the display's; sizes in millimetres (the joystick) follow it\n"
          "  --safe-area T,B   keep the top T and bottom B pixels out of the safe area, as a\n"
          "                    phone's notch and gesture bar do\n"
+         "  --audio-out FILE  write the run's sound to FILE (16-bit stereo WAV) instead of playing\n"
+         "                    it; rendered at the game's own clock, so a fast headless run writes\n"
+         "                    sound as long as the run's time\n"
          "  --validate        load every asset, run the content checks, report and exit\n"
          "  --help            show this text\n"
          "\n"

@@ -37,6 +37,9 @@ struct Options {
   std::optional<WindowSize> windowSize;
   std::optional<float> dpi;
   std::optional<SafeAreaInsets> safeArea;
+  // Where the run's sound goes instead of the sound device: a 16-bit WAV rendered at the game's
+  // own clock.
+  std::optional<std::string> audioOut;
 };
 
 struct ParseResult {

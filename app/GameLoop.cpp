@@ -11,6 +11,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Errors.h"
+#include "engine/audio/SoundDevice.h"
+#include "engine/audio/SoundSystem.h"
+#include "engine/audio/WavWriter.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -177,6 +181,26 @@ int Run(const Options& options) {
   }
   if (window == nullptr) SetHeadlessScreen(options);
 
+  // Sound: into the --audio-out file at the game's clock, else through the sound device when
+  // there is a window; a headless run without a file is silent.
+  auto* sound = world.AddSystem<Engine::SoundSystem>(world);
+  std::unique_ptr<Engine::WavWriter> audioOut;
+  if (options.audioOut) {
+    try {
+      audioOut = std::make_unique<Engine::WavWriter>(*options.audioOut, Engine::SoundSystem::OUTPUT_RATE);
+    } catch (const std::exception& e) {
+      Engine::Log::Error(e.what());
+      return finish(1);
+    }
+    sound->RenderTo(audioOut.get());
+  } else if (window != nullptr) {
+    std::string why;
+    if (sound->OpenDevice(why))
+      Engine::Log::Info("Sound through the '" + sound->Device()->DriverName() + "' audio driver");
+    else
+      Engine::Log::Warning("The game plays without sound: " + why);
+  }
+
   world.AddSystem<Engine::UiSystem>(world);
   world.AddSystem<Engine::DebugLineCollector>(world);
   Corvane::Debug::DeveloperOptions::Install();
@@ -184,6 +208,12 @@ int Run(const Options& options) {
 
   int exitCode = window != nullptr ? RunWindowed(world, *window, options) : RunHeadless(world, options);
   Engine::EventAnalyticsClient::Shared().EndSession();
+  if (audioOut) {
+    sound->RenderTo(nullptr);
+    if (!audioOut->Close()) exitCode = exitCode == 0 ? 1 : exitCode;
+    const double seconds = static_cast<double>(audioOut->Frames()) / audioOut->SampleRate();
+    Engine::Log::Info("Wrote " + Engine::FormatFixed(seconds, 2) + " s of sound to " + *options.audioOut);
+  }
   window.reset();  // before the world it draws
   return finish(exitCode);
 }

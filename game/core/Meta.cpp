@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/SoundSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
@@ -16,6 +17,7 @@
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/utils/SoundPrefs.h"
 
 namespace Corvane::Core {
 
@@ -62,6 +64,7 @@ void Meta::OnStart() {
   player_->Save();
   game_ = std::make_unique<Core::Game>(config_.Shared(), Engine::Ref<IMeta>(this), mainCamera_, joystick_, chunksRoot_);
   weaponsAdder_->Setup(Engine::Ref<IMeta>(this), config_->Character().WeaponsConfigRef().Shared());
+  Utils::SoundPrefs::Apply(GetWorld());
   ShowMenu();
 }
 
@@ -97,6 +100,7 @@ void Meta::StartGame(int levelNumber) {
   isFinishing_ = false;
   game_->SetupLevel(levelNumber);
   game_->Start(player_->IsTutorialComplete);
+  Engine::Sounds::Music(*this, config_->Levels().Level(levelNumber)->Music());
   auto* screen = Screens().ShowScreen<UI::GameScreen>();
   screen->Setup(Engine::Ref<IMeta>(this), game_.get(), config_.Shared(), player_->IsTutorialComplete);
   if (player_->IsTutorialComplete)
