@@ -10,10 +10,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Errors.h"
 #include "engine/audio/SoundDevice.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
