@@ -19,6 +19,7 @@
 #include "engine/assets/TypeDescription.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Errors.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/core/World.h"
 
 #ifndef CORVANE_DEFAULT_ASSETS_DIR
@@ -171,7 +172,9 @@ Json ReadJsonFile(const std::string& key) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return Json::parse(text.str(), nullptr, true, true);
+    return Json::parse(text.str(), JsonNesting::Guard<Json>(), true, true);
+  } catch (const JsonNestingError& e) {
+    throw ContentError(key, {}, std::string("invalid JSON: ") + e.what());
   } catch (const Json::parse_error& e) {
     std::string what = e.what();
     if (auto bracket = what.find("] "); what.starts_with("[json.exception") && bracket != std::string::npos)
@@ -197,6 +200,8 @@ void RunRecordValidate(const TypeDescription& type, void* self, const std::strin
     type.Validate(self);
   } catch (const ContentError&) {
     throw;
+  } catch (const ContentCheckError& e) {
+    throw ContentError(key, e.JsonPath(), e.Detail());
   } catch (const std::exception& e) {
     throw ContentError(key, {}, "OnCheckContent of " + type.Name() + " failed: " + e.what());
   }
@@ -342,6 +347,18 @@ std::shared_ptr<const void> Assets::LoadErased(std::type_index type, std::string
 }
 
 std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) { return Load<Template>(path); }
+
+bool Assets::ExistsErased(std::type_index type, std::string_view path) {
+  std::string normalized = Normalized(path);
+  std::string key;
+  if (FindFinishedFor(type, normalized, &key) != nullptr) return true;
+  try {
+    ResolveKey(type, normalized);
+    return true;
+  } catch (const MissingAssetError&) {
+    return false;
+  }
+}
 
 namespace {
 // Cache keys that a path (with or without extension) stands for.

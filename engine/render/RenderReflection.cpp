@@ -212,7 +212,7 @@ ENGINE_REFLECT(Material) {
   type.Field("rimRange", &Material::rimRange);
   type.Field("blendMode", &Material::blendMode);
   type.Field("unlit", &Material::unlit);
-  type.Field("mainTexture", &Material::mainTexture);
+  type.Field("mainTexture", &Material::mainTexture, AssetPathAttribute());
 }
 
 ENGINE_REFLECT(GradientKey) {

@@ -16,7 +16,7 @@ ENGINE_REFLECT_ENUM(GameAssetSourceFolder, {GameAssetSourceFolder::BuiltInAssets
 
 ENGINE_REFLECT(SequencePlayer) {
   type.Field("sourceFolder", &SequencePlayer::sourceFolder_);
-  type.Field("tutorialFolderName", &SequencePlayer::tutorialFolderName_);
+  type.Field("tutorialFolderName", &SequencePlayer::tutorialFolderName_, Engine::AssetPathAttribute());
   type.Field("fps", &SequencePlayer::fps_);
   type.Field("targetImage", &SequencePlayer::targetImage_);
 }
