@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
 #include "engine/assets/AssetValidator.h"
+#include "game/core/GameContent.h"
 #include "engine/physics/PhysicsLayers.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     // Layer names first: content names layers, and the collision matrix shapes every step.
     Engine::PhysicsLayers::LoadDefault();
     if (parsed.options.validate) {
-      Engine::ValidationReport report = Engine::AssetValidator::Run();
+      Engine::ValidationReport report = Corvane::Core::GameContent::Validate();
       std::fputs(report.ToString().c_str(), report.HasErrors() ? stderr : stdout);
       return report.HasErrors() ? 1 : 0;
     }

@@ -351,13 +351,31 @@ std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) { re
 bool Assets::ExistsErased(std::type_index type, std::string_view path) {
   std::string normalized = Normalized(path);
   std::string key;
-  if (FindFinishedFor(type, normalized, &key) != nullptr) return true;
+  if (const Entry* cached = FindFinishedFor(type, normalized, &key)) {
+    std::string why;
+    return Adjust(*cached, type, why) != nullptr;
+  }
   try {
-    ResolveKey(type, normalized);
-    return true;
+    key = ResolveKey(type, normalized);
   } catch (const MissingAssetError&) {
     return false;
   }
+  if (S().loaders.count(type) != 0) return true;
+  // A JSON asset is of T's kind when its "$type" says so; a file that does not parse is there
+  // (loading it reports why).
+  Json json;
+  try {
+    json = ReadJsonFile(key);
+  } catch (const ContentError&) {
+    return true;
+  }
+  auto typeIt = json.is_object() ? json.find("$type") : json.end();
+  if (!json.is_object() || typeIt == json.end() || !typeIt->is_string()) return true;
+  const std::string& typeName = typeIt->get_ref<const std::string&>();
+  if (type == std::type_index(typeid(Template))) return typeName == "Template";
+  const TypeDescription* record = TypeRegistry::Find(typeName);
+  const TypeDescription* wanted = TypeRegistry::Find(type);
+  return record != nullptr && wanted != nullptr && record->DerivesFrom(*wanted);
 }
 
 namespace {

@@ -42,9 +42,10 @@ class Assets {
   }
   static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 
-  // Whether a file of T's kind answers the path inside the assets directory, without loading
-  // it (a cached asset answers from memory). Throws ContentError for a path that breaks the
-  // path rules or leads outside the assets directory.
+  // Whether a file of T's kind answers the path inside the assets directory, without building
+  // it: a cached asset answers from memory; a JSON file is of T's kind when its "$type" names T
+  // or a kind of T (a file that does not parse counts as there: loading it says why). Throws
+  // ContentError for a path that breaks the path rules or leads outside the assets directory.
   template <class T>
   static bool Exists(std::string_view path) {
     return ExistsErased(typeid(T), path);

@@ -10,18 +10,18 @@ ENGINE_REFLECT(Enemy) {
   type.Base<Entities::Entity>();
   type.Field("hpView", &Enemy::hpView_);
   type.Field("hintsView", &Enemy::hintsView_);
-  type.Field("waitTimeForHint", &Enemy::waitTimeForHint_);
+  type.Field("waitTimeForHint", &Enemy::waitTimeForHint_, Engine::NumberRange::NonNegative());
   type.Field("isSpawning", &Enemy::isSpawning_);
   type.Field("spawnEffect", &Enemy::spawnEffect_);
-  type.Field("delayEnableModel", &Enemy::delayEnableModel_);
+  type.Field("delayEnableModel", &Enemy::delayEnableModel_, Engine::NumberRange::NonNegative());
   type.Field("modelRoot", &Enemy::modelRoot_);
-  type.Field("health", &Enemy::health_);
+  type.Field("health", &Enemy::health_, Engine::NumberRange::NonNegative());
   type.Field("isNotDestroyAfterDied", &Enemy::isNotDestroyAfterDied_);
   type.Field("isDisableColliderAfterDied", &Enemy::isDisableColliderAfterDied_);
   type.Field("isDisableHealthAfterDied", &Enemy::isDisableHealthAfterDied_);
   type.Field("mainCollider", &Enemy::mainCollider_);
   type.Field("animationController", &Enemy::animationController_);
-  type.Field("destroyingTime", &Enemy::destroyingTime_);
+  type.Field("destroyingTime", &Enemy::destroyingTime_, Engine::NumberRange::NonNegative());
   type.Field("enemyView", &Enemy::enemyView_);
 }
 
