@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
 #include "engine/assets/AssetValidator.h"
+#include "engine/assets/Assets.h"
 #include "game/core/GameContent.h"
 #include "engine/physics/PhysicsLayers.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (parsed.options.assetsDir) Engine::Assets::SetRootDirectory(*parsed.options.assetsDir);
     // Layer names first: content names layers, and the collision matrix shapes every step.
     Engine::PhysicsLayers::LoadDefault();
     if (parsed.options.validate) {

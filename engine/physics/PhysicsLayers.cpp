@@ -8,13 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Errors.h"
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Layers.h"
-
-#ifndef CORVANE_DEFAULT_ASSETS_DIR
-#define CORVANE_DEFAULT_ASSETS_DIR "assets"
-#endif
 
 namespace Engine {
 
@@ -108,9 +105,7 @@ void PhysicsLayers::Load(const std::filesystem::path& file) {
   ++TheVersion();
 }
 
-std::filesystem::path PhysicsLayers::DefaultPath() {
-  return std::filesystem::path(CORVANE_DEFAULT_ASSETS_DIR) / "Settings" / "Layers.json";
-}
+std::filesystem::path PhysicsLayers::DefaultPath() { return Assets::RootDirectory() / "Settings" / "Layers.json"; }
 
 void PhysicsLayers::LoadDefault() { Load(DefaultPath()); }
 

@@ -25,7 +25,8 @@ class PhysicsLayers {
   // raises ArgumentError naming the file, the place in it and what was expected; the current
   // names and matrix are then left as they were.
   static void Load(const std::filesystem::path& file);
-  // Load() of the file shipped with the game.
+  // Load() of the content's own layers file, Settings/Layers.json under the assets directory
+  // (Assets::RootDirectory(): the shipped content, or the folder `--assets-dir` names).
   static void LoadDefault();
   static std::filesystem::path DefaultPath();
 
