@@ -8,7 +8,6 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
-#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
@@ -87,10 +86,7 @@ void Settings::ReadFile(const std::filesystem::path& file) {
 
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(*text, JsonNesting::Guard<nlohmann::json>());
-  } catch (const JsonNestingError& e) {
-    Log::Warning(Format("The settings file '{0}' is not valid JSON ({1}); it is ignored.", file.string(), e.what()));
-    return;
+    doc = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {
     // Only the position: the parser's own message quotes the text around it, and that text may
     // be the API key.
