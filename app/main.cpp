@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   try {
     if (parsed.options.assetsDir) Engine::Assets::SetRootDirectory(*parsed.options.assetsDir);
     // Layer names first: content names layers, and the collision matrix shapes every step.
-    Engine::PhysicsLayers::LoadDefault();
+    Engine::PhysicsLayers::LoadContent();
     if (parsed.options.validate) {
       Engine::ValidationReport report = Corvane::Core::GameContent::Validate();
       std::fputs(report.ToString().c_str(), report.HasErrors() ? stderr : stdout);

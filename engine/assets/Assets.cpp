@@ -175,7 +175,7 @@ Json ReadJsonFile(const std::string& key) {
     return Json::parse(text.str(), JsonNesting::Guard<Json>(), true, true);
   } catch (const JsonNestingError& e) {
     throw ContentError(key, {}, std::string("invalid JSON: ") + e.what());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
     std::string what = e.what();
     if (auto bracket = what.find("] "); what.starts_with("[json.exception") && bracket != std::string::npos)
       what = what.substr(bracket + 2);

@@ -13,6 +13,10 @@
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Layers.h"
 
+#ifndef CORVANE_DEFAULT_ASSETS_DIR
+#define CORVANE_DEFAULT_ASSETS_DIR "assets"
+#endif
+
 namespace Engine {
 
 namespace {
@@ -105,7 +109,11 @@ void PhysicsLayers::Load(const std::filesystem::path& file) {
   ++TheVersion();
 }
 
-std::filesystem::path PhysicsLayers::DefaultPath() { return Assets::RootDirectory() / "Settings" / "Layers.json"; }
+std::filesystem::path PhysicsLayers::DefaultPath() {
+  return std::filesystem::path(CORVANE_DEFAULT_ASSETS_DIR) / "Settings" / "Layers.json";
+}
+
+void PhysicsLayers::LoadContent() { Load(Assets::RootDirectory() / "Settings" / "Layers.json"); }
 
 void PhysicsLayers::LoadDefault() { Load(DefaultPath()); }
 

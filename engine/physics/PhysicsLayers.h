@@ -25,9 +25,11 @@ class PhysicsLayers {
   // raises ArgumentError naming the file, the place in it and what was expected; the current
   // names and matrix are then left as they were.
   static void Load(const std::filesystem::path& file);
-  // Load() of the content's own layers file, Settings/Layers.json under the assets directory
-  // (Assets::RootDirectory(): the shipped content, or the folder `--assets-dir` names).
+  // Load() of the file shipped with the game.
   static void LoadDefault();
+  // Load() of the layers file of the content in use: Settings/Layers.json under
+  // Assets::RootDirectory() (the shipped content, or the copy `--assets-dir` names).
+  static void LoadContent();
   static std::filesystem::path DefaultPath();
 
   // Whether colliders on these two layers meet. Layers outside 0..31 meet nothing.
