@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 namespace Corvane::App {
@@ -103,6 +105,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       o.dataDir = *v;
+    } else if (arg == "--assets-dir") {
+      const std::string* v = value("--assets-dir");
+      if (v == nullptr) return result;
+      std::error_code ec;
+      if (v->empty() || !std::filesystem::is_directory(*v, ec)) {
+        result.error = "--assets-dir needs an existing folder of content (a copy of assets/), not '" + *v + "'";
+        return result;
+      }
+      o.assetsDir = *v;
     } else if (arg == "--screenshot") {
       const std::string* v = value("--screenshot");
       if (v == nullptr) return result;
@@ -189,6 +200,8 @@ std::string UsageText() {
          "                    each level's outcome and quits after the last level\n"
          "  --levels N        with --autoplay: play N levels (default: every level once)\n"
          "  --data-dir DIR    keep the player's progress in DIR (default: the per-user folder)\n"
+         "  --assets-dir DIR  run (or, with --validate, check) the content in DIR, a copy of the\n"
+         "                    game's assets folder, instead of the content the game was built with\n"
          "  --screenshot FILE write the last frame (see --frames; default the first) to FILE as a\n"
          "                    PNG and exit; needs a display\n"
          "  --window-size WxH open the window at W x H pixels (say 1080x2400), not fitted to the\n"

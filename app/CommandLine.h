@@ -29,6 +29,7 @@ struct Options {
   std::optional<int> frames;         // stop after this many frames
   std::optional<uint64_t> seed;      // seed of the engine's random generator
   std::optional<std::string> dataDir;  // where the player's record lives
+  std::optional<std::string> assetsDir;  // the content to run or check (default: the build's assets)
   std::optional<std::string> screenshot;  // PNG of the last frame (window runs); frames default to 1
   bool autoplay = false;             // the bot plays, through scripted touches
   std::optional<int> levels;         // autoplay: levels to play (default: every level once)

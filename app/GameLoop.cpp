@@ -28,6 +28,7 @@
 #include "engine/platform/sdl/GameWindow.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bot/AutoplayBot.h"
+#include "game/core/GameContent.h"
 #include "game/debug/DeveloperOptions.h"
 
 namespace Corvane::App {
@@ -40,12 +41,10 @@ void OnSignal(int) { g_quit = true; }
 
 constexpr int TARGET_FPS = 120;
 constexpr int EXIT_GRAPHICS = 3;  // the window or its graphics could not be started
-constexpr const char* GAME_SCENE = "Scenes/Game";
-
 // The one game scene: the controller and everything it drives. It stays alive for the whole
-// run; its template's assets stay loaded with it.
+// run; its template's assets stay loaded with it. A scene without its controller is refused.
 void LoadGameScene(Engine::World& world) {
-  auto scene = Engine::Assets::Load<Engine::Template>(GAME_SCENE);
+  auto scene = Corvane::Core::GameContent::LoadScene();
   scene->InstantiateIn(world);
 }
 

@@ -11,6 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/GameLoop.h"
 #include "engine/assets/AssetValidator.h"
+#include "engine/assets/Assets.h"
+#include "game/core/GameContent.h"
 #include "engine/physics/PhysicsLayers.h"
 
 int main(int argc, char** argv) {
@@ -25,10 +27,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (parsed.options.assetsDir) Engine::Assets::SetRootDirectory(*parsed.options.assetsDir);
     // Layer names first: content names layers, and the collision matrix shapes every step.
-    Engine::PhysicsLayers::LoadDefault();
+    Engine::PhysicsLayers::LoadContent();
     if (parsed.options.validate) {
-      Engine::ValidationReport report = Engine::AssetValidator::Run();
+      Engine::ValidationReport report = Corvane::Core::GameContent::Validate();
       std::fputs(report.ToString().c_str(), report.HasErrors() ? stderr : stdout);
       return report.HasErrors() ? 1 : 0;
     }

@@ -13,6 +13,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Errors.h"
+#include "engine/core/JsonNesting.h"
 
 namespace Engine {
 
@@ -43,7 +44,12 @@ Json ReadAnimationFile(const fs::path& file, const std::string& key, std::string
   if (!in) throw MissingAssetError(key, "the file cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false, true);
+  Json json;
+  try {
+    json = Json::parse(text.str(), JsonNesting::Guard<Json>(), false, true);
+  } catch (const JsonNestingError& e) {
+    throw ContentError(key, {}, std::string("invalid JSON: ") + e.what());
+  }
   if (json.is_discarded()) throw ContentError(key, {}, "invalid JSON");
   ReadContext context(key);
   if (!json.is_object()) context.FailExpected("an object with a \"$type\"", json);

@@ -13,6 +13,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TypeDescription.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/JsonNesting.h"
 
 namespace Engine {
 
@@ -64,10 +65,18 @@ bool TypeOfFile(const std::string& file, std::type_index* type, std::vector<Vali
   std::ifstream in(Assets::RootDirectory() / file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false, true);
+  Json json;
+  std::string tooDeep;
+  try {
+    json = Json::parse(text.str(), JsonNesting::Guard<Json>(), false, true);
+  } catch (const JsonNestingError& e) {
+    json = Json(Json::value_t::discarded);
+    tooDeep = e.what();
+  }
   if (file.starts_with(SETTINGS_FOLDER)) {
     // Engine settings (layers, analytics) are read by their own modules, not as assets.
-    if (json.is_discarded()) problems.push_back({LogLevel::Error, file, {}, "the settings file is not valid JSON"});
+    if (json.is_discarded())
+      problems.push_back({LogLevel::Error, file, {}, tooDeep.empty() ? "the settings file is not valid JSON" : "invalid JSON: " + tooDeep});
     return false;
   }
   const Json* typeName = json.is_object() && json.contains("$type") ? &json["$type"] : nullptr;

@@ -19,6 +19,7 @@
 #include "engine/assets/TypeDescription.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Errors.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/core/World.h"
 
 #ifndef CORVANE_DEFAULT_ASSETS_DIR
@@ -171,8 +172,10 @@ Json ReadJsonFile(const std::string& key) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return Json::parse(text.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+    return Json::parse(text.str(), JsonNesting::Guard<Json>(), true, true);
+  } catch (const JsonNestingError& e) {
+    throw ContentError(key, {}, std::string("invalid JSON: ") + e.what());
+  } catch (const Json::exception& e) {  // a syntax error, or a number beyond a double
     std::string what = e.what();
     if (auto bracket = what.find("] "); what.starts_with("[json.exception") && bracket != std::string::npos)
       what = what.substr(bracket + 2);
@@ -197,6 +200,8 @@ void RunRecordValidate(const TypeDescription& type, void* self, const std::strin
     type.Validate(self);
   } catch (const ContentError&) {
     throw;
+  } catch (const ContentCheckError& e) {
+    throw ContentError(key, e.JsonPath(), e.Detail());
   } catch (const std::exception& e) {
     throw ContentError(key, {}, "OnCheckContent of " + type.Name() + " failed: " + e.what());
   }
@@ -342,6 +347,36 @@ std::shared_ptr<const void> Assets::LoadErased(std::type_index type, std::string
 }
 
 std::shared_ptr<const Template> Assets::LoadTemplate(std::string_view path) { return Load<Template>(path); }
+
+bool Assets::ExistsErased(std::type_index type, std::string_view path) {
+  std::string normalized = Normalized(path);
+  std::string key;
+  if (const Entry* cached = FindFinishedFor(type, normalized, &key)) {
+    std::string why;
+    return Adjust(*cached, type, why) != nullptr;
+  }
+  try {
+    key = ResolveKey(type, normalized);
+  } catch (const MissingAssetError&) {
+    return false;
+  }
+  if (S().loaders.count(type) != 0) return true;
+  // A JSON asset is of T's kind when its "$type" says so; a file that does not parse is there
+  // (loading it reports why).
+  Json json;
+  try {
+    json = ReadJsonFile(key);
+  } catch (const ContentError&) {
+    return true;
+  }
+  auto typeIt = json.is_object() ? json.find("$type") : json.end();
+  if (!json.is_object() || typeIt == json.end() || !typeIt->is_string()) return true;
+  const std::string& typeName = typeIt->get_ref<const std::string&>();
+  if (type == std::type_index(typeid(Template))) return typeName == "Template";
+  const TypeDescription* record = TypeRegistry::Find(typeName);
+  const TypeDescription* wanted = TypeRegistry::Find(type);
+  return record != nullptr && wanted != nullptr && record->DerivesFrom(*wanted);
+}
 
 namespace {
 // Cache keys that a path (with or without extension) stands for.

@@ -42,6 +42,16 @@ class Assets {
   }
   static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 
+  // Whether a file of T's kind answers the path inside the assets directory, without building
+  // it: a cached asset answers from memory; a JSON file is of T's kind when its "$type" names T
+  // or a kind of T (a file that does not parse counts as there: loading it says why). Throws
+  // ContentError for a path that breaks the path rules or leads outside the assets directory.
+  template <class T>
+  static bool Exists(std::string_view path) {
+    return ExistsErased(typeid(T), path);
+  }
+  static bool ExistsErased(std::type_index type, std::string_view path);
+
   // Whether the path (with or without extension) is in the cache.
   static bool IsLoaded(std::string_view path);
   static int LoadedCount();

@@ -32,4 +32,20 @@ class MissingAssetError : public ContentError {
   MissingAssetError(std::string file, std::string detail) : ContentError(std::move(file), {}, std::move(detail)) {}
 };
 
+// A fault an OnCheckContent finds in the record or component it checks, at a JSON pointer inside
+// that record (for a component: inside its "fields"), "/chunks/0/id". The loader turns it into
+// a ContentError naming the file and the whole path, as if the field's reader had found it.
+class ContentCheckError : public Error {
+ public:
+  ContentCheckError(std::string jsonPath, std::string detail)
+      : Error(jsonPath + ": " + detail), jsonPath_(std::move(jsonPath)), detail_(std::move(detail)) {}
+
+  const std::string& JsonPath() const { return jsonPath_; }
+  const std::string& Detail() const { return detail_; }
+
+ private:
+  std::string jsonPath_;
+  std::string detail_;
+};
+
 }  // namespace Engine

@@ -12,6 +12,8 @@ namespace Engine::ContentValues {
 
 namespace {
 
+float ReadTangent(const Json& json, ReadContext& context);
+
 const Json& Member(const Json& object, std::string_view key) {
   static const Json missing;
   auto it = object.find(key);
@@ -65,7 +67,7 @@ CurveKey ReadCurveKey(const Json& json, ReadContext& context) {
     float* slots[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
     for (size_t i = 0; i < json.size(); ++i) {
       auto scope = context.Index(i);
-      *slots[i] = ReadFloat(json[i], context);
+      *slots[i] = i < 2 ? ReadFloat(json[i], context) : ReadTangent(json[i], context);
     }
     return key;
   }
@@ -77,9 +79,9 @@ CurveKey ReadCurveKey(const Json& json, ReadContext& context) {
       else if (name == "value")
         key.value = ReadFloat(value, context);
       else if (name == "inTangent")
-        key.inTangent = ReadFloat(value, context);
+        key.inTangent = ReadTangent(value, context);
       else if (name == "outTangent")
-        key.outTangent = ReadFloat(value, context);
+        key.outTangent = ReadTangent(value, context);
       else
         context.Fail("unknown member '" + name + "' of a curve key");
     }
@@ -122,7 +124,10 @@ bool ReadBool(const Json& json, ReadContext& context) {
   return json.get<bool>();
 }
 
-double ReadDouble(const Json& json, ReadContext& context) {
+namespace {
+
+// A number, or one of the names of the values no JSON number spells.
+double ReadAnyDouble(const Json& json, ReadContext& context) {
   if (json.is_number()) return json.get<double>();
   if (json.is_string()) {
     const auto& s = json.get_ref<const std::string&>();
@@ -133,12 +138,28 @@ double ReadDouble(const Json& json, ReadContext& context) {
   context.FailExpected("a number", json);
 }
 
-float ReadFloat(const Json& json, ReadContext& context) {
-  double v = ReadDouble(json, context);
+float ToFloat(double v, const Json& json, ReadContext& context) {
   if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
     context.Fail("expected a number within the range of a float, found " + json.dump());
   return static_cast<float>(v);
 }
+
+// A curve tangent may be infinite (the curve steps there), never NaN.
+float ReadTangent(const Json& json, ReadContext& context) {
+  double v = ReadAnyDouble(json, context);
+  if (std::isnan(v)) context.Fail("expected a number or \"Infinity\" / \"-Infinity\" (a step), found \"NaN\"");
+  return ToFloat(v, json, context);
+}
+
+}  // namespace
+
+double ReadDouble(const Json& json, ReadContext& context) {
+  double v = ReadAnyDouble(json, context);
+  if (!std::isfinite(v)) context.Fail("expected a finite number, found " + json.dump());
+  return v;
+}
+
+float ReadFloat(const Json& json, ReadContext& context) { return ToFloat(ReadDouble(json, context), json, context); }
 
 int64_t ReadSigned(const Json& json, ReadContext& context, int64_t min, int64_t max) {
   auto outOfRange = [&]() {

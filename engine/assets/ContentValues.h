@@ -1,7 +1,7 @@
 #pragma once
 // The JSON encodings of the engine's value types, shared by the field traits, the template
 // reader and the developer panel. Readers throw a ContentError at the context's location.
-//   float      1.5, or "Infinity" / "-Infinity" / "NaN"
+//   float      1.5 (finite; a curve tangent may also be "Infinity" / "-Infinity", a step)
 //   Vec2/Vec3  [x, y] / [x, y, z] (or {"x":..,"y":..,"z":..})
 //   Quat       Euler degrees [x, y, z], applied z, then x, then y
 //   Rgba       [r, g, b] / [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA"

@@ -37,6 +37,10 @@ class FieldDescription {
  public:
   FieldDescription(std::string name, const IValueCodec& codec, std::unique_ptr<IFieldAccessor> accessor,
                    std::vector<std::shared_ptr<const PropertyAttribute>> attributes);
+  // A field whose attributes check what it reads (a NumberRange, an AssetPathAttribute) has a
+  // codec of its own, wrapping its member type's.
+  FieldDescription(std::string name, std::shared_ptr<const IValueCodec> ownCodec, std::unique_ptr<IFieldAccessor> accessor,
+                   std::vector<std::shared_ptr<const PropertyAttribute>> attributes);
 
   const std::string& Name() const { return name_; }
   FieldKind Kind() const { return codec_->Kind(); }
@@ -64,6 +68,7 @@ class FieldDescription {
   friend class TypeDescription;
   std::string name_;
   const IValueCodec* codec_;
+  std::shared_ptr<const IValueCodec> ownCodec_;
   std::unique_ptr<IFieldAccessor> accessor_;
   std::vector<std::shared_ptr<const PropertyAttribute>> attributes_;
   const TypeDescription* owner_ = nullptr;

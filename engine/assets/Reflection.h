@@ -25,8 +25,10 @@
 // refers to, so a library whose classes are only named by content links whole (WHOLE_ARCHIVE).
 //
 // Enums: ENGINE_REFLECT_ENUM(ChunkType, {ChunkType::None, "None"}, {ChunkType::Chapter, "Chapter"});
+#include "engine/assets/AssetPathAttribute.h"
 #include "engine/assets/HeaderAttribute.h"
 #include "engine/assets/LayerNumberAttribute.h"
+#include "engine/assets/NumberRange.h"
 #include "engine/assets/PropertyAttribute.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/assets/TypeRegistry.h"

@@ -72,6 +72,8 @@ void Validate(const Pending& p) {
     p.component->OnCheckContent();
   } catch (const ContentError&) {
     throw;
+  } catch (const ContentCheckError& e) {
+    throw ContentError(p.owner->File(), p.source->jsonPath + "/fields" + e.JsonPath(), e.Detail());
   } catch (const std::exception& e) {
     throw ContentError(p.owner->File(), p.source->jsonPath,
                        "OnCheckContent of " + p.source->type->Name() + " on '" + Log::PathOf(p.component->Node()) +

@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/AssetPathAttribute.h"
 #include "engine/assets/EnumDescription.h"
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/FieldDescription.h"
 #include "engine/assets/FieldTraits.h"
 #include "engine/assets/LayerNumberAttribute.h"
+#include "engine/assets/NumberRange.h"
 #include "engine/assets/Reflected.h"
 #include "engine/assets/TypeDescription.h"
 #include "engine/assets/TypeRegistry.h"
@@ -49,7 +52,9 @@ class TypeBuilder {
   }
 
   // A field under its content name; the encoding follows the member's type. Attributes are
-  // PropertyAttribute objects; a LayerNumberAttribute (or subclass) makes an int a layer.
+  // PropertyAttribute objects; a LayerNumberAttribute (or subclass) makes an int a layer, a
+  // NumberRange bounds a number field (or each number of a vector or list field), an
+  // AssetPathAttribute keeps a string path inside the assets directory.
   template <class M, class C, class... A>
   TypeBuilder& Field(std::string name, M C::*member, A&&... attributes) {
     static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
@@ -58,19 +63,44 @@ class TypeBuilder {
     constexpr bool isLayer = (std::is_base_of_v<LayerNumberAttribute, std::decay_t<A>> || ...);
     static_assert(!isLayer || std::is_same_v<M, int>, "a LayerNumberAttribute goes on an int field");
     static_assert(isLayer || SupportedField<M>, "the field's type has no Engine::FieldTraits");
+    constexpr bool hasRange = (std::is_base_of_v<NumberRange, std::decay_t<A>> || ...);
+    static_assert(!hasRange || FieldChecks::HoldsNumbers<M>(),
+                  "a NumberRange goes on a number field, a Vec2 / Vec3 field or a list of those");
+    constexpr bool isPath = (std::is_base_of_v<AssetPathAttribute, std::decay_t<A>> || ...);
+    static_assert(!isPath || std::is_same_v<M, std::string>, "an AssetPathAttribute goes on a string field");
     const IValueCodec* codec;
     if constexpr (isLayer)
       codec = &CodecOf<int, LayerNumberTraits>();
     else
       codec = &CodecOf<M>();
+    std::vector<typename CheckedCodec<M>::Check> checks;
+    (AddCheck<M>(checks, attributes), ...);
     std::vector<std::shared_ptr<const PropertyAttribute>> list{
         std::make_shared<const std::decay_t<A>>(std::forward<A>(attributes))...};
     M T::*own = member;
-    d_.AddField(FieldDescription(std::move(name), *codec, std::make_unique<MemberAccessor<T, M>>(own), std::move(list)));
+    auto accessor = std::make_unique<MemberAccessor<T, M>>(own);
+    if (checks.empty())
+      d_.AddField(FieldDescription(std::move(name), *codec, std::move(accessor), std::move(list)));
+    else
+      d_.AddField(FieldDescription(std::move(name), std::make_shared<const CheckedCodec<M>>(*codec, std::move(checks)),
+                                   std::move(accessor), std::move(list)));
     return *this;
   }
 
  private:
+  template <class M, class A>
+  static void AddCheck(std::vector<typename CheckedCodec<M>::Check>& checks, const A& attribute) {
+    if constexpr (std::is_base_of_v<NumberRange, A>) {
+      if constexpr (FieldChecks::HoldsNumbers<M>()) {
+        NumberRange range = attribute;
+        checks.push_back([range](const M& value, ReadContext& context) { FieldChecks::CheckNumbers(value, range, context); });
+      }
+    } else if constexpr (std::is_base_of_v<AssetPathAttribute, A>) {
+      if constexpr (std::is_same_v<M, std::string>)
+        checks.push_back([](const M& value, ReadContext& context) { FieldChecks::CheckAssetPath(value, context); });
+    }
+  }
+
   TypeDescription& d_;
 };
 

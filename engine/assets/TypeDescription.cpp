@@ -117,6 +117,8 @@ void RunRecordValidate(const TypeDescription& type, void* self, ReadContext& con
     type.Validate(self);
   } catch (const ContentError&) {
     throw;
+  } catch (const ContentCheckError& e) {
+    throw ContentError(context.File(), context.JsonPath() + e.JsonPath(), e.Detail());
   } catch (const std::exception& e) {
     context.Fail("OnCheckContent of " + type.Name() + " failed: " + e.what());
   }

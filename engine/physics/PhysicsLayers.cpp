@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Errors.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Layers.h"
 
 #ifndef CORVANE_DEFAULT_ASSETS_DIR
@@ -51,7 +53,12 @@ void PhysicsLayers::Load(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
 
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text.str(), JsonNesting::Guard<nlohmann::json>(), false);
+  } catch (const JsonNestingError&) {
+    Fail(file, "/", "a JSON document nested at most " + std::to_string(JsonNesting::LIMIT) + " levels deep");
+  }
   if (doc.is_discarded()) Fail(file, "/", "a JSON document");
   if (!doc.is_object()) Fail(file, "/", "an object with \"layers\" and \"collisions\"");
 
@@ -105,6 +112,8 @@ void PhysicsLayers::Load(const std::filesystem::path& file) {
 std::filesystem::path PhysicsLayers::DefaultPath() {
   return std::filesystem::path(CORVANE_DEFAULT_ASSETS_DIR) / "Settings" / "Layers.json";
 }
+
+void PhysicsLayers::LoadContent() { Load(Assets::RootDirectory() / "Settings" / "Layers.json"); }
 
 void PhysicsLayers::LoadDefault() { Load(DefaultPath()); }
 

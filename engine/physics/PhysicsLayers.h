@@ -27,6 +27,9 @@ class PhysicsLayers {
   static void Load(const std::filesystem::path& file);
   // Load() of the file shipped with the game.
   static void LoadDefault();
+  // Load() of the layers file of the content in use: Settings/Layers.json under
+  // Assets::RootDirectory() (the shipped content, or the copy `--assets-dir` names).
+  static void LoadContent();
   static std::filesystem::path DefaultPath();
 
   // Whether colliders on these two layers meet. Layers outside 0..31 meet nothing.

@@ -20,27 +20,27 @@ ENGINE_REFLECT(Collider) {
 
 ENGINE_REFLECT(BoxShape) {
   type.Base<Collider>();
-  type.Field("size", &BoxShape::size_);
+  type.Field("size", &BoxShape::size_, NumberRange::NonNegative());
 }
 
 ENGINE_REFLECT(SphereShape) {
   type.Base<Collider>();
-  type.Field("radius", &SphereShape::radius_);
+  type.Field("radius", &SphereShape::radius_, NumberRange::NonNegative());
 }
 
 ENGINE_REFLECT(CapsuleShape) {
   type.Base<Collider>();
-  type.Field("radius", &CapsuleShape::radius_);
-  type.Field("height", &CapsuleShape::height_);
+  type.Field("radius", &CapsuleShape::radius_, NumberRange::NonNegative());
+  type.Field("height", &CapsuleShape::height_, NumberRange::NonNegative());
   type.Field("direction", &CapsuleShape::direction_);
 }
 
 ENGINE_REFLECT(Body) {
-  type.Field("mass", &Body::mass_);
+  type.Field("mass", &Body::mass_, NumberRange::Positive());
   type.Field("kinematic", &Body::kinematic_);
   type.Field("useGravity", &Body::useGravity_);
-  type.Field("drag", &Body::drag_);
-  type.Field("angularDrag", &Body::angularDrag_);
+  type.Field("drag", &Body::drag_, NumberRange::NonNegative());
+  type.Field("angularDrag", &Body::angularDrag_, NumberRange::NonNegative());
 }
 
 void RegisterPhysicsContent() {

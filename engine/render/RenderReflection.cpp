@@ -197,11 +197,11 @@ ENGINE_REFLECT(ViewportRect) {
 
 ENGINE_REFLECT(PrimitiveDescription) {
   type.Field("type", &PrimitiveDescription::type);
-  type.Field("size", &PrimitiveDescription::size);
-  type.Field("radius", &PrimitiveDescription::radius);
-  type.Field("height", &PrimitiveDescription::height);
-  type.Field("segments", &PrimitiveDescription::segments);
-  type.Field("rings", &PrimitiveDescription::rings);
+  type.Field("size", &PrimitiveDescription::size, NumberRange::NonNegative());
+  type.Field("radius", &PrimitiveDescription::radius, NumberRange::NonNegative());
+  type.Field("height", &PrimitiveDescription::height, NumberRange::NonNegative());
+  type.Field("segments", &PrimitiveDescription::segments, NumberRange::Between(1, 512));
+  type.Field("rings", &PrimitiveDescription::rings, NumberRange::Between(1, 512));
 }
 
 ENGINE_REFLECT(Material) {
@@ -209,10 +209,10 @@ ENGINE_REFLECT(Material) {
   type.Field("color", &Material::color);
   type.Field("emission", &Material::emission);
   type.Field("rimColor", &Material::rimColor);
-  type.Field("rimRange", &Material::rimRange);
+  type.Field("rimRange", &Material::rimRange, NumberRange::NonNegative());
   type.Field("blendMode", &Material::blendMode);
   type.Field("unlit", &Material::unlit);
-  type.Field("mainTexture", &Material::mainTexture);
+  type.Field("mainTexture", &Material::mainTexture, AssetPathAttribute());
 }
 
 ENGINE_REFLECT(GradientKey) {
@@ -221,19 +221,19 @@ ENGINE_REFLECT(GradientKey) {
 }
 
 ENGINE_REFLECT(ParticleBurst) {
-  type.Field("time", &ParticleBurst::time);
-  type.Field("count", &ParticleBurst::count);
+  type.Field("time", &ParticleBurst::time, NumberRange::NonNegative());
+  type.Field("count", &ParticleBurst::count, NumberRange::Between(0, 100000));
 }
 
 ENGINE_REFLECT(ParticleBasics) {
-  type.Field("duration", &ParticleBasics::duration);
+  type.Field("duration", &ParticleBasics::duration, NumberRange::Positive());
   type.Field("looping", &ParticleBasics::looping);
   type.Field("lifespan", &ParticleBasics::lifespan);
   type.Field("launchSpeed", &ParticleBasics::launchSpeed);
   type.Field("launchSize", &ParticleBasics::launchSize);
   type.Field("launchColor", &ParticleBasics::launchColor);
   type.Field("gravityScale", &ParticleBasics::gravityScale);
-  type.Field("maxParticles", &ParticleBasics::maxParticles);
+  type.Field("maxParticles", &ParticleBasics::maxParticles, NumberRange::Between(0, 100000));
   type.Field("simulateIn", &ParticleBasics::simulateIn);
   type.Field("playOnCreate", &ParticleBasics::playOnCreate);
   type.Field("stopAction", &ParticleBasics::stopAction);
@@ -241,15 +241,15 @@ ENGINE_REFLECT(ParticleBasics) {
 
 ENGINE_REFLECT(ParticleEmission) {
   type.Field("enabled", &ParticleEmission::enabled);
-  type.Field("ratePerSecond", &ParticleEmission::ratePerSecond);
-  type.Field("rateOverDistance", &ParticleEmission::rateOverDistance);
+  type.Field("ratePerSecond", &ParticleEmission::ratePerSecond, NumberRange::NonNegative());
+  type.Field("rateOverDistance", &ParticleEmission::rateOverDistance, NumberRange::NonNegative());
   type.Field("bursts", &ParticleEmission::bursts);
 }
 
 ENGINE_REFLECT(ParticleSpawnShape) {
   type.Field("enabled", &ParticleSpawnShape::enabled);
   type.Field("shapeType", &ParticleSpawnShape::shapeType);
-  type.Field("radius", &ParticleSpawnShape::radius);
+  type.Field("radius", &ParticleSpawnShape::radius, NumberRange::NonNegative());
   type.Field("angle", &ParticleSpawnShape::angle);
   type.Field("boxSize", &ParticleSpawnShape::boxSize);
 }
@@ -272,10 +272,10 @@ ENGINE_REFLECT(ParticleLook) {
 
 ENGINE_REFLECT(Camera) {
   type.Field("fieldOfView", &Camera::fieldOfView);
-  type.Field("nearClipPlane", &Camera::nearClipPlane);
-  type.Field("farClipPlane", &Camera::farClipPlane);
+  type.Field("nearClipPlane", &Camera::nearClipPlane, NumberRange::Positive());
+  type.Field("farClipPlane", &Camera::farClipPlane, NumberRange::Positive());
   type.Field("orthographic", &Camera::orthographic);
-  type.Field("orthographicSize", &Camera::orthographicSize);
+  type.Field("orthographicSize", &Camera::orthographicSize, NumberRange::Positive());
   type.Field("clearFlags", &Camera::clearFlags);
   type.Field("backgroundColor", &Camera::backgroundColor);
   type.Field("depth", &Camera::depth);
@@ -286,7 +286,7 @@ ENGINE_REFLECT(Camera) {
 
 ENGINE_REFLECT(DirectionalLight) {
   type.Field("color", &DirectionalLight::color);
-  type.Field("intensity", &DirectionalLight::intensity);
+  type.Field("intensity", &DirectionalLight::intensity, NumberRange::NonNegative());
   type.Field("castShadows", &DirectionalLight::castShadows);
 }
 
@@ -304,8 +304,8 @@ ENGINE_REFLECT(MeshView) {
 
 ENGINE_REFLECT(Trail) {
   type.Base<Renderer>();
-  type.Field("time", &Trail::time);
-  type.Field("minVertexDistance", &Trail::minVertexDistance);
+  type.Field("time", &Trail::time, NumberRange::NonNegative());
+  type.Field("minVertexDistance", &Trail::minVertexDistance, NumberRange::NonNegative());
   type.Field("widthCurve", &Trail::widthCurve);
   type.Field("widthMultiplier", &Trail::widthMultiplier);
   type.Field("colorGradient", &Trail::colorGradient);

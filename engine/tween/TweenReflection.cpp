@@ -29,8 +29,8 @@ ENGINE_REFLECT_ENUM(RepeatMode, {RepeatMode::Restart, "Restart"}, {RepeatMode::B
 
 ENGINE_REFLECT(PathTweenComponent) {
   type.Field("wayPoints", &PathTweenComponent::wayPoints);
-  type.Field("duration", &PathTweenComponent::duration);
-  type.Field("delay", &PathTweenComponent::delay);
+  type.Field("duration", &PathTweenComponent::duration, NumberRange::NonNegative());
+  type.Field("delay", &PathTweenComponent::delay, NumberRange::NonNegative());
   type.Field("ease", &PathTweenComponent::ease);
   type.Field("loops", &PathTweenComponent::loops);
   type.Field("repeatMode", &PathTweenComponent::repeatMode);

@@ -17,8 +17,8 @@ ENGINE_REFLECT_ENUM(ScreenFitMode, {ScreenFitMode::BlendWidthAndHeight, "BlendWi
 
 ENGINE_REFLECT(CanvasFit) {
   type.Field("scaleMode", &CanvasFit::scaleMode_);
-  type.Field("scaleFactor", &CanvasFit::scaleFactor_);
-  type.Field("designResolution", &CanvasFit::designResolution_);
+  type.Field("scaleFactor", &CanvasFit::scaleFactor_, NumberRange::Positive());
+  type.Field("designResolution", &CanvasFit::designResolution_, NumberRange::Positive());
   type.Field("screenFitMode", &CanvasFit::matchMode_);
   type.Field("widthHeightBlend", &CanvasFit::match_);
 }

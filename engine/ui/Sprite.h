@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/assets/ContentValues.h"
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/FieldTraits.h"
 #include "engine/math/Vec2.h"
 #include "engine/ui/Rect.h"
@@ -38,6 +39,7 @@ struct FieldTraits<Sprite> {
     if (j.is_null()) return;
     if (j.is_string()) {
       v.path = ContentValues::ReadString(j, c);
+      FieldChecks::CheckAssetPath(v.path, c);
       return;
     }
     if (!j.is_object()) c.FailExpected("a sprite path or {\"path\", \"size\", \"uv\"}", j);
@@ -45,6 +47,7 @@ struct FieldTraits<Sprite> {
       auto scope = c.Key(key);
       if (key == "path") {
         v.path = ContentValues::ReadString(value, c);
+        FieldChecks::CheckAssetPath(v.path, c);
       } else if (key == "size") {
         v.pixelSize = ContentValues::ReadVec2(value, c);
       } else if (key == "uv") {

@@ -15,8 +15,8 @@ ENGINE_REFLECT_ENUM(HorizontalWrapMode, {HorizontalWrapMode::Wrap, "Wrap"}, {Hor
 ENGINE_REFLECT(Text) {
   type.Base<UiVisual>();
   type.Field("text", &Text::text_);
-  type.Field("font", &Text::font_);
-  type.Field("fontSize", &Text::fontSize_);
+  type.Field("font", &Text::font_, Engine::AssetPathAttribute());
+  type.Field("fontSize", &Text::fontSize_, NumberRange::Between(1, 1000));
   type.Field("alignment", &Text::alignment_);
   type.Field("richText", &Text::richText_);
   type.Field("horizontalOverflow", &Text::horizontalOverflow_);

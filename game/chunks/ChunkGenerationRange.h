@@ -21,6 +21,9 @@ class ChunkGenerationRange {
   // min <= stage and (max == 0 or stage <= max).
   bool Contains(uint32_t stage) const { return min_ <= stage && (max_ == 0 || stage <= max_); }
 
+  // A max below the min (other than 0) admits no stage: Engine::ContentCheckError at "/max".
+  void OnCheckContent() const;
+
  private:
   uint32_t min_ = 0;
   uint32_t max_ = 0;

@@ -22,6 +22,8 @@ class ChunkInfo {
   // The id, or none when it is "None" (an empty id stays the empty string).
   std::optional<std::string> ID() const;
   const ChunkGenerationRange& Range() const { return range_; }
+  // The id as written.
+  const std::string& RawId() const { return id_; }
 
  private:
   std::string id_;

@@ -4,7 +4,7 @@ namespace Corvane::ChunksSystem {
 
 ENGINE_REFLECT(ChunkOrderInfo) {
   type.Field("id", &ChunkOrderInfo::id_);
-  type.Field("order", &ChunkOrderInfo::order_);
+  type.Field("order", &ChunkOrderInfo::order_, Engine::NumberRange::NonNegative());
 }
 
 std::optional<std::string> ChunkOrderInfo::ID() const {

@@ -24,6 +24,8 @@ class ChunkOrderInfo {
   std::optional<std::string> ID() const;
   // The stage at which this chunk is placed.
   int32_t Order() const { return order_; }
+  // The id as written.
+  const std::string& RawId() const { return id_; }
 
  private:
   std::string id_;

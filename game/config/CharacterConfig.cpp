@@ -10,9 +10,9 @@ ENGINE_REFLECT(CharacterConfig) {
   type.Field("weaponsConfig", &CharacterConfig::weaponsConfig_);
   type.Field("characterPrefab", &CharacterConfig::characterPrefab_);
   type.Field("characterStartPosition", &CharacterConfig::characterStartPosition_);
-  type.Field("movementSpeed", &CharacterConfig::movementSpeed_);
-  type.Field("maxHp", &CharacterConfig::maxHp_);
-  type.Field("rotationBodyFactorAngleMax", &CharacterConfig::rotationBodyFactorAngleMax_);
+  type.Field("movementSpeed", &CharacterConfig::movementSpeed_, Engine::NumberRange::Positive());
+  type.Field("maxHp", &CharacterConfig::maxHp_, Engine::NumberRange::Positive());
+  type.Field("rotationBodyFactorAngleMax", &CharacterConfig::rotationBodyFactorAngleMax_, Engine::NumberRange::Between(0, 180));
 }
 
 void CharacterConfig::OnCheckContent() const {

@@ -13,16 +13,16 @@ ENGINE_REFLECT(GameConfig) {
   type.Field("characterConfig", &GameConfig::characterConfig_);
   type.Field("activeGameZonePrefab", &GameConfig::activeGameZonePrefab_);
   type.Field("cameraStartPosition", &GameConfig::cameraStartPosition_);
-  type.Field("deathScreenDelayMs", &GameConfig::deathScreenDelayMs_);
-  type.Field("winGunProgressBust", &GameConfig::winGunProgressBust_);
-  type.Field("loseGunProgressBust", &GameConfig::loseGunProgressBust_);
-  type.Field("characterSpeed", &GameConfig::characterSpeed_, Engine::HeaderAttribute("Move to next chunk"));
-  type.Field("activeGameZoneSpeed", &GameConfig::activeGameZoneSpeed_);
-  type.Field("arrowSpeed", &GameConfig::arrowSpeed_, Engine::HeaderAttribute("Arrow settings"));
-  type.Field("distanceBetweenArrowColumns", &GameConfig::distanceBetweenArrowColumns_);
+  type.Field("deathScreenDelayMs", &GameConfig::deathScreenDelayMs_, Engine::NumberRange::NonNegative());
+  type.Field("winGunProgressBust", &GameConfig::winGunProgressBust_, Engine::NumberRange::Between(0, 100));
+  type.Field("loseGunProgressBust", &GameConfig::loseGunProgressBust_, Engine::NumberRange::Between(0, 100));
+  type.Field("characterSpeed", &GameConfig::characterSpeed_, Engine::HeaderAttribute("Move to next chunk"), Engine::NumberRange::Positive());
+  type.Field("activeGameZoneSpeed", &GameConfig::activeGameZoneSpeed_, Engine::NumberRange::Positive());
+  type.Field("arrowSpeed", &GameConfig::arrowSpeed_, Engine::HeaderAttribute("Arrow settings"), Engine::NumberRange::Positive());
+  type.Field("distanceBetweenArrowColumns", &GameConfig::distanceBetweenArrowColumns_, Engine::NumberRange::Positive());
   type.Field("characterInvincibilityDelayMs", &GameConfig::characterInvincibilityDelayMs_,
-             Engine::HeaderAttribute("Tutorial"));
-  type.Field("delayBeforeHidingTutorialSec", &GameConfig::delayBeforeHidingTutorialSec_);
+             Engine::HeaderAttribute("Tutorial"), Engine::NumberRange::NonNegative());
+  type.Field("delayBeforeHidingTutorialSec", &GameConfig::delayBeforeHidingTutorialSec_, Engine::NumberRange::NonNegative());
   type.Field("termsLink", &GameConfig::termsLink_, Engine::HeaderAttribute("Settings"));
   type.Field("privacyLink", &GameConfig::privacyLink_);
 }

@@ -33,7 +33,8 @@ class LevelsConfig {
   // a number outside 1..Count() and Engine::NullReferenceError for an empty entry.
   std::shared_ptr<const ChunksSystem::ChunksConfig> Level(int levelNumber) const;
 
-  // Under --validate: a list without levels is an error (the menu has nothing to offer).
+  // A list without levels, or with an empty entry, is a content error (the menu has nothing to
+  // offer); each level checks itself (ChunksConfig).
   void OnCheckContent() const;
 
  private:

@@ -8,7 +8,7 @@ namespace Corvane::Configuration {
 ENGINE_REFLECT(SkillTypeWeight) {
   type.Field("itemName", &SkillTypeWeight::itemName);
   type.Field("skillType", &SkillTypeWeight::skillType_);
-  type.Field("weight", &SkillTypeWeight::weight_);
+  type.Field("weight", &SkillTypeWeight::weight_, Engine::NumberRange::NonNegative());
 }
 
 SkillTypeWeight::SkillTypeWeight(Gameplay::Skills::SkillType skillType, int weight)

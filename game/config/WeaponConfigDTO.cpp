@@ -12,9 +12,9 @@ ENGINE_REFLECT(WeaponConfigDTO) {
   type.Field("itemName", &WeaponConfigDTO::itemName);
   type.Field("weaponName", &WeaponConfigDTO::weaponName_);
   type.Field("crossbowPrefab", &WeaponConfigDTO::crossbowPrefab_);
-  type.Field("shotsInterval", &WeaponConfigDTO::shotsInterval_);
-  type.Field("ammoCount", &WeaponConfigDTO::ammoCount_);
-  type.Field("rechargingTime", &WeaponConfigDTO::rechargingTime_);
+  type.Field("shotsInterval", &WeaponConfigDTO::shotsInterval_, Engine::NumberRange::Positive());
+  type.Field("ammoCount", &WeaponConfigDTO::ammoCount_, Engine::NumberRange::Between(1, 100));
+  type.Field("rechargingTime", &WeaponConfigDTO::rechargingTime_, Engine::NumberRange::NonNegative());
   type.Field("view", &WeaponConfigDTO::view_);
   type.Field("launcherSetting", &WeaponConfigDTO::launcherSetting_);
   // Content names the crossbow's component and the setting classes by name. Describing them

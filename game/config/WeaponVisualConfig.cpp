@@ -5,10 +5,10 @@
 namespace Corvane::Configuration {
 
 ENGINE_REFLECT(WeaponVisualConfig) {
-  type.Field("level", &WeaponVisualConfig::level_);
-  type.Field("cpCount", &WeaponVisualConfig::cpCount_);
-  type.Field("starBust", &WeaponVisualConfig::starBust_);
-  type.Field("rare", &WeaponVisualConfig::rare_);
+  type.Field("level", &WeaponVisualConfig::level_, Engine::NumberRange::NonNegative());
+  type.Field("cpCount", &WeaponVisualConfig::cpCount_, Engine::NumberRange::NonNegative());
+  type.Field("starBust", &WeaponVisualConfig::starBust_, Engine::NumberRange::NonNegative());
+  type.Field("rare", &WeaponVisualConfig::rare_, Engine::NumberRange::NonNegative());
   type.Field("color", &WeaponVisualConfig::color_);
   type.Field("icon", &WeaponVisualConfig::icon_);
   type.Field("openedPosition", &WeaponVisualConfig::openedPosition_);

@@ -1,9 +1,11 @@
 #include "game/config/WeaponsConfig.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -50,7 +52,22 @@ std::vector<std::string> WeaponsConfig::DuplicateWeaponNames() const {
 }
 
 void WeaponsConfig::OnCheckContent() const {
-  if (!Engine::Assets::IsValidating()) return;
+  if (Engine::Assets::IsValidating()) LogUnusableWeapons();
+  // Always, in the game too: the player record and the starting pair refer to weapons by name,
+  // so a name given twice is refused at the later record.
+  for (size_t i = 0; i < weapons_.size(); ++i) {
+    const std::string& name = weapons_[i].WeaponName();
+    for (size_t j = 0; j < i; ++j)
+      if (!name.empty() && weapons_[j].WeaponName() == name)
+        throw Engine::ContentCheckError(
+            Engine::Format("/weapons/{0}/weaponName", i),
+            Engine::Format("the name \"{0}\" is already weapon {1}'s; every weapon needs a name of its own (the player "
+                           "record and the starting weapons refer to weapons by name)",
+                           name, j));
+  }
+}
+
+void WeaponsConfig::LogUnusableWeapons() const {
   if (weapons_.size() < MIN_WEAPONS_COUNT)
     Engine::Log::Error(Engine::Format(
         "WeaponsConfig: {0} weapons listed; a new player's starting weapons are the 4th and the 7th, so at least {1} "
@@ -71,9 +88,6 @@ void WeaponsConfig::OnCheckContent() const {
           "ForwardByCurveLauncherSetting or DiagonalBurstLauncherSetting)",
           label));
   }
-  for (const auto& name : DuplicateWeaponNames())
-    Engine::Log::Warning(Engine::Format(
-        "WeaponsConfig: the name \"{0}\" is given to more than one weapon; only the first one is ever used", name));
 }
 
 }  // namespace Corvane::Configuration

@@ -3,8 +3,9 @@
 // The order matters: a new player's starting weapons are taken by position (the fourth and the
 // seventh record, so a catalogue needs at least seven), and the weapon tab lists weapons in it.
 //
-// Weapons are found by name with an exact, case-sensitive comparison; when two records share a
-// name the earlier one always wins, so the later one can never be reached (--validate warns).
+// Weapons are found by name with an exact, case-sensitive comparison; no two records of a
+// catalogue loaded from content share a name (the load refuses it). For a catalogue made in code
+// that repeats one, the earlier record wins.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,12 +39,15 @@ class WeaponsConfig {
   // --- content check ---
   // The names given to more than one record, each once, in the order of their first repetition.
   std::vector<std::string> DuplicateWeaponNames() const;
-  // Under --validate: logs as errors what stops the game from equipping or firing a weapon (too
-  // few records for the starting pair, a record without a name, a crossbow model or a usable
-  // launcher setting) and repeated names as warnings. A running game does not check.
+  // Refuses a name given to two records (a content error at the later one's weaponName, in the
+  // game as under --validate). Under --validate it also logs as errors what stops the game from
+  // equipping or firing a weapon: too few records for the starting pair, a record without a
+  // name, a crossbow model or a usable launcher setting.
   void OnCheckContent() const;
 
  private:
+  void LogUnusableWeapons() const;
+
   std::vector<WeaponConfigDTO> weapons_;
 };
 

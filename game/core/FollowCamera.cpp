@@ -6,7 +6,7 @@
 namespace Corvane::Core {
 
 ENGINE_REFLECT(FollowCamera) {
-  type.Field("horizontalFollowFactor", &FollowCamera::horizontalFollowFactor_);
+  type.Field("horizontalFollowFactor", &FollowCamera::horizontalFollowFactor_, Engine::NumberRange::Between(0, 1));
   type.Field("mainCamera", &FollowCamera::mainCamera_);
 }
 

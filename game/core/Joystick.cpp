@@ -13,13 +13,13 @@
 namespace Corvane::Core {
 
 ENGINE_REFLECT(Joystick) {
-  type.Field("referenceDPI", &Joystick::referenceDPI_);
-  type.Field("maxDeviationCm", &Joystick::maxDeviationCm_);
+  type.Field("referenceDPI", &Joystick::referenceDPI_, Engine::NumberRange::Positive());
+  type.Field("maxDeviationCm", &Joystick::maxDeviationCm_, Engine::NumberRange::Positive());
   type.Field("debug", &Joystick::debug_);
   type.Field("debugRoundSprite", &Joystick::debugRoundSprite_);
   type.Field("mainCamera", &Joystick::mainCamera_);
   type.Field("groundLayerMask", &Joystick::groundLayerMask_);
-  type.Field("maxDistanceToRayCast", &Joystick::maxDistanceToRayCast_);
+  type.Field("maxDistanceToRayCast", &Joystick::maxDistanceToRayCast_, Engine::NumberRange::Positive());
 }
 
 namespace {

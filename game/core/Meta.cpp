@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/assets/ContentError.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Routine.h"
@@ -40,6 +41,18 @@ ENGINE_REFLECT(Meta) {
   type.Field("joystick", &Meta::joystick_);
   type.Field("chunksRoot", &Meta::chunksRoot_);
   type.Field("weaponsAdder", &Meta::weaponsAdder_);
+}
+
+void Meta::OnCheckContent() {
+  const std::pair<const char*, bool> references[] = {
+      {"config", static_cast<bool>(config_)},   {"mainCamera", static_cast<bool>(mainCamera_)},
+      {"joystick", static_cast<bool>(joystick_)}, {"chunksRoot", static_cast<bool>(chunksRoot_)},
+      {"weaponsAdder", static_cast<bool>(weaponsAdder_)},
+  };
+  for (const auto& [field, set] : references)
+    if (!set)
+      throw Engine::ContentCheckError(std::string("/") + field,
+                                      std::string("the application controller needs its ") + field + " to start the game");
 }
 
 Meta::Meta() = default;

@@ -72,6 +72,8 @@ class Meta : public Engine::Component, public IMeta {
                      Engine::Ref<Configuration::WeaponsAdder> weaponsAdder);
 
  protected:
+  // Every reference is needed to start the game: one left out is a content error at its field.
+  void OnCheckContent() override;
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;

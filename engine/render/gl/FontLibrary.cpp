@@ -1,5 +1,6 @@
 #include "engine/render/gl/FontLibrary.h"
 
+#include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -18,11 +19,16 @@ FontAtlas& FontLibrary::Get(const std::string& fontName) {
 
   std::shared_ptr<FontAtlas> atlas;
   std::error_code error;
-  const std::filesystem::path asset = Assets::RootDirectory() / fontName;
+  // A font file is looked for inside the assets directory only.
+  std::string normalized, why;
+  const bool isAssetPath = AssetPath::Normalize(fontName, normalized, why);
+  const std::filesystem::path root = std::filesystem::canonical(Assets::RootDirectory(), error);
+  const std::filesystem::path asset = Assets::RootDirectory() / normalized;
   for (const char* extension : {"", ".ttf", ".otf"}) {
+    if (!isAssetPath || root.empty()) break;
     std::filesystem::path file = asset;
     file += extension;
-    if (std::filesystem::is_regular_file(file, error)) {
+    if (std::filesystem::is_regular_file(file, error) && AssetPath::IsInside(root, file)) {
       try {
         atlas = std::make_shared<FontAtlas>(file);
       } catch (const Error& e) {
@@ -30,6 +36,10 @@ FontAtlas& FontLibrary::Get(const std::string& fontName) {
       }
       break;
     }
+  }
+  if (atlas == nullptr && !isAssetPath) {
+    Log::Warning(std::string("Using the default font instead of '") + fontName + "': " + why);
+    atlas = default_;
   }
   if (atlas == nullptr) {
     // Not an asset: a family name fontconfig may know. Its best match may be the default file.

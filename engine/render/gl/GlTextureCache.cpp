@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 
@@ -31,13 +32,19 @@ unsigned MakeTexture(int width, int height, const unsigned char* rgba) {
   return texture;
 }
 
+// The picture file of a sprite path, which stays inside the assets directory (content checks
+// the paths it writes; a path made in code gets the same rules here).
 std::filesystem::path Resolve(const std::string& path) {
   std::error_code error;
-  const std::filesystem::path base = Assets::RootDirectory() / path;
+  std::string normalized, why;
+  if (!AssetPath::Normalize(path, normalized, why)) return {};
+  const std::filesystem::path root = std::filesystem::canonical(Assets::RootDirectory(), error);
+  if (error) return {};
+  const std::filesystem::path base = Assets::RootDirectory() / normalized;
   for (const char* extension : {"", ".png", ".jpg", ".jpeg", ".tga", ".bmp"}) {
     std::filesystem::path file = base;
     file += extension;
-    if (std::filesystem::is_regular_file(file, error)) return file;
+    if (std::filesystem::is_regular_file(file, error)) return AssetPath::IsInside(root, file) ? file : std::filesystem::path();
   }
   return {};
 }

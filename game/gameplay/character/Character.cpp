@@ -30,7 +30,7 @@ ENGINE_REFLECT(Character) {
   type.Field("rightShootController", &Character::rightShootController_);
   type.Field("animationController", &Character::animationController_);
   type.Field("moveAnimationCurve", &Character::moveAnimationCurve_);
-  type.Field("animationSpeedLerpFactor", &Character::animationSpeedLerpFactor_);
+  type.Field("animationSpeedLerpFactor", &Character::animationSpeedLerpFactor_, Engine::NumberRange::Between(0, 1));
   type.Field("hintsView", &Character::hintsView_);
   type.Field("hurtSound", &Character::hurtSound_);
   type.Field("shieldUpSound", &Character::shieldUpSound_);

@@ -12,7 +12,7 @@ ENGINE_REFLECT(EnemyView) {
   type.Field("hitScaleCurve", &EnemyView::hitScaleCurve_);
   type.Field("hitScaleCurveColor", &EnemyView::hitScaleCurveColor_);
   type.Field("isBounceWithDelay", &EnemyView::isBounceWithDelay_);
-  type.Field("delayTime", &EnemyView::delayTime_);
+  type.Field("delayTime", &EnemyView::delayTime_, Engine::NumberRange::NonNegative());
   type.Field("hurtSound", &EnemyView::hurtSound_);
 }
 

@@ -24,7 +24,7 @@ ENGINE_REFLECT(Chapter) {
   type.Field("spawners", &Chapter::spawners_);
   type.Field("enemyTowers", &Chapter::enemyTowers_);
   type.Field("activeGameZone", &Chapter::activeGameZone_);
-  type.Field("characterSpaceLenght", &Chapter::characterSpaceLenght_);
+  type.Field("characterSpaceLenght", &Chapter::characterSpaceLenght_, Engine::NumberRange::NonNegative());
   type.Field("wavesRoot", &Chapter::wavesRoot_);
   type.Field("chapterEnemiesRoot", &Chapter::chapterEnemiesRoot_);
   type.Field("levels", &Chapter::levels_);

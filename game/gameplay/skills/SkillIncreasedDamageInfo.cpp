@@ -4,9 +4,9 @@ namespace Corvane::Gameplay::Skills {
 
 ENGINE_REFLECT(SkillIncreasedDamageInfo) {
   type.Base<BaseSkillInfo>();
-  type.Field("increaseDamagePercentOnLevel1", &SkillIncreasedDamageInfo::increaseDamagePercentOnLevel1_);
-  type.Field("increaseDamagePercentOnLevel2", &SkillIncreasedDamageInfo::increaseDamagePercentOnLevel2_);
-  type.Field("increaseDamagePercentOnLevel3", &SkillIncreasedDamageInfo::increaseDamagePercentOnLevel3_);
+  type.Field("increaseDamagePercentOnLevel1", &SkillIncreasedDamageInfo::increaseDamagePercentOnLevel1_, Engine::NumberRange::NonNegative());
+  type.Field("increaseDamagePercentOnLevel2", &SkillIncreasedDamageInfo::increaseDamagePercentOnLevel2_, Engine::NumberRange::NonNegative());
+  type.Field("increaseDamagePercentOnLevel3", &SkillIncreasedDamageInfo::increaseDamagePercentOnLevel3_, Engine::NumberRange::NonNegative());
 }
 
 SkillIncreasedDamageInfo::SkillIncreasedDamageInfo(float increaseDamagePercentOnLevel1,

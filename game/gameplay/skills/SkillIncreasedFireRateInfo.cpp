@@ -4,12 +4,12 @@ namespace Corvane::Gameplay::Skills {
 
 ENGINE_REFLECT(SkillIncreasedFireRateInfo) {
   type.Base<BaseSkillInfo>();
-  type.Field("increaseBulletSpeedPercentOnLevel1", &SkillIncreasedFireRateInfo::increaseBulletSpeedPercentOnLevel1_);
-  type.Field("increaseShotsSpeedPercentOnLevel1", &SkillIncreasedFireRateInfo::increaseShotsSpeedPercentOnLevel1_);
-  type.Field("increaseBulletSpeedPercentOnLevel2", &SkillIncreasedFireRateInfo::increaseBulletSpeedPercentOnLevel2_);
-  type.Field("increaseShotsSpeedPercentOnLevel2", &SkillIncreasedFireRateInfo::increaseShotsSpeedPercentOnLevel2_);
-  type.Field("increaseBulletSpeedPercentOnLevel3", &SkillIncreasedFireRateInfo::increaseBulletSpeedPercentOnLevel3_);
-  type.Field("increaseShotsSpeedPercentOnLevel3", &SkillIncreasedFireRateInfo::increaseShotsSpeedPercentOnLevel3_);
+  type.Field("increaseBulletSpeedPercentOnLevel1", &SkillIncreasedFireRateInfo::increaseBulletSpeedPercentOnLevel1_, Engine::NumberRange::NonNegative());
+  type.Field("increaseShotsSpeedPercentOnLevel1", &SkillIncreasedFireRateInfo::increaseShotsSpeedPercentOnLevel1_, Engine::NumberRange::NonNegative());
+  type.Field("increaseBulletSpeedPercentOnLevel2", &SkillIncreasedFireRateInfo::increaseBulletSpeedPercentOnLevel2_, Engine::NumberRange::NonNegative());
+  type.Field("increaseShotsSpeedPercentOnLevel2", &SkillIncreasedFireRateInfo::increaseShotsSpeedPercentOnLevel2_, Engine::NumberRange::NonNegative());
+  type.Field("increaseBulletSpeedPercentOnLevel3", &SkillIncreasedFireRateInfo::increaseBulletSpeedPercentOnLevel3_, Engine::NumberRange::NonNegative());
+  type.Field("increaseShotsSpeedPercentOnLevel3", &SkillIncreasedFireRateInfo::increaseShotsSpeedPercentOnLevel3_, Engine::NumberRange::NonNegative());
 }
 
 SkillIncreasedFireRateInfo::SkillIncreasedFireRateInfo(float increaseBulletSpeedPercentOnLevel1,

@@ -4,12 +4,12 @@ namespace Corvane::Gameplay::Skills {
 
 ENGINE_REFLECT(SkillRestoringHealthInfo) {
   type.Base<BaseSkillInfo>();
-  type.Field("restorePercentOnLevel1", &SkillRestoringHealthInfo::restorePercentOnLevel1_);
-  type.Field("timeoutOnLevel1", &SkillRestoringHealthInfo::timeoutOnLevel1_);
-  type.Field("restorePercentOnLevel2", &SkillRestoringHealthInfo::restorePercentOnLevel2_);
-  type.Field("timeoutOnLevel2", &SkillRestoringHealthInfo::timeoutOnLevel2_);
-  type.Field("restorePercentOnLevel3", &SkillRestoringHealthInfo::restorePercentOnLevel3_);
-  type.Field("timeoutOnLevel3", &SkillRestoringHealthInfo::timeoutOnLevel3_);
+  type.Field("restorePercentOnLevel1", &SkillRestoringHealthInfo::restorePercentOnLevel1_, Engine::NumberRange::Between(0, 1));
+  type.Field("timeoutOnLevel1", &SkillRestoringHealthInfo::timeoutOnLevel1_, Engine::NumberRange::Positive());
+  type.Field("restorePercentOnLevel2", &SkillRestoringHealthInfo::restorePercentOnLevel2_, Engine::NumberRange::Between(0, 1));
+  type.Field("timeoutOnLevel2", &SkillRestoringHealthInfo::timeoutOnLevel2_, Engine::NumberRange::Positive());
+  type.Field("restorePercentOnLevel3", &SkillRestoringHealthInfo::restorePercentOnLevel3_, Engine::NumberRange::Between(0, 1));
+  type.Field("timeoutOnLevel3", &SkillRestoringHealthInfo::timeoutOnLevel3_, Engine::NumberRange::Positive());
 }
 
 SkillRestoringHealthInfo::SkillRestoringHealthInfo(float restorePercentOnLevel1, float timeoutOnLevel1,

@@ -4,12 +4,12 @@ namespace Corvane::Gameplay::Skills {
 
 ENGINE_REFLECT(SkillUsingShieldInfo) {
   type.Base<BaseSkillInfo>();
-  type.Field("shieldDurationLevel1", &SkillUsingShieldInfo::shieldDurationLevel1_);
-  type.Field("timeForShieldReloadOnLevel1", &SkillUsingShieldInfo::timeForShieldReloadOnLevel1_);
-  type.Field("shieldDurationLevel2", &SkillUsingShieldInfo::shieldDurationLevel2_);
-  type.Field("timeForShieldReloadOnLevel2", &SkillUsingShieldInfo::timeForShieldReloadOnLevel2_);
-  type.Field("shieldDurationLevel3", &SkillUsingShieldInfo::shieldDurationLevel3_);
-  type.Field("timeForShieldReloadOnLevel3", &SkillUsingShieldInfo::timeForShieldReloadOnLevel3_);
+  type.Field("shieldDurationLevel1", &SkillUsingShieldInfo::shieldDurationLevel1_, Engine::NumberRange::Positive());
+  type.Field("timeForShieldReloadOnLevel1", &SkillUsingShieldInfo::timeForShieldReloadOnLevel1_, Engine::NumberRange::Positive());
+  type.Field("shieldDurationLevel2", &SkillUsingShieldInfo::shieldDurationLevel2_, Engine::NumberRange::Positive());
+  type.Field("timeForShieldReloadOnLevel2", &SkillUsingShieldInfo::timeForShieldReloadOnLevel2_, Engine::NumberRange::Positive());
+  type.Field("shieldDurationLevel3", &SkillUsingShieldInfo::shieldDurationLevel3_, Engine::NumberRange::Positive());
+  type.Field("timeForShieldReloadOnLevel3", &SkillUsingShieldInfo::timeForShieldReloadOnLevel3_, Engine::NumberRange::Positive());
 }
 
 SkillUsingShieldInfo::SkillUsingShieldInfo(float shieldDurationLevel1, float timeForShieldReloadOnLevel1,

@@ -42,10 +42,19 @@ void WeaponsAdder::GiveStartingWeapons() {
         "Index was outside the bounds of the array: a new player's starting weapons are catalogue weapons {0} and {1}, "
         "the weapons config holds {2}",
         WeaponsConfig::FIRST_STARTING_WEAPON_INDEX, WeaponsConfig::SECOND_STARTING_WEAPON_INDEX, weapons.size()));
+  std::vector<std::string> equipped = owned;
   for (size_t index : {WeaponsConfig::FIRST_STARTING_WEAPON_INDEX, WeaponsConfig::SECOND_STARTING_WEAPON_INDEX}) {
     const std::string& name = weapons[index].WeaponName();
-    if (!Owns(owned, name)) owned.push_back(name);
+    if (!Owns(equipped, name)) equipped.push_back(name);
   }
+  // Two hands need two weapons: a catalogue whose starting pair shares one name (made in code;
+  // content refuses it) cannot equip a new player.
+  if (equipped.size() < 2)
+    throw Engine::InvalidOperationError(Engine::Format(
+        "A new player's starting weapons, catalogue weapons {0} and {1}, are both named \"{2}\": two hands need two "
+        "weapons",
+        WeaponsConfig::FIRST_STARTING_WEAPON_INDEX, WeaponsConfig::SECOND_STARTING_WEAPON_INDEX, equipped.front()));
+  owned = std::move(equipped);
 
   Model::Player& player = CurrentPlayer();
   player.SetWeaponNameLeftHand(owned[0]);

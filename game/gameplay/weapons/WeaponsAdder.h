@@ -39,7 +39,9 @@ class WeaponsAdder : public Engine::Component {
   // A player who owns two or more is left alone and nothing is saved.
   // Throws Engine::ArgumentError when `meta` is missing (or is not a scene object) or the
   // catalogue is missing, and Engine::IndexOutOfRangeError, before anything is changed, when
-  // the catalogue holds fewer than seven weapons and the starting pair is needed.
+  // the catalogue holds fewer than seven weapons and the starting pair is needed, and
+  // Engine::InvalidOperationError, also before anything is changed, when the pair would leave the
+  // player with fewer than two weapons (a new player, and the 4th and 7th share one name).
   void Setup(Engine::Ref<Core::IMeta> meta, std::shared_ptr<const WeaponsConfig> weaponsConfig);
 
   // The weapon to grant next. While some catalogue weapon is not owned, each call draws afresh,

@@ -12,7 +12,7 @@ namespace Corvane::UI {
 ENGINE_REFLECT(HintsView) {
   type.Field("hintText", &HintsView::hintText_);
   type.Field("damagePointsMovementDistance", &HintsView::damagePointsMovementDistance_);
-  type.Field("damagePointsMovementTime", &HintsView::damagePointsMovementTime_);
+  type.Field("damagePointsMovementTime", &HintsView::damagePointsMovementTime_, Engine::NumberRange::Positive());
   type.Field("transparentAnimationCurve", &HintsView::transparentAnimationCurve_);
   type.Field("transparentColor", &HintsView::transparentColor_);
   type.Field("rootTransform", &HintsView::rootTransform_);

@@ -9,7 +9,7 @@ namespace Corvane::UI::Components {
 
 ENGINE_REFLECT(ArrowColumn) {
   type.Field("rectTransform", &ArrowColumn::rectTransform_);
-  type.Field("arrowSpeed", &ArrowColumn::arrowSpeed_);
+  type.Field("arrowSpeed", &ArrowColumn::arrowSpeed_, Engine::NumberRange::NonNegative());
 }
 
 void ArrowColumn::OnCheckContent() {

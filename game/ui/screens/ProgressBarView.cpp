@@ -8,7 +8,7 @@ ENGINE_REFLECT(ProgressBarView) {
   type.Field("text", &ProgressBarView::text_);
   type.Field("maskingImage", &ProgressBarView::maskingImage_);
   type.Field("stringFormat", &ProgressBarView::stringFormat_);
-  type.Field("maxValue", &ProgressBarView::maxValue_);
+  type.Field("maxValue", &ProgressBarView::maxValue_, Engine::NumberRange::Positive());
 }
 
 void ProgressBarView::Setup(float currentValue, int maxValue) {

@@ -10,7 +10,7 @@ namespace Corvane::UI {
 ENGINE_REFLECT(TutorialScreen) {
   type.Base<Common::BaseScreen>();
   type.Field("playButton", &TutorialScreen::playButton_);
-  type.Field("playButtonDelay", &TutorialScreen::playButtonDelay_);
+  type.Field("playButtonDelay", &TutorialScreen::playButtonDelay_, Engine::NumberRange::NonNegative());
   type.Field("safeArea", &TutorialScreen::safeArea_);
 }
 

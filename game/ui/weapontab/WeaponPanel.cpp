@@ -16,9 +16,9 @@ constexpr float PHASE_STEP = 0.16666667f;
 ENGINE_REFLECT(WeaponPanel) {
   type.Field("weaponButtonPrefab", &WeaponPanel::weaponButtonPrefab_);
   type.Field("weaponButtonRoot", &WeaponPanel::weaponButtonRoot_);
-  type.Field("columns", &WeaponPanel::columns_);
-  type.Field("cellSize", &WeaponPanel::cellSize_);
-  type.Field("spacing", &WeaponPanel::spacing_);
+  type.Field("columns", &WeaponPanel::columns_, Engine::NumberRange::Between(1, 16));
+  type.Field("cellSize", &WeaponPanel::cellSize_, Engine::NumberRange::NonNegative());
+  type.Field("spacing", &WeaponPanel::spacing_, Engine::NumberRange::NonNegative());
 }
 
 void WeaponPanel::Setup(std::shared_ptr<const Configuration::WeaponsConfig> weaponsConfig, const Model::Player& player,

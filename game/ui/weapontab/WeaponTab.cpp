@@ -24,10 +24,10 @@ ENGINE_REFLECT(WeaponTab) {
   type.Field("rightPlate", &WeaponTab::rightPlate_);
   type.Field("activeCpValue", &WeaponTab::activeCpValue_);
   type.Field("buttonsCurveBounce", &WeaponTab::buttonsCurveBounce_);
-  type.Field("delayBeforeLeft", &WeaponTab::delayBeforeLeft_);
-  type.Field("delayBeforeRight", &WeaponTab::delayBeforeRight_);
-  type.Field("frequencyLeft", &WeaponTab::frequencyLeft_);
-  type.Field("frequencyRight", &WeaponTab::frequencyRight_);
+  type.Field("delayBeforeLeft", &WeaponTab::delayBeforeLeft_, Engine::NumberRange::NonNegative());
+  type.Field("delayBeforeRight", &WeaponTab::delayBeforeRight_, Engine::NumberRange::NonNegative());
+  type.Field("frequencyLeft", &WeaponTab::frequencyLeft_, Engine::NumberRange::Positive());
+  type.Field("frequencyRight", &WeaponTab::frequencyRight_, Engine::NumberRange::Positive());
 }
 
 void WeaponTab::OnCreate() {

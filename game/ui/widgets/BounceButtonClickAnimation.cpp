@@ -8,7 +8,7 @@ namespace Corvane::UI::Buttons {
 ENGINE_REFLECT(BounceButtonClickAnimation) {
   type.Base<ButtonClickAnimation>();
   type.Field("bounceCurve", &BounceButtonClickAnimation::bounceCurve_);
-  type.Field("bouncePeriod", &BounceButtonClickAnimation::bouncePeriod_);
+  type.Field("bouncePeriod", &BounceButtonClickAnimation::bouncePeriod_, Engine::NumberRange::NonNegative());
 }
 
 void BounceButtonClickAnimation::OnEnable() { RunCoroutine(); }

@@ -16,8 +16,8 @@ ENGINE_REFLECT_ENUM(GameAssetSourceFolder, {GameAssetSourceFolder::BuiltInAssets
 
 ENGINE_REFLECT(SequencePlayer) {
   type.Field("sourceFolder", &SequencePlayer::sourceFolder_);
-  type.Field("tutorialFolderName", &SequencePlayer::tutorialFolderName_);
-  type.Field("fps", &SequencePlayer::fps_);
+  type.Field("tutorialFolderName", &SequencePlayer::tutorialFolderName_, Engine::AssetPathAttribute());
+  type.Field("fps", &SequencePlayer::fps_, Engine::NumberRange::Between(1, 240));
   type.Field("targetImage", &SequencePlayer::targetImage_);
 }
 

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -126,6 +129,58 @@ TEST(CampaignRun, EveryLaunchKeepsWhatThePlayerEarnedUntilAWeaponIsWonAndHeld) {
     first = false;
   }
   EXPECT_TRUE(weaponWon) << "no weapon won in " << MAX_LAUNCHES << " launches";
+}
+
+// A content author checks and runs a copy of the content with --assets-dir: the copy is what is
+// checked and what runs, and a fault put into it stops both with the file and the JSON path.
+TEST(CampaignRun, TheAssetsDirOptionChecksAndRunsACopyOfTheContent) {
+  struct Case {
+    const char* name;
+    const char* file;                               // the file changed in the copy
+    std::function<void(nlohmann::json&)> change;    // empty: the copy as shipped
+    int validateExit;
+    int runExit;
+    const char* reported;                           // in both outputs
+  };
+  const std::vector<Case> cases = {
+      {"as shipped", nullptr, nullptr, 0, 0, "0 errors"},
+      {"a speed of 0", "Configs/GameConfig.json", [](nlohmann::json& d) { d["characterSpeed"] = 0; }, 1, 1,
+       "Configs/GameConfig.json: /characterSpeed: expected a number more than 0, found 0"},
+      {"no application controller", "Scenes/Game.json",
+       [](nlohmann::json& d) {
+         auto& children = d["children"];
+         children.erase(std::remove_if(children.begin(), children.end(),
+                                       [](const nlohmann::json& c) { return c.value("name", "") == "Meta"; }),
+                        children.end());
+       },
+       1, 1, "Scenes/Game.json: the game scene has no Meta"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    const std::filesystem::path copy = work.Path() / "content";
+    std::filesystem::copy(CORVANE_TEST_DATA_DIR "/../../assets", copy, std::filesystem::copy_options::recursive);
+    if (c.change) {
+      nlohmann::json doc;
+      {
+        std::ifstream in(copy / c.file);
+        doc = nlohmann::json::parse(in, nullptr, true, true);
+      }
+      c.change(doc);
+      std::ofstream(copy / c.file) << doc.dump(2);
+    }
+    const Launch check = RunGame({"--validate", "--assets-dir", copy.string()}, work / "validate.log");
+    EXPECT_EQ(check.exitCode, c.validateExit) << check.output;
+    EXPECT_NE(check.output.find(c.reported), std::string::npos) << check.output;
+
+    const Launch run = RunGame({"--headless", "--frames", "30", "--seed", "7", "--assets-dir", copy.string(), "--data-dir",
+                                (work / "data").string()},
+                               work / "run.log");
+    EXPECT_EQ(run.exitCode, c.runExit) << run.output;
+    if (c.runExit != 0) {
+      EXPECT_NE(run.output.find(c.reported), std::string::npos) << run.output;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/CommandLine.h"
+#include "engine/platform/TempDir.h"
 
 using Corvane::App::ParseCommandLine;
 
@@ -23,6 +29,29 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstand) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "1x"}, {"--data-dir", ""}, {"--bogus"}};
   for (const auto& args : bad) EXPECT_NE(ParseCommandLine(args).error, "") << args[0];
+}
+
+// A content author runs or checks a copy of the content: the folder must be there.
+TEST(CommandLine, AssetsDirNamesAnExistingFolder) {
+  Corvane::Testing::TempDir dir;
+  auto r = ParseCommandLine({"--validate", "--assets-dir", dir.Path().string()});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.assetsDir, dir.Path().string());
+  EXPECT_TRUE(r.options.validate);
+  EXPECT_FALSE(ParseCommandLine({}).options.assetsDir.has_value());
+
+  std::ofstream(dir.Path() / "file.txt") << "not a folder";
+  const std::vector<std::vector<std::string>> bad = {
+      {"--assets-dir"},
+      {"--assets-dir", ""},
+      {"--assets-dir", (dir.Path() / "no-such-folder").string()},
+      {"--assets-dir", (dir.Path() / "file.txt").string()},
+  };
+  for (const auto& args : bad) {
+    auto refused = ParseCommandLine(args);
+    EXPECT_NE(refused.error.find("--assets-dir"), std::string::npos) << ::testing::PrintToString(args) << refused.error;
+  }
+  EXPECT_NE(Corvane::App::UsageText().find("--assets-dir DIR"), std::string::npos);
 }
 
 }  // namespace

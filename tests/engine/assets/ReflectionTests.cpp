@@ -60,7 +60,7 @@ TEST_F(ReflectionTest, EveryFieldKindReadsWritesAndReadsBack) {
       {"big", 9007199254740993LL, 9007199254740993LL, FieldKind::Integer,
        [](const AllKinds& v) { return v.big == 9007199254740993LL; }},
       {"ratio", 0.1, 0.1, FieldKind::Float, [](const AllKinds& v) { return v.ratio == 0.1f; }},
-      {"ratio", "-Infinity", "-Infinity", FieldKind::Float, [inf](const AllKinds& v) { return v.ratio == -inf; }},
+      {"ratio", -2.5, -2.5, FieldKind::Float, [](const AllKinds& v) { return v.ratio == -2.5f; }},
       {"precise", 0.1, 0.1, FieldKind::Float, [](const AllKinds& v) { return v.precise == 0.1; }},
       {"label", "Bow", "Bow", FieldKind::String, [](const AllKinds& v) { return v.label == "Bow"; }},
       {"mode", "Attack", "Attack", FieldKind::Enum, [](const AllKinds& v) { return v.mode == Mode::Attack; }},
@@ -135,6 +135,15 @@ TEST_F(ReflectionTest, BadValuesNameTheJsonPathAndTheExpectation) {
       {Json{{"small", 300}}, "/small", "expected an integer in 0..255, found 300"},
       {Json{{"ratio", true}}, "/ratio", "expected a number, found a boolean"},
       {Json{{"ratio", 1e300}}, "/ratio", "within the range of a float"},
+      // Content numbers are finite: no field reads NaN or an infinity (a curve's tangent may be
+      // infinite, a step, but not NaN).
+      {Json{{"ratio", "NaN"}}, "/ratio", "expected a finite number, found \"NaN\""},
+      {Json{{"ratio", "Infinity"}}, "/ratio", "expected a finite number, found \"Infinity\""},
+      {Json{{"precise", "-Infinity"}}, "/precise", "expected a finite number, found \"-Infinity\""},
+      {Json{{"offset", {1, "NaN", 3}}}, "/offset/1", "expected a finite number"},
+      {Json{{"weights", {1, 2, "Infinity"}}}, "/weights/2", "expected a finite number"},
+      {Json{{"curve", Json::array({Json::array({"Infinity", 1})})}}, "/curve/0/0", "expected a finite number"},
+      {Json{{"curve", Json::array({Json::array({0, 1, 0, "NaN"})})}}, "/curve/0/3", "found \"NaN\""},
       {Json{{"mode", "Sleep"}}, "/mode", "unknown Mode 'Sleep' (expected one of Idle, Patrol, Attack)"},
       {Json{{"mode", 3}}, "/mode", "no Mode has the value 3"},
       {Json{{"layer", "Nope"}}, "/layer", "unknown layer 'Nope'"},
@@ -167,6 +176,65 @@ TEST_F(ReflectionTest, BadValuesNameTheJsonPathAndTheExpectation) {
     EXPECT_NE(e.Detail().find(detail), std::string::npos) << e.Detail();
     EXPECT_NE(std::string(e.what()).find("case: " + path + ": "), std::string::npos) << e.what();
   }
+}
+
+TEST_F(ReflectionTest, DeclaredRangesRefuseNumbersOutsideThemAtTheValuesPath) {
+  const TypeDescription& type = DescriptionOf<Bounded>();
+  struct Case {
+    Json fields;
+    const char* path;    // "" when the fields read
+    const char* detail;
+  };
+  const std::vector<Case> cases = {
+      {Json{{"speed", 0.5}, {"count", 64}, {"delay", 0}, {"shots", 10}, {"fall", -1}, {"share", 1}}, "", ""},
+      {Json{{"scale", {0.1, 2, 3}}, {"waits", {0, 1.5}}, {"count", 1}, {"share", 0}}, "", ""},
+      {Json{{"speed", 0}}, "/speed", "expected a number more than 0, found 0"},
+      {Json{{"speed", -3}}, "/speed", "expected a number more than 0, found -3"},
+      // A number too small for a float reads as 0, and is refused as 0.
+      {Json{{"speed", 1e-60}}, "/speed", "more than 0, found 0"},
+      {Json{{"count", 0}}, "/count", "expected a number from 1 to 64, found 0"},
+      {Json{{"count", 1000000}}, "/count", "expected a number from 1 to 64, found 1000000"},
+      {Json{{"delay", -0.5}}, "/delay", "expected a number 0 or more, found -0.5"},
+      {Json{{"shots", 11}}, "/shots", "from 1 to 10"},
+      {Json{{"scale", {1, 0, 1}}}, "/scale", "more than 0, found 0"},
+      {Json{{"waits", {1, 2, -1}}}, "/waits/2", "0 or more, found -1"},
+      {Json{{"fall", 0}}, "/fall", "expected a number less than 0, found 0"},
+      {Json{{"share", 1.5}}, "/share", "from 0 to 1"},
+      // The record's own check reports inside the record, under the path the record sits at.
+      {Json{{"first", 3}, {"last", 2}}, "/last", "expected last to be first (3) or more"},
+      {Json{{"texture", "Sprites/Spark"}}, "", ""},
+      {Json{{"texture", ""}}, "", ""},
+      {Json{{"texture", "/etc/passwd"}}, "/texture", "absolute path"},
+      {Json{{"texture", "../../secret"}}, "/texture", "'..'"},
+      {Json{{"texture", "Sprites\\Spark"}}, "/texture", "use '/'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields.dump());
+    Bounded value;
+    ReadContext context("Configs/Bounded.json", "/holder");
+    if (std::string(c.path).empty()) {
+      EXPECT_NO_THROW(type.ReadRecord(&value, c.fields, context));
+      continue;
+    }
+    ContentError e = CatchContentError([&] { type.ReadRecord(&value, c.fields, context); });
+    EXPECT_EQ(e.File(), "Configs/Bounded.json");
+    EXPECT_EQ(e.JsonPath(), std::string("/holder") + c.path);
+    EXPECT_NE(e.Detail().find(c.detail), std::string::npos) << e.Detail();
+  }
+
+  // A value the panel sets that is out of range leaves the field as it was.
+  Bounded value;
+  value.speed = 4.0f;
+  ReadContext context("panel");
+  EXPECT_THROW(type.FindField("speed")->Assign(&value, Json(-1), context), ContentError);
+  EXPECT_EQ(value.speed, 4.0f);
+  type.FindField("speed")->Assign(&value, Json(2), context);
+  EXPECT_EQ(value.speed, 2.0f);
+  // The range is there for whoever shows the field.
+  const NumberRange* range = type.FindField("count")->GetAttribute<NumberRange>();
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->Min(), 1.0);
+  EXPECT_EQ(range->Max(), 64.0);
 }
 
 TEST_F(ReflectionTest, ADerivedTypeListsItsBaseFieldsFirstAndHidesTheOnesItRedeclares) {

@@ -1,5 +1,6 @@
 #include "TestTypes.h"
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 
 namespace AssetsTest {
@@ -60,6 +61,25 @@ ENGINE_REFLECT(Filler) {
 ENGINE_REFLECT(Range) {
   type.Field("min", &Range::min);
   type.Field("max", &Range::max);
+}
+
+ENGINE_REFLECT(Bounded) {
+  using Engine::NumberRange;
+  type.Field("speed", &Bounded::speed, NumberRange::Positive());
+  type.Field("count", &Bounded::count, NumberRange::Between(1, 64));
+  type.Field("delay", &Bounded::delay, NumberRange::NonNegative());
+  type.Field("shots", &Bounded::shots, NumberRange::Between(1, 10));
+  type.Field("scale", &Bounded::scale, NumberRange::Positive());
+  type.Field("waits", &Bounded::waits, NumberRange::NonNegative());
+  type.Field("fall", &Bounded::fall, NumberRange::Negative());
+  type.Field("share", &Bounded::share, NumberRange::Between(0, 1));
+  type.Field("first", &Bounded::first);
+  type.Field("last", &Bounded::last);
+  type.Field("texture", &Bounded::texture, Engine::AssetPathAttribute());
+}
+
+void Bounded::OnCheckContent() const {
+  if (first > last) throw Engine::ContentCheckError("/last", "expected last to be first (" + std::to_string(first) + ") or more");
 }
 
 ENGINE_REFLECT(AllKinds) {

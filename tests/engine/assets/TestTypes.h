@@ -167,6 +167,24 @@ struct AllKinds {
   std::shared_ptr<NamedItem> item;
 };
 
+// Number fields with declared ranges, an asset path and a check of its own: OnCheckContent
+// refuses a `first` greater than `last`, at the path of `last`.
+struct Bounded {
+  ENGINE_REFLECTED(Bounded);
+  void OnCheckContent() const;
+  float speed = 1.0f;          // more than 0
+  int count = 1;               // 1 to 64
+  double delay = 0.0;          // 0 or more
+  uint32_t shots = 1;          // 1 to 10
+  Engine::Vec3 scale{1, 1, 1};  // each more than 0
+  std::vector<float> waits;    // each 0 or more
+  float fall = -9.8f;          // less than 0
+  float share = 0.5f;          // from 0 to 1
+  int first = 0;
+  int last = 0;
+  std::string texture;         // an asset path
+};
+
 // A config asset; OnCheckContent counts the weapons into `count` when the file leaves it at -1.
 struct Arsenal {
   ENGINE_REFLECTED(Arsenal);

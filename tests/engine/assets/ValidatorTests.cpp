@@ -47,6 +47,34 @@ TEST_F(ValidatorTest, GoodContentHasNothingToReport) {
   EXPECT_FALSE(report.HasErrors());
 }
 
+// Files nested far deeper than content ever is: a template of 50,000 nested children, a config
+// record and a settings file. Each is refused as damage naming its file, with no stack to
+// overflow, and loading the template by path is refused the same way.
+TEST_F(ValidatorTest, JsonNestedTooDeepIsAnErrorNamingTheFile) {
+  ScratchDir dir;
+  std::string deepTemplate = "{\"$type\": \"Template\"";
+  for (int i = 0; i < 50000; ++i) deepTemplate += ", \"children\": [{\"name\": \"n\"";
+  for (int i = 0; i < 50000; ++i) deepTemplate += "}]";
+  deepTemplate += "}";
+  dir.Write("Deep.json", deepTemplate);
+  dir.Write("DeepRecord.json", "{\"$type\": \"Bounded\", \"waits\": " + std::string(100, '[') + std::string(100, ']') + "}");
+  dir.Write("Settings/Deep.json", std::string(70, '[') + std::string(70, ']'));
+  // Within the limit (63 levels here) a template still loads.
+  std::string atTheLimit = "{\"$type\": \"Template\"";
+  for (int i = 0; i < 31; ++i) atTheLimit += ", \"children\": [{\"name\": \"n\"";
+  for (int i = 0; i < 31; ++i) atTheLimit += "}]";
+  dir.Write("AtTheLimit.json", atTheLimit + "}");
+  Assets::SetRootDirectory(dir.Path());
+
+  ValidationReport report = AssetValidator::Run();
+  for (const char* file : {"Deep.json", "DeepRecord.json", "Settings/Deep.json"})
+    EXPECT_TRUE(Has(report, LogLevel::Error, file, "", "nests deeper than 64 levels")) << file << "\n" << report.ToString();
+  EXPECT_EQ(report.ErrorCount(), 3) << report.ToString();
+  ContentError e = CatchContentError([] { Assets::LoadTemplate("Deep"); });
+  EXPECT_EQ(e.File(), "Deep.json");
+  EXPECT_NO_THROW(Assets::LoadTemplate("AtTheLimit"));
+}
+
 TEST_F(ValidatorTest, AMissingAssetsDirectoryIsAnError) {
   Assets::SetRootDirectory(DataDir() / "no-such-folder");
   EXPECT_TRUE(AssetValidator::Run().HasErrors());

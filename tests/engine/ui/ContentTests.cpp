@@ -88,8 +88,8 @@ TEST_F(UiContentTest, BadWidgetValuesAreContentErrors) {
     const char* fields;
     const char* jsonPath;  // where the error points
   } cases[] = {
-      {"Text", R"({"fontSize": 0})", "/components/0"},
-      {"CanvasFit", R"({"scaleFactor": -1})", "/components/0"},
+      {"Text", R"({"fontSize": 0})", "/components/0/fields/fontSize"},
+      {"CanvasFit", R"({"scaleFactor": -1})", "/components/0/fields/scaleFactor"},
       {"Image", R"({"fillMethod": "Diagonal"})", "/components/0/fields/fillMethod"},
       {"Image", R"({"sprite": {"path": "UI/X", "tint": 1}})", "/components/0/fields/sprite/tint"},
   };

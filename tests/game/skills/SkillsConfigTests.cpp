@@ -145,7 +145,7 @@ TEST_F(SkillsContentTest, BrokenConfigsNameTheValueAtFault) {
   };
   const Case cases[] = {
       {"broken/UnknownSkillType", "/skillTypeWeights/1/skillType", "Sheild"},
-      {"broken/NegativeWeight", "/skillTypeWeights/1", "0 or more"},
+      {"broken/NegativeWeight", "/skillTypeWeights/1/weight", "0 or more"},
       {"broken/AbstractSkillInfo", "/skills/0/$type", "abstract"},
       {"broken/UntypedSkillInfo", "/skills/0", "$type"},
   };

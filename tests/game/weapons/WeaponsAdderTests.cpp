@@ -123,6 +123,15 @@ TEST_F(WeaponsAdderTest, SetupRejectsWhatCannotEquipAPlayer) {
   Own({"W0", "W1"});
   EXPECT_NO_THROW(adder->Setup(meta, Catalogue(2)));
 
+  // A starting pair that shares one name cannot fill two hands: refused, the record as it was.
+  Own({});
+  std::vector<WeaponConfigDTO> twins;
+  for (int i = 0; i < 7; ++i) twins.emplace_back(i == 3 || i == 6 ? "Twin" : "W" + std::to_string(i));
+  EXPECT_THROW(adder->Setup(meta, std::make_shared<const WeaponsConfig>(std::move(twins))), Engine::InvalidOperationError);
+  EXPECT_TRUE(player().WeaponsNameList.empty());
+  EXPECT_EQ(player().WeaponNameLeftHand(), "");
+  EXPECT_EQ(Saves(), 0);
+
   EXPECT_THROW(adder->Setup(meta, nullptr), Engine::ArgumentError);
   EXPECT_THROW(adder->Setup(nullptr, catalogue), Engine::ArgumentError);
   struct NotASceneObject : Corvane::Core::IMeta {

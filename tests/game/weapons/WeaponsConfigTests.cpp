@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetValidator.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneNode.h"
@@ -128,9 +129,17 @@ TEST_F(WeaponsContentTest, TheContentCheckReportsWhatLeavesAWeaponUnusable) {
 
   Engine::Assets::SetRootDirectory(WeaponsData() / "broken");
   {
+    // A plain load in the game logs nothing, but refuses a name given twice.
     Engine::CapturingLogSink log;
-    Engine::Assets::Load<WeaponsConfig>("WeaponsConfig");
-    EXPECT_EQ(log.Entries().size(), 0u) << "a plain load in the game checks nothing";
+    try {
+      Engine::Assets::Load<WeaponsConfig>("WeaponsConfig");
+      ADD_FAILURE() << "a catalogue that repeats a name loaded";
+    } catch (const Engine::ContentError& e) {
+      EXPECT_EQ(e.File(), "WeaponsConfig.json");
+      EXPECT_EQ(e.JsonPath(), "/weapons/1/weaponName");
+      EXPECT_NE(e.Detail().find("\"Sparrow\" is already weapon 0's"), std::string::npos) << e.Detail();
+    }
+    EXPECT_EQ(log.Entries().size(), 0u);
   }
   Engine::ValidationReport report = Engine::AssetValidator::Run();
   auto count = [&report](Engine::LogLevel severity, const std::string& text) {
@@ -143,7 +152,9 @@ TEST_F(WeaponsContentTest, TheContentCheckReportsWhatLeavesAWeaponUnusable) {
   EXPECT_EQ(count(Engine::LogLevel::Error, "weapon 3 (\"\") has no name"), 1);
   EXPECT_EQ(count(Engine::LogLevel::Error, "weapon 3 (\"\") has no crossbow model"), 1);
   EXPECT_EQ(count(Engine::LogLevel::Error, "weapon 4 (\"Mortar\") has a launcher setting no hand launcher takes"), 1);
-  EXPECT_EQ(count(Engine::LogLevel::Warning, "\"Sparrow\" is given to more than one weapon"), 1);
+  EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(), [](const Engine::ValidationProblem& p) {
+    return p.severity == Engine::LogLevel::Error && p.file == "WeaponsConfig.json" && p.jsonPath == "/weapons/1/weaponName";
+  })) << report.ToString();
   EXPECT_EQ(report.problems.size(), 6u) << report.ToString();
 }
 

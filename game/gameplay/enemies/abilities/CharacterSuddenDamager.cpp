@@ -9,22 +9,22 @@ namespace Corvane::Gameplay::Enemies {
 
 ENGINE_REFLECT(CharacterSuddenDamager) {
   type.Field("enemy", &CharacterSuddenDamager::enemy_);
-  type.Field("randomSpawnRadius", &CharacterSuddenDamager::randomSpawnRadius_);
-  type.Field("tootalSpawnCount", &CharacterSuddenDamager::tootalSpawnCount_);
-  type.Field("delayBeforeSpawn", &CharacterSuddenDamager::delayBeforeSpawn_);
-  type.Field("explosionDelay", &CharacterSuddenDamager::explosionDelay_);
-  type.Field("damage", &CharacterSuddenDamager::damage_);
+  type.Field("randomSpawnRadius", &CharacterSuddenDamager::randomSpawnRadius_, Engine::NumberRange::NonNegative());
+  type.Field("tootalSpawnCount", &CharacterSuddenDamager::tootalSpawnCount_, Engine::NumberRange::AtLeast(-1));
+  type.Field("delayBeforeSpawn", &CharacterSuddenDamager::delayBeforeSpawn_, Engine::NumberRange::Positive());
+  type.Field("explosionDelay", &CharacterSuddenDamager::explosionDelay_, Engine::NumberRange::NonNegative());
+  type.Field("damage", &CharacterSuddenDamager::damage_, Engine::NumberRange::NonNegative());
   type.Field("maskDamage", &CharacterSuddenDamager::maskDamage_);
-  type.Field("radiusDamage", &CharacterSuddenDamager::radiusDamage_);
-  type.Field("radiusPhysics", &CharacterSuddenDamager::radiusPhysics_);
+  type.Field("radiusDamage", &CharacterSuddenDamager::radiusDamage_, Engine::NumberRange::NonNegative());
+  type.Field("radiusPhysics", &CharacterSuddenDamager::radiusPhysics_, Engine::NumberRange::NonNegative());
   type.Field("delayDamagerComponentPrefab", &CharacterSuddenDamager::delayDamagerComponentPrefab_);
   type.Field("animationController", &CharacterSuddenDamager::animationController_);
-  type.Field("summonTime", &CharacterSuddenDamager::summonTime_);
-  type.Field("maximumRadiusCircle", &CharacterSuddenDamager::maximumRadiusCircle_);
+  type.Field("summonTime", &CharacterSuddenDamager::summonTime_, Engine::NumberRange::NonNegative());
+  type.Field("maximumRadiusCircle", &CharacterSuddenDamager::maximumRadiusCircle_, Engine::NumberRange::NonNegative());
   type.Field("selectRoundDamagePrefab", &CharacterSuddenDamager::selectRoundDamagePrefab_);
-  type.Field("durationScalingSelectCircle", &CharacterSuddenDamager::durationScalingSelectCircle_);
-  type.Field("durationFadingTransparent", &CharacterSuddenDamager::durationFadingTransparent_);
-  type.Field("percentOnStartTransparent", &CharacterSuddenDamager::percentOnStartTransparent_);
+  type.Field("durationScalingSelectCircle", &CharacterSuddenDamager::durationScalingSelectCircle_, Engine::NumberRange::NonNegative());
+  type.Field("durationFadingTransparent", &CharacterSuddenDamager::durationFadingTransparent_, Engine::NumberRange::NonNegative());
+  type.Field("percentOnStartTransparent", &CharacterSuddenDamager::percentOnStartTransparent_, Engine::NumberRange::Between(0, 1));
 }
 
 void CharacterSuddenDamager::SetSettings(const Settings& s) {

@@ -15,12 +15,12 @@ namespace Corvane::Gameplay::Enemies {
 
 ENGINE_REFLECT(EnemyDetonatorOnDiedComponent) {
   type.Field("explosionParticle", &EnemyDetonatorOnDiedComponent::explosionParticle_);
+  type.Field("radius", &EnemyDetonatorOnDiedComponent::radius_, Engine::NumberRange::NonNegative());
   type.Field("explosionSound", &EnemyDetonatorOnDiedComponent::explosionSound_);
-  type.Field("radius", &EnemyDetonatorOnDiedComponent::radius_);
   type.Field("entity", &EnemyDetonatorOnDiedComponent::entity_);
-  type.Field("damage", &EnemyDetonatorOnDiedComponent::damage_);
+  type.Field("damage", &EnemyDetonatorOnDiedComponent::damage_, Engine::NumberRange::NonNegative());
   type.Field("layerMask", &EnemyDetonatorOnDiedComponent::layerMask_);
-  type.Field("delayForExplosionParticle", &EnemyDetonatorOnDiedComponent::delayForExplosionParticle_);
+  type.Field("delayForExplosionParticle", &EnemyDetonatorOnDiedComponent::delayForExplosionParticle_, Engine::NumberRange::NonNegative());
 }
 
 namespace {

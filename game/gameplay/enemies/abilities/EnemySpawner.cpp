@@ -10,7 +10,7 @@ namespace Corvane::Gameplay::Enemies {
 
 ENGINE_REFLECT(EnemySpawner) {
   type.Field("spawnEnemyPrefab", &EnemySpawner::spawnEnemyPrefab_);
-  type.Field("spawnAfterSeconds", &EnemySpawner::spawnAfterSeconds_);
+  type.Field("spawnAfterSeconds", &EnemySpawner::spawnAfterSeconds_, Engine::NumberRange::NonNegative());
   type.Field("spawnXZPosition", &EnemySpawner::spawnXZPosition_);
   type.Field("enemyOwner", &EnemySpawner::enemyOwner_);
   type.Field("chunkRoot", &EnemySpawner::chunkRoot_);

@@ -14,7 +14,7 @@ namespace Corvane::Gameplay::Enemies {
 ENGINE_REFLECT(Exploder) {
   type.Field("enemy", &Exploder::enemy_);
   type.Field("centerExplosion", &Exploder::centerExplosion_);
-  type.Field("radius", &Exploder::radius_);
+  type.Field("radius", &Exploder::radius_, Engine::NumberRange::NonNegative());
   type.Field("power", &Exploder::power_);
   type.Field("upward", &Exploder::upward_);
   type.Field("layerMask", &Exploder::layerMask_);

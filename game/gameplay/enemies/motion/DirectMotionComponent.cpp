@@ -6,7 +6,7 @@ namespace Corvane::Gameplay::Enemies {
 
 ENGINE_REFLECT(DirectMotionComponent) {
   type.Base<EnemyMotionControllerBase>();
-  type.Field("speed", &DirectMotionComponent::speed_);
+  type.Field("speed", &DirectMotionComponent::speed_, Engine::NumberRange::Positive());
 }
 
 void DirectMotionComponent::OnStart() {

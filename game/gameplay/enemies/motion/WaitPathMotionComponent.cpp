@@ -9,7 +9,7 @@ namespace Corvane::Gameplay::Enemies {
 
 ENGINE_REFLECT(WaitPathMotionComponent) {
   type.Base<BasePathMotionComponent>();
-  type.Field("waitPositionPercentOnScreen", &WaitPathMotionComponent::waitPositionPercentOnScreen_);
+  type.Field("waitPositionPercentOnScreen", &WaitPathMotionComponent::waitPositionPercentOnScreen_, Engine::NumberRange::Between(0, 1));
 }
 
 void WaitPathMotionComponent::OnCreate() { thisTransform_ = Node(); }

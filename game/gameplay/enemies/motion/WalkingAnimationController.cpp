@@ -9,7 +9,7 @@ namespace Corvane::Gameplay::Enemies {
 ENGINE_REFLECT(WalkingAnimationController) {
   type.Field("animator", &WalkingAnimationController::animator_);
   type.Field("motionComponent", &WalkingAnimationController::motionComponent_);
-  type.Field("animationSpeedLerpFactor", &WalkingAnimationController::animationSpeedLerpFactor_);
+  type.Field("animationSpeedLerpFactor", &WalkingAnimationController::animationSpeedLerpFactor_, Engine::NumberRange::Between(0, 1));
 }
 
 namespace {

@@ -7,7 +7,7 @@ namespace Corvane::Gameplay::Enemies {
 
 ENGINE_REFLECT(WayPointsMotionController) {
   type.Base<EnemyMotionControllerBase>();
-  type.Field("allPathDuration", &WayPointsMotionController::allPathDuration_);
+  type.Field("allPathDuration", &WayPointsMotionController::allPathDuration_, Engine::NumberRange::Positive());
   type.Field("wayPoints", &WayPointsMotionController::wayPoints_);
   type.Field("pointsRelativeToStart", &WayPointsMotionController::pointsRelativeToStart_);
 }

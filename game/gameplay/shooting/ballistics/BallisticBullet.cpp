@@ -15,8 +15,8 @@ namespace Corvane::Gameplay::Shooting::Bullets {
 
 ENGINE_REFLECT(BallisticBullet) {
   type.Base<Bullet>();
-  type.Field("radiusDamage", &BallisticBullet::radiusDamage_);
-  type.Field("radiusPhysics", &BallisticBullet::radiusPhysics_);
+  type.Field("radiusDamage", &BallisticBullet::radiusDamage_, Engine::NumberRange::NonNegative());
+  type.Field("radiusPhysics", &BallisticBullet::radiusPhysics_, Engine::NumberRange::NonNegative());
   type.Field("maskDamage", &BallisticBullet::maskDamage_);
 }
 

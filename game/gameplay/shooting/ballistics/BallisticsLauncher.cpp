@@ -8,8 +8,8 @@ using Shooting::Bullets::BallisticBullet;
 
 ENGINE_REFLECT(BallisticsLauncher) {
   type.Base<Abstract::BaseLauncherOnlyPrefab>();
-  type.Field("radiusDamage", &BallisticsLauncher::radiusDamage_);
-  type.Field("radiusPhysics", &BallisticsLauncher::radiusPhysics_);
+  type.Field("radiusDamage", &BallisticsLauncher::radiusDamage_, Engine::NumberRange::NonNegative());
+  type.Field("radiusPhysics", &BallisticsLauncher::radiusPhysics_, Engine::NumberRange::NonNegative());
   type.Field("maskForDamage", &BallisticsLauncher::maskForDamage_);
   type.Field("bulletConfig", &BallisticsLauncher::bulletConfig_);
 }

@@ -13,10 +13,10 @@ namespace Corvane::Gameplay::Shooting::Bullets {
 
 ENGINE_REFLECT(AutoFollowTargetBullet) {
   type.Base<Bullet>();
-  type.Field("delayBeforeSearchTarget", &AutoFollowTargetBullet::delayBeforeSearchTarget_);
+  type.Field("delayBeforeSearchTarget", &AutoFollowTargetBullet::delayBeforeSearchTarget_, Engine::NumberRange::NonNegative());
   type.Field("entityTargetLayer", &AutoFollowTargetBullet::entityTargetLayer_);
-  type.Field("radiusToCast", &AutoFollowTargetBullet::radiusToCast_);
-  type.Field("rotationSpeed", &AutoFollowTargetBullet::rotationSpeed_);
+  type.Field("radiusToCast", &AutoFollowTargetBullet::radiusToCast_, Engine::NumberRange::NonNegative());
+  type.Field("rotationSpeed", &AutoFollowTargetBullet::rotationSpeed_, Engine::NumberRange::NonNegative());
 }
 
 void AutoFollowTargetBullet::Setup(float speed, float damage, const Engine::Vec3& direction, float delayBeforeSearchTarget,

@@ -9,8 +9,8 @@
 namespace Corvane::Gameplay::Shooting::Bullets {
 
 ENGINE_REFLECT(Bullet) {
-  type.Field("speed", &Bullet::speed_);
-  type.Field("damage", &Bullet::damage_);
+  type.Field("speed", &Bullet::speed_, Engine::NumberRange::NonNegative());
+  type.Field("damage", &Bullet::damage_, Engine::NumberRange::NonNegative());
   type.Field("direction", &Bullet::direction_);
   type.Field("currentMask", &Bullet::currentMask_, Utils::Attributes::LayerAttribute{});
 }

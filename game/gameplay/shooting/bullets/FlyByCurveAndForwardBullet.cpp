@@ -9,7 +9,7 @@ ENGINE_REFLECT(FlyByCurveAndForwardBullet) {
   type.Base<Bullet>();
   type.Field("moveCurve", &FlyByCurveAndForwardBullet::moveCurve_);
   type.Field("horizontalOffset", &FlyByCurveAndForwardBullet::horizontalOffset_);
-  type.Field("curveFlyTime", &FlyByCurveAndForwardBullet::curveFlyTime_);
+  type.Field("curveFlyTime", &FlyByCurveAndForwardBullet::curveFlyTime_, Engine::NumberRange::Positive());
   type.Field("angleFromRotate", &FlyByCurveAndForwardBullet::angleFromRotate_);
 }
 

@@ -16,7 +16,7 @@ namespace Corvane::Gameplay::Components {
 
 ENGINE_REFLECT(BaseShootController) {
   type.Field("entity", &BaseShootController::entity_);
-  type.Field("bulletShotDelay", &BaseShootController::bulletShotDelay_);
+  type.Field("bulletShotDelay", &BaseShootController::bulletShotDelay_, Engine::NumberRange::NonNegative());
   type.Field("isObjDirty", &BaseShootController::isObjDirty_);
 }
 

@@ -7,9 +7,9 @@ namespace Corvane::Gameplay::Components {
 ENGINE_REFLECT(ShootController) {
   type.Base<BaseShootController>();
   type.Field("launcher", &ShootController::launcher_);
-  type.Field("shotsInterval", &ShootController::shotsInterval_);
-  type.Field("ammoCount", &ShootController::ammoCount_);
-  type.Field("rechargingTime", &ShootController::rechargingTime_);
+  type.Field("shotsInterval", &ShootController::shotsInterval_, Engine::NumberRange::Positive());
+  type.Field("ammoCount", &ShootController::ammoCount_, Engine::NumberRange::Between(1, 100));
+  type.Field("rechargingTime", &ShootController::rechargingTime_, Engine::NumberRange::NonNegative());
   type.Field("singleAnimationForBurst", &ShootController::singleAnimationForBurst_);
 }
 

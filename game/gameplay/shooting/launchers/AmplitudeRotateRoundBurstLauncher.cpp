@@ -7,7 +7,7 @@ namespace Corvane::Gameplay::Components::Launchers {
 ENGINE_REFLECT(AmplitudeRotateRoundBurstLauncher) {
   type.Base<RoundBurstLauncher>();
   type.Field("degreeAmplitude", &AmplitudeRotateRoundBurstLauncher::degreeAmplitude_);
-  type.Field("duration", &AmplitudeRotateRoundBurstLauncher::duration_);
+  type.Field("duration", &AmplitudeRotateRoundBurstLauncher::duration_, Engine::NumberRange::Positive());
   type.Field("curveSpeed", &AmplitudeRotateRoundBurstLauncher::curveSpeed_);
 }
 

@@ -6,7 +6,7 @@ using Shooting::Bullets::Bullet;
 
 ENGINE_REFLECT(HorizontalBurstLauncher) {
   type.Base<Abstract::BaseLauncherOnlyPrefab>();
-  type.Field("bulletsCount", &HorizontalBurstLauncher::bulletsCount_);
+  type.Field("bulletsCount", &HorizontalBurstLauncher::bulletsCount_, Engine::NumberRange::Between(1, 64));
 }
 
 void HorizontalBurstLauncher::DoShot(uint32_t, uint32_t, float shotDamageMultiplier, float bulletSpeedMultiplier) {

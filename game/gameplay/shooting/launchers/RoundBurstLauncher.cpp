@@ -6,7 +6,7 @@ using Shooting::Bullets::Bullet;
 
 ENGINE_REFLECT(RoundBurstLauncher) {
   type.Base<Abstract::BaseLauncherOnlyPrefab>();
-  type.Field("barrelCount", &RoundBurstLauncher::barrelCount_);
+  type.Field("barrelCount", &RoundBurstLauncher::barrelCount_, Engine::NumberRange::Between(1, 64));
   type.Field("offsetAngle", &RoundBurstLauncher::offsetAngle_);
 }
 

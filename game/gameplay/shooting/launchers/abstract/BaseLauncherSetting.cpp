@@ -4,8 +4,8 @@ namespace Corvane::Gameplay::Components::Launchers::Abstract {
 
 ENGINE_REFLECT(BaseLauncherSetting) {
   type.Field("bulletViewPrefab", &BaseLauncherSetting::bulletViewPrefab);
-  type.Field("bulletSpeed", &BaseLauncherSetting::bulletSpeed);
-  type.Field("bulletDamage", &BaseLauncherSetting::bulletDamage);
+  type.Field("bulletSpeed", &BaseLauncherSetting::bulletSpeed, Engine::NumberRange::Positive());
+  type.Field("bulletDamage", &BaseLauncherSetting::bulletDamage, Engine::NumberRange::NonNegative());
   type.Field("shotSound", &BaseLauncherSetting::shotSound);
 }
 

@@ -4,8 +4,8 @@ namespace Corvane::Gameplay::Components::Launchers::Settings {
 
 ENGINE_REFLECT(DiagonalBurstLauncherSetting) {
   type.Base<Abstract::BaseLauncherSetting>();
-  type.Field("countBullets", &DiagonalBurstLauncherSetting::countBullets);
-  type.Field("sideAngleValue", &DiagonalBurstLauncherSetting::sideAngleValue);
+  type.Field("countBullets", &DiagonalBurstLauncherSetting::countBullets, Engine::NumberRange::Between(1, 64));
+  type.Field("sideAngleValue", &DiagonalBurstLauncherSetting::sideAngleValue, Engine::NumberRange::Between(-180, 180));
 }
 
 }  // namespace Corvane::Gameplay::Components::Launchers::Settings
