@@ -47,8 +47,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world the static helpers (Time, Instantiate, Destroy) act on: the latest made, or the
-  // one made current.
+  // The world the static helpers (Time, Instantiate, Destroy) act on: of the live worlds, the one
+  // made or made current last; none when no world is left.
   static World* Current();
   void MakeCurrent();
 
@@ -146,7 +146,6 @@ class World {
   };
   std::vector<DestroyRequest> destroyQueue_;
   bool tearingDown_ = false;
-  World* previousCurrent_ = nullptr;
 };
 
 template <class F>
