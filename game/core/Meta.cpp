@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "game/analytics/Analytics.h"
@@ -62,6 +64,8 @@ void Meta::OnStart() {
   player_->Save();
   game_ = std::make_unique<Core::Game>(config_.Shared(), Engine::Ref<IMeta>(this), mainCamera_, joystick_, chunksRoot_);
   weaponsAdder_->Setup(Engine::Ref<IMeta>(this), config_->Character().WeaponsConfigRef().Shared());
+  // A record from an older catalogue may name weapons it no longer has: the hands take owned ones.
+  if (Game::MendHandWeapons(*player_, config_->Character().WeaponsConfig())) player_->Save();
   ShowMenu();
 }
 
@@ -95,10 +99,19 @@ void Meta::TutorialCompleted() {
 
 void Meta::StartGame(int levelNumber) {
   isFinishing_ = false;
-  game_->SetupLevel(levelNumber);
-  game_->Start(player_->IsTutorialComplete);
-  auto* screen = Screens().ShowScreen<UI::GameScreen>();
-  screen->Setup(Engine::Ref<IMeta>(this), game_.get(), config_.Shared(), player_->IsTutorialComplete);
+  // A level that cannot be set up is logged once and leaves the menu as it was: the set-up
+  // undoes itself, and a later start begins clean.
+  try {
+    game_->SetupLevel(levelNumber);
+    game_->Start(player_->IsTutorialComplete);
+    auto* screen = Screens().ShowScreen<UI::GameScreen>();
+    screen->Setup(Engine::Ref<IMeta>(this), game_.get(), config_.Shared(), player_->IsTutorialComplete);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(Engine::Format("Level {0} could not be set up, back to the menu: {1}", levelNumber, e.what()));
+    game_->DisposeLevel();
+    ShowMenu();
+    return;
+  }
   if (player_->IsTutorialComplete)
     Analytics::LevelStarted(levelNumber);
   else
