@@ -200,8 +200,9 @@ class HintsTest : public CombatTest {
     view->SetMotion(1.0f, 0.5f, Engine::Curve::Linear(0, 0, 2, 0.5f), Engine::Rgba(0, 0, 1, 0));
     Frames(1);
   }
-  std::vector<Engine::Text*> Numbers() const {
-    std::vector<Engine::Text*> out;
+  // Handles: numbers destroy themselves, and one gone too early must fail the test, not crash it.
+  std::vector<Engine::Ref<Engine::Text>> Numbers() const {
+    std::vector<Engine::Ref<Engine::Text>> out;
     for (Engine::SceneNode* n : world.Roots())
       if (n->Name() == "Hint" && n->ActiveSelf()) out.push_back(n->GetComponent<Engine::Text>());
     return out;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,12 +131,20 @@ class FlowTest : public ::testing::Test {
   }
 
   Game& TheGame() const { return *meta->Game(); }
-  Character& TheCharacter() const { return *TheGame().Character(); }
+  // The level's character; a test whose level has none fails (rather than reading nothing).
+  Character& TheCharacter() const {
+    Character* character = TheGame().Character();
+    if (character == nullptr) throw std::runtime_error("the level has no character");
+    return *character;
+  }
   Chapter* FirstChapter() const {
-    return dynamic_cast<Chapter*>(TheGame().ChaptersFlow()->Chunks().front().Get());
+    const auto* flow = TheGame().ChaptersFlow();
+    if (flow == nullptr || flow->Chunks().empty()) return nullptr;
+    return dynamic_cast<Chapter*>(flow->Chunks().front().Get());
   }
   // The chapter the play area stands in, while it is still to be cleared.
   Chapter* CurrentChapter() const {
+    if (TheGame().ActiveGameZone() == nullptr || TheGame().ChaptersFlow() == nullptr) return nullptr;
     const float z = TheGame().ActiveGameZone()->Node()->Position().z + 0.5f;
     const auto forward = Corvane::ChunksSystem::ChunksDirection::Forward;
     for (const auto& chunk : TheGame().ChaptersFlow()->Chunks())
@@ -154,12 +163,16 @@ class FlowTest : public ::testing::Test {
     popup->SelectedSkill.Raise(offer.front().type);
   }
   void WaitForThePlayArea() {
-    for (int guard = 0; guard < 120 * 30 && TheGame().ActiveGameZone()->IsMoving(); ++guard) Frames(1);
+    for (int guard = 0; guard < 120 * 30 && TheGame().ActiveGameZone() != nullptr && TheGame().ActiveGameZone()->IsMoving();
+         ++guard)
+      Frames(1);
   }
   // Defeats every enemy the chapter has now, and its towers, with hits that cannot miss.
-  void ClearChapter(Chapter* chapter) {
+  // The chapter is held as a handle across the frames, so a chapter that goes too early fails
+  // the test instead of ending the whole run.
+  void ClearChapter(Engine::Ref<Chapter> chapter) {
     Blow blow(1e6f);
-    for (int guard = 0; guard < 200 && !chapter->IsCompleted(); ++guard) {
+    for (int guard = 0; guard < 200 && chapter && !chapter->IsCompleted(); ++guard) {
       auto enemies = chapter->AllEnemies();
       for (auto& enemy : enemies)
         if (Enemy* e = enemy.Get()) {
@@ -353,8 +366,8 @@ TEST_F(FlowTest, TutorialRunIsInvincibleUntilTheOverlayIsGone) {
   meta->StartGame(1);
   EXPECT_EQ(Events(), (std::vector<std::string>{"tutorial_started"}));
   EXPECT_TRUE(TheCharacter().Invincible());
-  Chapter* first = FirstChapter();
-  ASSERT_NE(first, nullptr);
+  Engine::Ref<Chapter> first = FirstChapter();
+  ASSERT_TRUE(first);
   ASSERT_FALSE(first->AllEnemies().empty());
   for (const auto& enemy : first->AllEnemies()) EXPECT_TRUE(enemy->Invincible());
 
@@ -387,9 +400,9 @@ TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
   meta->StartGame(1);
   TheCharacter().SetInvincible(true);
   Frames(10);
-  Chapter* first = CurrentChapter();
-  ASSERT_NE(first, nullptr);
-  Engine::Vec3 next = TheGame().ChaptersFlow()->GetNextChunkPositionAfter(first);
+  Engine::Ref<Chapter> first = CurrentChapter();
+  ASSERT_TRUE(first);
+  Engine::Vec3 next = TheGame().ChaptersFlow()->GetNextChunkPositionAfter(first.Get());
   analytics.Clear();
 
   ClearChapter(first);
@@ -421,8 +434,8 @@ TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
   EXPECT_TRUE(TheCharacter().IsActive());
 
   // The same skill again levels it up instead of adding another.
-  Chapter* second = CurrentChapter();
-  ASSERT_NE(second, nullptr);
+  Engine::Ref<Chapter> second = CurrentChapter();
+  ASSERT_TRUE(second);
   ClearChapter(second);
   if (auto* again = TheGame().SelectSkillPopup()) {
     again->SelectedSkill.Raise(SkillType::IncreasedDamage);
@@ -454,8 +467,8 @@ TEST_F(FlowTest, ALevelLostAsItsChapterIsClearedOffersNoSkill) {
   StartScene();
   meta->StartGame(1);
   Frames(10);
-  Chapter* first = CurrentChapter();
-  ASSERT_NE(first, nullptr);
+  Engine::Ref<Chapter> first = CurrentChapter();
+  ASSERT_TRUE(first);
   Blow blow(1e6f);
   TheCharacter().HitDamage(blow);  // the last blow of the fight lands on both sides at once
   ClearChapter(first);
@@ -654,8 +667,8 @@ TEST_F(DamagedContentFlowTest, ADamagedChunkMidLevelEndsTheLevelAtTheMenu) {
   Frames(10);
   ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
   EXPECT_THAT(log.Entries().back().message, ::testing::HasSubstr("Chunks/Level1_Chapter2"));
-  Chapter* first = CurrentChapter();
-  ASSERT_NE(first, nullptr);
+  Engine::Ref<Chapter> first = CurrentChapter();
+  ASSERT_TRUE(first);
   ClearChapter(first);
   EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);
   EXPECT_THAT(log.Entries().back().message, ::testing::HasSubstr("Level 1 cannot go on after chapter"));
