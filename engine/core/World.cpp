@@ -104,12 +104,18 @@ void World::StopRoutinesOf(SceneNode* node) {
   for (auto& c : node->components_) routines_->StopAllOf(c.get());
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world), pendingMark_(world.pendingCreate_.size()) {
+  ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
   if (done_) return;
-  // Left without Commit: the components of this scope are never created or enabled.
-  if (--world_.buildDepth_ == 0) world_.pendingCreate_.clear();
+  // Left without Commit: the components added in this scope are never created or enabled, even
+  // when an outer scope commits later.
+  --world_.buildDepth_;
+  if (world_.pendingCreate_.size() > pendingMark_)
+    world_.pendingCreate_.erase(world_.pendingCreate_.begin() + static_cast<std::ptrdiff_t>(pendingMark_),
+                                world_.pendingCreate_.end());
 }
 
 void World::BuildScope::Commit() {

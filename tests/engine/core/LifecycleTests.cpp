@@ -95,6 +95,37 @@ TEST_F(LifecycleTest, BuildScopeCreatesEverythingBeforeEnablingAnything) {
   EXPECT_TRUE(g_calls.empty());
 }
 
+// An abandoned scope leaves nothing pending, even when its nodes are not destroyed and even
+// inside an outer scope that commits: a later commit creates only what its own scope added.
+TEST_F(LifecycleTest, AnAbandonedBuildScopeLeavesNoComponentPending) {
+  for (bool outerCommits : {true, false}) {
+    SCOPED_TRACE(outerCommits ? "inside a scope that commits" : "inside a scope abandoned too");
+    g_calls.clear();
+    {
+      World::BuildScope outer(world);
+      {
+        World::BuildScope inner(world);
+        world.CreateNode("Kept")->AddComponent<Recorder>("x");
+        {
+          World::BuildScope innermost(world);
+          world.CreateNode("Deeper")->AddComponent<Recorder>("z");
+          innermost.Commit();  // committed into the scope that is then abandoned
+        }
+      }
+      if (outerCommits) outer.Commit();
+    }
+    {
+      World::BuildScope later(world);
+      world.CreateNode("Later")->AddComponent<Recorder>("y");
+      later.Commit();
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"y.create", "y.enable"}));
+    world.Step(FRAME);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"y.create", "y.enable", "y.start", "y.update", "y.late"}));
+    for (const char* name : {"Kept", "Deeper", "Later"}) world.DestroyNow(world.Find(name));
+  }
+}
+
 TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndStartWaitsForActivation) {
   SceneNode* parent = world.CreateNode("P");
   SceneNode* child = world.CreateNode("C", parent);
