@@ -10,6 +10,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -128,8 +129,14 @@ int Run(const Options& options) {
   std::signal(SIGTERM, OnSignal);
 
   const auto& dataDir = Engine::DataDirectory::Init(options.dataDir);
+  // A data folder that cannot be read or written (full, read-only) does not stop the game: the
+  // store and the id then live in memory, each says so once, and they are saved when they can be.
   Engine::PrefsStore& store = Engine::PrefsStore::OpenGlobal(dataDir);
-  Engine::DeviceId::LoadOrCreate(dataDir);
+  try {
+    Engine::DeviceId::LoadOrCreate(dataDir);
+  } catch (const Engine::Error& e) {
+    Engine::Log::Warning(std::string("The game goes on without a device id: ") + e.what());
+  }
 
   uint64_t seed = options.seed.value_or(Engine::Random::TimeSeed());
   Engine::Random::Global().Seed(seed);

@@ -60,7 +60,7 @@ void Meta::OnCreate() { Engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE); }
 void Meta::OnStart() {
   player_ = std::make_unique<Model::Player>(Model::Player::Load());
   Analytics::SessionStart(player_->SessionCount);
-  player_->SessionCount += 1;
+  player_->AddSession();
   player_->Save();
   game_ = std::make_unique<Core::Game>(config_.Shared(), Engine::Ref<IMeta>(this), mainCamera_, joystick_, chunksRoot_);
   weaponsAdder_->Setup(Engine::Ref<IMeta>(this), config_->Character().WeaponsConfigRef().Shared());
@@ -125,11 +125,11 @@ void Meta::FinishGame(bool isComplete, int chunkNumber) {
   isFinishing_ = true;
 
   if (isComplete) {
-    player_->CompletedLevels += 1;
+    player_->AddCompletedLevel();
     player_->Save();
     Analytics::LevelCompleted(player_->CompletedLevels);
   } else {
-    Analytics::LevelFailed(player_->CompletedLevels + 1, chunkNumber);
+    Analytics::LevelFailed(player_->NextLevelNumber(), chunkNumber);
   }
   WeaponProgressAdder(isComplete);
   Screens().HideCurrentScreen();
@@ -156,13 +156,13 @@ void Meta::WeaponProgressAdder(bool isLevelComplete) {
   float increment = 0.0f;
   if (player_->WeaponsNameList.size() != config_->WeaponsConfig().Weapons().size())
     increment = static_cast<float>(isLevelComplete ? config_->WinGunProgressBust() : config_->LoseGunProgressBust());
-  player_->SetWeaponProgress(player_->WeaponProgress() + increment);
+  player_->AddWeaponProgress(increment);
   player_->Save();
 }
 
 void Meta::LeaveGame() {
   GoToMenu();
-  Analytics::LevelExit(player_->CompletedLevels + 1);
+  Analytics::LevelExit(player_->NextLevelNumber());
 }
 
 void Meta::GoToMenu() {
