@@ -20,7 +20,11 @@ std::string GeneralNumber(T value) {
   std::string digits;
   for (char c : text.substr(0, e))
     if (c >= '0' && c <= '9') digits += c;
-  const int exponent = std::atoi(text.data() + e + 1);
+  // The exponent is read within the text to_chars wrote (the buffer goes on uninitialised).
+  std::string_view exponentText = text.substr(e + 1);
+  if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out = std::signbit(value) ? "-" : "";
   if (exponent < 0) {
