@@ -482,6 +482,8 @@ void Animator::Advance(Playhead& p, double animatorSeconds) {
   if (length <= 0.0) return;
   const double from = p.time;
   double to = from + animatorSeconds * rate;
+  // A rate that is not a number or infinite (a speed parameter gone bad) holds the playhead.
+  if (!std::isfinite(to)) return;
   if (!s.loop) to = std::clamp(to, 0.0, length);
   p.time = to;
   if (to != from) FireEventsBetween(p.state, from, to);

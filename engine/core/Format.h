@@ -11,7 +11,9 @@
 
 namespace Engine {
 
-// The shortest text that reads back as the same value ("0.5", "3", "1E+20" style avoided).
+// A number's general form: the shortest digits that read back as the same value, in whole
+// digits and decimals with no exponent ("0.5", "3", "100000"; never "1e+05"). Format's "{0}"
+// prints numbers this way.
 std::string ToDisplayString(double value);
 std::string ToDisplayString(float value);
 inline std::string ToDisplayString(const std::string& s) { return s; }

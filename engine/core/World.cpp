@@ -7,14 +7,23 @@
 namespace Engine {
 
 namespace {
-World* g_current = nullptr;
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 16;
+
+// Every live world, the current one last: a world joins at the end when it is made or made
+// current and leaves when it is destroyed, so the current world is always a live one (or none).
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
+
+void MoveToEnd(World* w) {
+  auto& worlds = LiveWorlds();
+  worlds.erase(std::remove(worlds.begin(), worlds.end(), w), worlds.end());
+  worlds.push_back(w);
+}
 }  // namespace
 
-World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
-  previousCurrent_ = g_current;
-  g_current = this;
-}
+World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) { MoveToEnd(this); }
 
 World::~World() {
   tearingDown_ = true;
@@ -23,11 +32,12 @@ World::~World() {
   routines_->StopAll();
   systems_.clear();
   routines_.reset();
-  if (g_current == this) g_current = previousCurrent_;
+  auto& worlds = LiveWorlds();
+  worlds.erase(std::remove(worlds.begin(), worlds.end(), this), worlds.end());
 }
 
-World* World::Current() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
+void World::MakeCurrent() { MoveToEnd(this); }
 
 SceneNode* World::CreateNode(std::string name, SceneNode* parent) {
   if (parent != nullptr && parent->world_ != this) throw InvalidOperationError("The parent belongs to another world");
@@ -94,12 +104,18 @@ void World::StopRoutinesOf(SceneNode* node) {
   for (auto& c : node->components_) routines_->StopAllOf(c.get());
 }
 
-World::BuildScope::BuildScope(World& world) : world_(world) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& world) : world_(world), pendingMark_(world.pendingCreate_.size()) {
+  ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
   if (done_) return;
-  // Left without Commit: the components of this scope are never created or enabled.
-  if (--world_.buildDepth_ == 0) world_.pendingCreate_.clear();
+  // Left without Commit: the components added in this scope are never created or enabled, even
+  // when an outer scope commits later.
+  --world_.buildDepth_;
+  if (world_.pendingCreate_.size() > pendingMark_)
+    world_.pendingCreate_.erase(world_.pendingCreate_.begin() + static_cast<std::ptrdiff_t>(pendingMark_),
+                                world_.pendingCreate_.end());
 }
 
 void World::BuildScope::Commit() {

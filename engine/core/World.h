@@ -47,8 +47,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world the static helpers (Time, Instantiate, Destroy) act on: the latest made, or the
-  // one made current.
+  // The world the static helpers (Time, Instantiate, Destroy) act on: of the live worlds, the one
+  // made or made current last; none when no world is left.
   static World* Current();
   void MakeCurrent();
 
@@ -87,7 +87,8 @@ class World {
   }
 
   // While a build scope is open, added components wait; when the outermost scope commits, all
-  // of them are created, then the active ones enabled. A scope left without Commit drops them
+  // of them are created, then the active ones enabled. A scope left without Commit drops those
+  // added since it opened, nested scopes' included, even inside an outer scope that commits
   // (the builder then destroys its half-built nodes).
   class BuildScope {
    public:
@@ -99,6 +100,7 @@ class World {
 
    private:
     World& world_;
+    size_t pendingMark_;  // how many components were waiting when this scope opened
     bool done_ = false;
   };
 
@@ -146,7 +148,6 @@ class World {
   };
   std::vector<DestroyRequest> destroyQueue_;
   bool tearingDown_ = false;
-  World* previousCurrent_ = nullptr;
 };
 
 template <class F>

@@ -133,8 +133,13 @@ void ChunksManager::Setup(const Engine::Vec3& currentPosition) {
     stream.Setup();
     // A chunk that cannot be created does not advance the counter; the attempts are bounded so
     // that a broken chunk cannot hold the level's set-up, and UpdateChunks fills the gap later.
+    std::optional<std::string> failure;
     for (int attempt = 0; attempt < SETUP_ATTEMPTS && stream.GeneratedChunksCounter() < CHUNKS_AT_SETUP; ++attempt)
-      AddNewChunk(i, currentPosition);
+      if (auto failed = TryAddNewChunk(i, currentPosition)) failure = std::move(failed);
+    if (!failure) continue;
+    // With no chunk at all the stream has nothing to start from: the set-up fails as a whole.
+    if (stream.Chunks().empty()) throw Engine::InvalidOperationError(*failure);
+    ReportFailure(i, std::move(*failure));
   }
 }
 
@@ -196,6 +201,17 @@ void ChunksManager::CheckFirstChunkOnDestroy(float z) {
 }
 
 bool ChunksManager::AddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition) {
+  std::optional<std::string> failure = TryAddNewChunk(streamIndex, currentPosition);
+  if (failure) ReportFailure(streamIndex, std::move(*failure));
+  return !failure;
+}
+
+void ChunksManager::ReportFailure(size_t streamIndex, std::string failure) {
+  if (failure != lastFailure_[streamIndex]) Engine::Log::Error(failure);
+  lastFailure_[streamIndex] = std::move(failure);
+}
+
+std::optional<std::string> ChunksManager::TryAddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition) {
   ChunksFlow& stream = *flows_[streamIndex];
   Engine::SceneNode* root = chunksRootTransform_.Get();
   if (root == nullptr) throw Engine::NullReferenceError("The chunks root node has been destroyed");
@@ -213,11 +229,8 @@ bool ChunksManager::AddNewChunk(size_t streamIndex, const Engine::Vec3& currentP
       throw Engine::InvalidCastError("the template's root node has no Chunk");
     }
   } catch (const std::exception& e) {
-    std::string failure =
-        Engine::Format("Chunk \"{0}\" of {1} could not be created at stage {2}: {3}", id, StreamName(streamIndex), stage, e.what());
-    if (failure != lastFailure_[streamIndex]) Engine::Log::Error(failure);
-    lastFailure_[streamIndex] = std::move(failure);
-    return false;
+    return Engine::Format("Chunk \"{0}\" of {1} could not be created at stage {2}: {3}", id, StreamName(streamIndex), stage,
+                          e.what());
   }
   lastFailure_[streamIndex].clear();
 
@@ -225,7 +238,7 @@ bool ChunksManager::AddNewChunk(size_t streamIndex, const Engine::Vec3& currentP
   stream.SetGeneratedChunksCounter(stage + 1);
   // The asset went out of scope with the instance made: what no one holds any more is released.
   Engine::Assets::UnloadUnused();
-  return true;
+  return std::nullopt;
 }
 
 std::string ChunksManager::GetChunk(size_t streamIndex) {

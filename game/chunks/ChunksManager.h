@@ -107,8 +107,10 @@ class ChunksManager {
   const std::vector<IFlow*>& Flows() const { return flowViews_; }
 
   // Destroys what each stream still holds and gives it its first two chunks: the first with its
-  // back edge at z = 0, the second abutting it. A chunk that cannot be created is logged and
-  // left to UpdateChunks; each stream gets at most two attempts here.
+  // back edge at z = 0, the second abutting it; each stream gets at most two attempts here. A
+  // later chunk that cannot be created is logged and left to UpdateChunks; a stream that cannot
+  // make its first chunk cannot start, so that failure throws Engine::InvalidOperationError
+  // with the chunk's error (its id, stage, file and JSON path) instead of being logged.
   void Setup(const Engine::Vec3& currentPosition);
   // Once per frame with the viewpoint's world position: counts the chunk entered, adds at most
   // one chunk per stream when the viewpoint nears the newest one's back edge, and removes at
@@ -128,6 +130,10 @@ class ChunksManager {
   // Chooses, loads, instantiates and places the stream's next chunk. False when the chunk could
   // not be created (logged; the stage does not advance). Configuration faults throw.
   bool AddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition);
+  // AddNewChunk without the log: what went wrong when the chunk could not be created.
+  std::optional<std::string> TryAddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition);
+  // Logs a failure unless it is the one the stream logged last.
+  void ReportFailure(size_t streamIndex, std::string failure);
   // The id of the chunk for the stream's current stage; updates LastId as the choice demands.
   std::string GetChunk(size_t streamIndex);
   std::shared_ptr<const ChunkAssetData> LoadChunkFromResources(const std::string& chunkName) const;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneNode.h"
@@ -11,6 +12,7 @@
 #include "game/analytics/Analytics.h"
 #include "game/chunks/ChunksManager.h"
 #include "game/config/GameConfig.h"
+#include "game/config/WeaponsConfig.h"
 #include "game/core/FollowCamera.h"
 #include "game/core/IMeta.h"
 #include "game/core/Joystick.h"
@@ -66,13 +68,68 @@ Core::Joystick* Game::Joystick() const { return joystick_.Get(); }
 void Game::SetupLevel(int levelNumber) {
   levelNumber_ = levelNumber;
   characterDied_ = false;
-  const Configuration::LevelsConfig& levels = config_->Levels();
-  std::shared_ptr<const ChunksSystem::ChunksConfig> level = levels.Level(levelNumber);
+  try {
+    const Configuration::LevelsConfig& levels = config_->Levels();
+    std::shared_ptr<const ChunksSystem::ChunksConfig> level = levels.Level(levelNumber);
+    if (chunksManager_) chunksManager_->Destroy();
+    chunksManager_ = std::make_unique<ChunksSystem::ChunksManager>(
+        std::vector<std::shared_ptr<const ChunksSystem::ChunksConfig>>{level}, chunksRoot_.Get(),
+        levels.MINDistanceToUpdateChunk(), levels.DistanceExtendChunkToDelete());
+    LoadLevel();
+  } catch (...) {
+    UndoSetup();
+    throw;
+  }
+}
+
+void Game::UndoSetup() {
+  if (chaptersFlow_ != nullptr) {
+    chaptersFlow_->OnChunkCompleted.Unsubscribe(this, &Game::ChapterOnCompleted);
+    chaptersFlow_->OnChunkEnded.Unsubscribe(this, &Game::ChaptersEnded);
+  }
+  chaptersFlow_ = nullptr;
+  TearDownLevel();
   if (chunksManager_) chunksManager_->Destroy();
-  chunksManager_ = std::make_unique<ChunksSystem::ChunksManager>(
-      std::vector<std::shared_ptr<const ChunksSystem::ChunksConfig>>{level}, chunksRoot_.Get(),
-      levels.MINDistanceToUpdateChunk(), levels.DistanceExtendChunkToDelete());
-  LoadLevel();
+  chunksManager_.reset();
+  skillFactory_.reset();
+  activeGameZone_ = nullptr;
+  character_ = nullptr;
+  isLaunched_ = false;
+}
+
+bool Game::MendHandWeapons(Model::Player& player, const Configuration::WeaponsConfig& catalogue) {
+  const auto known = [&catalogue](const std::string& name) {
+    for (const auto& weapon : catalogue.Weapons())
+      if (weapon.WeaponName() == name) return true;
+    return false;
+  };
+  const auto replacement = [&](const std::string& otherHand) -> std::string {
+    std::string fallback;
+    for (const std::string& owned : player.WeaponsNameList) {
+      if (!known(owned)) continue;
+      if (owned != otherHand) return owned;
+      if (fallback.empty()) fallback = owned;
+    }
+    if (!fallback.empty()) return fallback;
+    return catalogue.Weapons().empty() ? std::string() : catalogue.Weapons().front().WeaponName();
+  };
+  bool changed = false;
+  for (bool left : {true, false}) {
+    const std::string current = left ? player.WeaponNameLeftHand() : player.WeaponNameRightHand();
+    if (known(current)) continue;
+    std::string mended = replacement(left ? player.WeaponNameRightHand() : player.WeaponNameLeftHand());
+    if (mended.empty()) continue;  // an empty catalogue: nothing to take
+    Engine::Log::Warning(Engine::Format(
+        "The player record puts the weapon \"{0}\" in the {1} hand, which the weapon catalogue does not have: the hand "
+        "takes \"{2}\"",
+        current, left ? "left" : "right", mended));
+    if (left)
+      player.SetWeaponNameLeftHand(std::move(mended));
+    else
+      player.SetWeaponNameRightHand(std::move(mended));
+    changed = true;
+  }
+  return changed;
 }
 
 void Game::LoadLevel() {
@@ -94,16 +151,19 @@ void Game::LoadLevel() {
   activeGameZone_ = config_->ActiveGameZonePrefab().Instantiate();
   activeGameZone_->Setup(config_->ActiveGameZoneMoveToChunkSpeed());
   Services().AddService<IActiveGameZone>(activeGameZone_.Get());
+  zoneRegistered_ = true;
 
   const Configuration::CharacterConfig& characterConfig = config_->Character();
   if (!characterConfig.CharacterPrefab()) throw Engine::NullReferenceError("The character config has no character template");
   character_ = characterConfig.CharacterPrefab().Instantiate(characterConfig.CharacterStartPosition(),
                                                              Engine::Quat::Identity(), activeGameZone_->Node());
   Model::Player& player = meta_->Player();
+  if (MendHandWeapons(player, characterConfig.WeaponsConfig())) player.Save();
   character_->Setup(activeGameZone_.Get(), config_->CharacterRef().Shared(), joystick_.Get(),
                     config_->CharacterMoveToChunkSpeed(), player.WeaponNameLeftHand(), player.WeaponNameRightHand());
   character_->Died.Subscribe(this, &Game::OnCharacterDied);
   Services().AddService<ICharacterInfo>(character_.Get());
+  characterRegistered_ = true;
 
   skillFactory_ = std::make_unique<Gameplay::Skills::SkillFactory>(config_->SkillsConfigRef().Shared(), character_);
 
@@ -158,7 +218,14 @@ void Game::Update() {
 }
 
 void Game::ChapterOnCompleted(ChunksSystem::Chunk* chunk) {
-  Engine::Vec3 target = chaptersFlow_->GetNextChunkPositionAfter(chunk);
+  Engine::Vec3 target;
+  try {
+    target = chaptersFlow_->GetNextChunkPositionAfter(chunk);
+  } catch (const std::exception& e) {
+    // No chapter follows (the next one could not be made): the level has nowhere to go.
+    AbandonLevel(e.what());
+    return;
+  }
   character_->Deactivate();
   character_->MoveToPosition(activeGameZone_->CharacterStartPosition());
   Engine::Ref<CharacterComponent> character = character_;
@@ -168,6 +235,12 @@ void Game::ChapterOnCompleted(ChunksSystem::Chunk* chunk) {
   AnalyticsSystems::Analytics::LevelChunkCompleted(levelNumber_, chaptersFlow_->CurrentChunkNumber());
   // The skill offer comes between chapters, while the play area slides on.
   OnEnemyDestroyed();
+}
+
+void Game::AbandonLevel(const std::string& reason) {
+  Engine::Log::Error(Engine::Format("Level {0} cannot go on after chapter {1}, back to the menu: {2}", levelNumber_,
+                                    chaptersFlow_ != nullptr ? chaptersFlow_->CurrentChunkNumber() : 0, reason));
+  meta_->GoToMenu();
 }
 
 void Game::ChaptersEnded() { meta_->FinishGame(true, chaptersFlow_->CurrentChunkNumber()); }
@@ -228,6 +301,10 @@ void Game::DisposeLevel() {
   isLaunched_ = false;
   // A skill offer still open goes with the level.
   CloseSkillOffer();
+  TearDownLevel();
+}
+
+void Game::TearDownLevel() {
   // Destroying waits for the frame's end, and the rest of this frame would still update the
   // level's enemies and bolts after their services are gone; switched off first, they stop
   // now, while what they find in their OnDisable is still there.
@@ -244,8 +321,9 @@ void Game::DisposeLevel() {
   std::vector<Engine::Ref<Engine::SceneNode>> refs(levelNodes.begin(), levelNodes.end());
   for (auto& ref : refs)
     if (Engine::SceneNode* node = ref.Get()) node->SetActive(false);
-  Services().RemoveService<IActiveGameZone>();
-  Services().RemoveService<ICharacterInfo>();
+  if (zoneRegistered_) Services().RemoveService<IActiveGameZone>();
+  if (characterRegistered_) Services().RemoveService<ICharacterInfo>();
+  zoneRegistered_ = characterRegistered_ = false;
   for (auto& ref : refs)
     if (Engine::SceneNode* node = ref.Get()) node->GetWorld()->Destroy(node);
 }

@@ -11,6 +11,7 @@
 // offer (the level pauses while the popup is open). The stream's end wins the level, the
 // character's death loses it; both are reported to the controller through IMeta::FinishGame.
 #include <memory>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -22,6 +23,10 @@ class SceneNode;
 
 namespace Corvane::Configuration {
 class GameConfig;
+class WeaponsConfig;
+}
+namespace Corvane::Model {
+class Player;
 }
 namespace Corvane::ChunksSystem {
 class Chunk;
@@ -59,9 +64,15 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   // Builds level `levelNumber` (counted from 1): its chunk stream, its first chunks, the play
-  // area and the character inside it. Throws Engine::IndexOutOfRangeError for a number outside
-  // the configured levels.
+  // area and the character inside it. All or nothing: when a step throws (a number outside the
+  // configured levels gives Engine::IndexOutOfRangeError, a first chunk that cannot be made its
+  // content error), what the earlier steps made and registered is undone before the error goes
+  // on, so a later SetupLevel starts clean.
   void SetupLevel(int levelNumber);
+  // A hand whose weapon the catalogue no longer has takes a weapon the player owns that the
+  // catalogue has (one not in the other hand, where there is one), else the catalogue's first;
+  // each mended hand is warned about once. Answers whether the record changed (unsaved).
+  static bool MendHandWeapons(Model::Player& player, const Configuration::WeaponsConfig& catalogue);
   // Launches the built level. A run with the tutorial not yet complete makes the character and
   // the first chapter's enemies invincible.
   void Start(bool tutorialComplete);
@@ -93,6 +104,13 @@ class Game {
 
  private:
   void LoadLevel();
+  // Undoes a set-up that failed part way.
+  void UndoSetup();
+  // Switches off and destroys what the level made (bullets, play area, character, chunks) and
+  // removes the services it registered.
+  void TearDownLevel();
+  // The level cannot go on (its next chapter could not be made): one error, back to the menu.
+  void AbandonLevel(const std::string& reason);
   void ChaptersEnded();
   void ChapterOnCompleted(ChunksSystem::Chunk* chunk);
   void OnCharacterDied();
@@ -119,6 +137,9 @@ class Game {
   Engine::Ref<UI::Popups::SelectSkillPopup> selectSkillPopup_;
   bool isSkillOfferOpen_ = false;
   bool characterDied_ = false;  // the level is lost: no more skill offers
+  // What this level registered in the service registry, for its teardown to remove.
+  bool zoneRegistered_ = false;
+  bool characterRegistered_ = false;
 };
 
 }  // namespace Corvane::Core

@@ -5,6 +5,8 @@
 #include "engine/assets/ContentError.h"
 #include "engine/audio/SoundSystem.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "game/analytics/Analytics.h"
@@ -77,6 +79,8 @@ void Meta::OnStart() {
   player_->Save();
   game_ = std::make_unique<Core::Game>(config_.Shared(), Engine::Ref<IMeta>(this), mainCamera_, joystick_, chunksRoot_);
   weaponsAdder_->Setup(Engine::Ref<IMeta>(this), config_->Character().WeaponsConfigRef().Shared());
+  // A record from an older catalogue may name weapons it no longer has: the hands take owned ones.
+  if (Game::MendHandWeapons(*player_, config_->Character().WeaponsConfig())) player_->Save();
   Utils::SoundPrefs::Apply(GetWorld());
   ShowMenu();
 }
@@ -111,11 +115,20 @@ void Meta::TutorialCompleted() {
 
 void Meta::StartGame(int levelNumber) {
   isFinishing_ = false;
-  game_->SetupLevel(levelNumber);
-  game_->Start(player_->IsTutorialComplete);
-  Engine::Sounds::Music(*this, config_->Levels().Level(levelNumber)->Music());
-  auto* screen = Screens().ShowScreen<UI::GameScreen>();
-  screen->Setup(Engine::Ref<IMeta>(this), game_.get(), config_.Shared(), player_->IsTutorialComplete);
+  // A level that cannot be set up is logged once and leaves the menu as it was: the set-up
+  // undoes itself, and a later start begins clean.
+  try {
+    game_->SetupLevel(levelNumber);
+    game_->Start(player_->IsTutorialComplete);
+    Engine::Sounds::Music(*this, config_->Levels().Level(levelNumber)->Music());
+    auto* screen = Screens().ShowScreen<UI::GameScreen>();
+    screen->Setup(Engine::Ref<IMeta>(this), game_.get(), config_.Shared(), player_->IsTutorialComplete);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(Engine::Format("Level {0} could not be set up, back to the menu: {1}", levelNumber, e.what()));
+    game_->DisposeLevel();
+    ShowMenu();
+    return;
+  }
   if (player_->IsTutorialComplete)
     Analytics::LevelStarted(levelNumber);
   else

@@ -16,11 +16,9 @@ namespace Corvane::Utils {
 
 namespace {
 
-// The frame's duration as component code sees it (the fixed step inside a fixed step).
-float FrameDuration(const Engine::World& world) {
-  const Engine::TimeState& t = world.GetTime();
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
+// The frame's duration on the interface's clock: the bounce and the fade animate buttons and
+// pictures, which go on while the level is paused.
+float FrameDuration(const Engine::World& world) { return world.GetTime().unscaledDeltaTime; }
 
 Engine::Routine DelayedCall(float delay, std::function<void()> action) {
   co_await Engine::WaitSeconds{delay};

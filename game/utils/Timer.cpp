@@ -46,7 +46,9 @@ void Timer::Update(float deltaTime) {
   if (!running_) return;
   timeLeft_ -= deltaTime;
   int whole = WholeSeconds(timeLeft_);
-  bool changed = whole > secondsLeft_ || timeLeft_ < static_cast<float>(secondsLeft_);
+  // Reaching 0 counts too: a countdown that lands exactly on 0 within its last second (where the
+  // whole seconds already read 0) runs out in this update, not in the next one.
+  bool changed = whole > secondsLeft_ || timeLeft_ < static_cast<float>(secondsLeft_) || timeLeft_ <= 0.0f;
   if (!changed) return;
   secondsLeft_ = whole;
   Second.Raise(TimeSpan::FromSeconds(whole));

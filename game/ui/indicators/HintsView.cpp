@@ -1,7 +1,6 @@
 #include "game/ui/indicators/HintsView.h"
 
-#include <charconv>
-
+#include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
@@ -18,11 +17,7 @@ ENGINE_REFLECT(HintsView) {
   type.Field("rootTransform", &HintsView::rootTransform_);
 }
 
-std::string HintsView::DamageText(float damage) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, damage);
-  return "-" + std::string(buffer, result.ptr);
-}
+std::string HintsView::DamageText(float damage) { return Engine::Format("-{0}", damage); }
 
 void HintsView::OnStart() {
   hintText_->SetText("");

@@ -1,5 +1,7 @@
 #include "game/ui/menu/MainMenuTab.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/Errors.h"
@@ -43,7 +45,8 @@ void MainMenuTab::Setup(int levelsCompleted, const Configuration::LevelsConfig& 
   gameConfig_ = gameConfig;
 
   const int n = levelsConfig.Count();
-  currentLevelNumber_ = levelsCompleted < n ? levelsCompleted + 1 : n;
+  // The level after the won ones, kept to the configured levels whatever the record holds.
+  currentLevelNumber_ = std::clamp(levelsCompleted < n ? levelsCompleted + 1 : n, 1, std::max(n, 1));
   const float chunkCp = levelsConfig.Level(currentLevelNumber_)->ChunkCp();
 
   Engine::Text* cpText = recommendetCPText_.Get();

@@ -79,7 +79,8 @@ void GameScreen::UnsubscribeFromJoystick() {
 void GameScreen::StartFade() { fadeTutorial_ = StartRoutine(FadeTutorial()); }
 
 Engine::Routine GameScreen::FadeTutorial() {
-  co_await Engine::WaitSeconds{config_->DelayBeforeHidingTutorialSec()};
+  // The overlay is interface: its delay and fade run on unscaled time.
+  co_await Engine::WaitUnscaledSeconds{config_->DelayBeforeHidingTutorialSec()};
 
   // Transparent white, as the overlay's pictures and labels all fade the same way.
   constexpr Engine::Rgba FADED{1.0f, 1.0f, 1.0f, 0.0f};
@@ -88,9 +89,10 @@ Engine::Routine GameScreen::FadeTutorial() {
     tweens
         .To([graphic] { return graphic->Color(); }, [graphic](const Engine::Rgba& c) { graphic->SetColor(c); },
             FADED, TUTORIAL_FADE_SECONDS)
+        .OnUnscaledClock()
         .BindTo(graphic);
   }
-  co_await Engine::WaitSeconds{TUTORIAL_FADE_SECONDS};
+  co_await Engine::WaitUnscaledSeconds{TUTORIAL_FADE_SECONDS};
 
   fadeTutorial_ = {};
   menuButton_->Node()->SetActive(true);

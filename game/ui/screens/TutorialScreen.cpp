@@ -31,7 +31,7 @@ void TutorialScreen::Setup(Engine::Ref<Core::IMeta> meta, std::function<void()> 
 }
 
 Engine::Routine TutorialScreen::ShowPlayButton() {
-  co_await Engine::WaitSeconds{playButtonDelay_};
+  co_await Engine::WaitUnscaledSeconds{playButtonDelay_};
   // The screen's own routine: hiding the screen first stops it, and the button stays hidden
   // until the next Setup.
   if (Engine::Button* button = playButton_.Get()) button->Node()->SetActive(true);

@@ -100,9 +100,9 @@ bool WeaponButton::CompareConfigDTO(const Configuration::WeaponConfigDTO* weapon
 
 void WeaponButton::OnUpdate() {
   if (!isReadyToClick_) return;
-  // The phase comes from game time rather than a per-card clock, so cards that start wobbling
-  // together keep their offsets from each other.
-  const double t = Engine::Time::GameTime();
+  // The phase comes from the interface's clock rather than a per-card one, so cards that start
+  // wobbling together keep their offsets from each other.
+  const double t = Engine::Time::UnscaledTime();
   const float a = static_cast<float>(std::sin(speedBounce_ * t + offsetBounce_ * maxAngle_));
   const float angle = isClockwise_ ? maxAngle_ * a : -maxAngle_ * a;
   Node()->SetLocalRotation(Engine::Quat::AroundAxis(angle, Engine::Vec3::Forward()));

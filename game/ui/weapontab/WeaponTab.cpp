@@ -56,6 +56,7 @@ void WeaponTab::BuildSequences() {
       .Append(tweens.Scale(rightButton.Get(), 1.0f, length).WithEasing(buttonsCurveBounce_))
       .AppendWait(frequencyLeft_);
   left.WithDelay(delayBeforeLeft_).Repeat(Engine::Tween::INFINITE_LOOPS).KeepWhenDone().WhenPaused(showRightButton);
+  left.OnUnscaledClock();  // interface animation: the interface's clock
   left.Pause();
   leftButtonSequence_ = left;
 
@@ -66,6 +67,7 @@ void WeaponTab::BuildSequences() {
       .AppendWait(frequencyRight_)
       .AppendWait(length);
   right.WithDelay(delayBeforeRight_).Repeat(Engine::Tween::INFINITE_LOOPS).KeepWhenDone().WhenPaused(showRightButton);
+  right.OnUnscaledClock();
   right.Pause();
   rightButtonSequence_ = right;
 }

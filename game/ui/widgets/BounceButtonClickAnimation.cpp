@@ -36,7 +36,7 @@ void BounceButtonClickAnimation::StopBounce() {
 
 Engine::Routine BounceButtonClickAnimation::TickBounce() {
   for (;;) {
-    co_await Engine::WaitSeconds{bouncePeriod_};
+    co_await Engine::WaitUnscaledSeconds{bouncePeriod_};
     co_await Utils::EngineExtensions::Bounce(Node(), bounceCurve_);
   }
 }

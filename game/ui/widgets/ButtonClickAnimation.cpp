@@ -88,9 +88,8 @@ Engine::Routine ButtonClickAnimation::RoutineAnimationUp() {
 
 void ButtonClickAnimation::ApplyScale(float factor) { Node()->SetLocalScale(originalLocalScale_ * factor); }
 
-float ButtonClickAnimation::FrameTime() const {
-  const Engine::TimeState& t = GetWorld()->GetTime();
-  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
+// The interface's clock: a press animates the same while the level is paused (the skill offer's
+// cards are pressed with the level's time stopped).
+float ButtonClickAnimation::FrameTime() const { return GetWorld()->GetTime().unscaledDeltaTime; }
 
 }  // namespace Corvane::UI::Buttons

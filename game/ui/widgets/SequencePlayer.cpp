@@ -60,7 +60,7 @@ Engine::Routine SequencePlayer::Play() {
     if (counter >= sprites.size()) counter = 0;
     if (Engine::Image* image = targetImage_.Get()) image->SetSprite(sprites[counter]);
     ++counter;
-    co_await Engine::WaitSeconds{frameSeconds};
+    co_await Engine::WaitUnscaledSeconds{frameSeconds};  // the interface's clock
   }
 }
 

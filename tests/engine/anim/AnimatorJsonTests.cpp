@@ -1,6 +1,8 @@
 // Reading controllers and clips from JSON, and the errors content authors see.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
@@ -70,6 +72,35 @@ TEST_F(JsonTest, AControllerReadFromJsonPlaysAsWritten) {
   world.Step(0.25f);
   EXPECT_FLOAT_EQ(actor->LocalPosition().y, -0.375f) << "0.25 s at the speed parameter's 1.5";
   EXPECT_EQ(opened, 1);
+}
+
+// A speed parameter that is not a number (a measured speed gone bad) holds the clip where it
+// is; once the parameter is a number again the clip plays on from there.
+TEST_F(JsonTest, ASpeedParameterThatIsNotANumberHoldsTheClip) {
+  const json doc = json::parse(R"({
+    "parameters": [{"name": "Speed", "type": "float", "default": 1}],
+    "states": [
+      {"name": "Walk", "speedParameter": "Speed", "loop": true,
+       "clip": {"curves": [{"path": "Body", "property": "position.y", "keys": [[0, 0], [1, -1]]}],
+                "events": [{"time": 0.5, "name": "Step"}]}}
+    ]
+  })");
+  Animator* animator = AddAnimator(AnimationGraph::FromJson(doc, "Walker"));
+  int steps = 0;
+  animator->AddEventHandler("Step", [&] { ++steps; });
+  world.Step(0.25f);
+  EXPECT_FLOAT_EQ(body->LocalPosition().y, -0.25f);
+  for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    animator->SetFloat("Speed", bad);
+    world.Step(0.25f);
+    EXPECT_FLOAT_EQ(body->LocalPosition().y, -0.25f) << bad;
+  }
+  EXPECT_EQ(steps, 0);
+  animator->SetFloat("Speed", 1);
+  world.Step(0.25f);
+  world.Step(0.25f);
+  EXPECT_FLOAT_EQ(body->LocalPosition().y, -0.75f);
+  EXPECT_EQ(steps, 1);
 }
 
 TEST_F(JsonTest, CurveKeysAreLinearUnlessTheyGiveTangentsOrStep) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,37 @@ TEST_F(LifecycleTest, BuildScopeCreatesEverythingBeforeEnablingAnything) {
     world.DestroyNow(half);
   }
   EXPECT_TRUE(g_calls.empty());
+}
+
+// An abandoned scope leaves nothing pending, even when its nodes are not destroyed and even
+// inside an outer scope that commits: a later commit creates only what its own scope added.
+TEST_F(LifecycleTest, AnAbandonedBuildScopeLeavesNoComponentPending) {
+  for (bool outerCommits : {true, false}) {
+    SCOPED_TRACE(outerCommits ? "inside a scope that commits" : "inside a scope abandoned too");
+    g_calls.clear();
+    {
+      World::BuildScope outer(world);
+      {
+        World::BuildScope inner(world);
+        world.CreateNode("Kept")->AddComponent<Recorder>("x");
+        {
+          World::BuildScope innermost(world);
+          world.CreateNode("Deeper")->AddComponent<Recorder>("z");
+          innermost.Commit();  // committed into the scope that is then abandoned
+        }
+      }
+      if (outerCommits) outer.Commit();
+    }
+    {
+      World::BuildScope later(world);
+      world.CreateNode("Later")->AddComponent<Recorder>("y");
+      later.Commit();
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"y.create", "y.enable"}));
+    world.Step(FRAME);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"y.create", "y.enable", "y.start", "y.update", "y.late"}));
+    for (const char* name : {"Kept", "Deeper", "Later"}) world.DestroyNow(world.Find(name));
+  }
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesTheSubtreeAndStartWaitsForActivation) {
@@ -212,6 +244,43 @@ TEST_F(LifecycleTest, WorldTeardownRunsDisableAndDestroyHooks) {
     g_calls.clear();
   }
   EXPECT_EQ(g_calls, (std::vector<std::string>{"w.disable", "w.destroy"}));
+  EXPECT_EQ(World::Current(), &world);
+}
+
+// However worlds end, the current one is a live world: of those left, the one made (or made
+// current) last; the fixture's world once all the others are gone.
+TEST_F(LifecycleTest, CurrentWorldIsAlwaysALiveOne) {
+  struct Case {
+    std::vector<int> destroyOrder;
+    int madeCurrent;  // index made current after all three exist, -1 for none
+  };
+  const std::vector<Case> cases = {
+      {{0, 1}, -1},        {{1, 0}, -1},       {{0, 1, 2}, -1}, {{2, 1, 0}, -1}, {{1, 0, 2}, -1},
+      {{0, 2, 1}, -1},     {{1, 2, 0}, -1},    {{2, 0, 1}, -1}, {{0, 1, 2}, 0},  {{1, 2, 0}, 0},
+      {{2, 1, 0}, 1},      {{1, 0, 2}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.destroyOrder) + " made current " + std::to_string(c.madeCurrent));
+    const int count = static_cast<int>(c.destroyOrder.size());
+    std::vector<std::unique_ptr<World>> worlds;
+    std::vector<World*> recency = {&world};  // live worlds, the last made or made current at the end
+    for (int i = 0; i < count; ++i) {
+      worlds.push_back(std::make_unique<World>());
+      recency.push_back(worlds.back().get());
+    }
+    if (c.madeCurrent >= 0) {
+      worlds[c.madeCurrent]->MakeCurrent();
+      std::erase(recency, worlds[c.madeCurrent].get());
+      recency.push_back(worlds[c.madeCurrent].get());
+    }
+    EXPECT_EQ(World::Current(), recency.back());
+    for (int index : c.destroyOrder) {
+      std::erase(recency, worlds[index].get());
+      worlds[index].reset();
+      ASSERT_EQ(World::Current(), recency.back());
+      EXPECT_EQ(Time::FrameCount(), recency.back()->GetTime().frameCount);
+    }
+  }
   EXPECT_EQ(World::Current(), &world);
 }
 

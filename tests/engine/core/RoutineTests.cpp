@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,60 @@ TEST_F(RoutineTest, AZeroWaitResumesNextFrame) {
   EXPECT_EQ(host->trace.size(), 1u);
   Frames(1);
   EXPECT_EQ(host->trace.back(), "zero");
+}
+
+// Started from inside a frame (a fixed step, an update, another routine's resumption, the
+// after-update) a zero wait resumes on the next frame, never later in the frame it began in.
+class FrameStarter : public Component {
+ public:
+  std::vector<std::string> trace;
+  bool armed = false;
+  Routine Mark(std::string name, int kind) {
+    const uint64_t began = GetWorld()->GetTime().frameCount;
+    if (kind == 0) co_await WaitSeconds{0.0};
+    if (kind == 1) co_await WaitUnscaledSeconds{0.0};
+    if (kind == 2) co_await WaitFrame{};
+    trace.push_back(name + " +" + std::to_string(GetWorld()->GetTime().frameCount - began));
+  }
+  Routine StartsAnother() {
+    co_await WaitFrame{};
+    for (int kind : {0, 1, 2}) StartRoutine(Mark("from a routine " + std::to_string(kind), kind));
+  }
+  void OnPhysicsStep() override {
+    if (!armed) return;
+    for (int kind : {0, 1, 2}) StartRoutine(Mark("fixed " + std::to_string(kind), kind));
+  }
+  void OnUpdate() override {
+    if (!armed) return;
+    for (int kind : {0, 1, 2}) StartRoutine(Mark("update " + std::to_string(kind), kind));
+    StartRoutine(StartsAnother());
+  }
+  void OnAfterUpdate() override {
+    if (!armed) return;
+    armed = false;
+    for (int kind : {0, 1, 2}) StartRoutine(Mark("after " + std::to_string(kind), kind));
+  }
+};
+
+TEST_F(RoutineTest, AZeroWaitStartedInsideAFrameResumesOnTheNextFrameOnly) {
+  auto* starter = world.CreateNode("Starter")->AddComponent<FrameStarter>();
+  Frames(1);
+  starter->armed = true;
+  world.Step(0.02f);  // one fixed step in this frame
+  EXPECT_TRUE(starter->trace.empty()) << starter->trace.front();
+  Frames(1);
+  std::vector<std::string> expected;
+  for (const char* where : {"fixed ", "update ", "after "})
+    for (int kind : {0, 1, 2}) expected.push_back(std::string(where) + std::to_string(kind) + " +1");
+  std::vector<std::string> seen = starter->trace;
+  std::sort(seen.begin(), seen.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(seen, expected);
+  starter->trace.clear();
+  Frames(1);  // the routine started by a resumed routine, one frame after it began
+  std::vector<std::string> fromRoutine = starter->trace;
+  std::sort(fromRoutine.begin(), fromRoutine.end());
+  EXPECT_EQ(fromRoutine, (std::vector<std::string>{"from a routine 0 +1", "from a routine 1 +1", "from a routine 2 +1"}));
 }
 
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
@@ -53,6 +56,34 @@ TEST(Format, IndexedPlaceholders) {
   EXPECT_EQ(Format("{1}{0}", 0.5f, true), "True0.5");
   EXPECT_EQ(Format("{{0}} {2}", 1), "{0} {2}") << "escapes and missing arguments stay literal";
   EXPECT_EQ(Format("{0:F2}", 1.005), "1.01");
+}
+
+// The general form of a number: the shortest digits that read back as the same value, written
+// out in whole digits and decimals, never with an exponent.
+TEST(Format, GeneralNumbersAreShortestDigitsWithoutAnExponent) {
+  struct Case {
+    double value;
+    bool asFloat;
+    const char* expected;
+  };
+  for (const Case& c : std::vector<Case>{{25, true, "25"},
+                                         {12.5, true, "12.5"},
+                                         {100000, true, "100000"},
+                                         {-250000, true, "-250000"},
+                                         {1e20, false, "100000000000000000000"},
+                                         {3e38, true, "300000000000000000000000000000000000000"},
+                                         {0.1, true, "0.1"},
+                                         {0.1, false, "0.1"},
+                                         {1e-7, false, "0.0000001"},
+                                         {0, true, "0"}}) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(c.asFloat ? ToDisplayString(static_cast<float>(c.value)) : ToDisplayString(c.value), c.expected);
+  }
+  EXPECT_EQ(Format("{0}", 1e5f), "100000");
+  EXPECT_EQ(ToDisplayString(1.7976931348623157e308).size(), 309u) << "the largest double, whole";
+  EXPECT_EQ(ToDisplayString(-4.9e-324), "-0." + std::string(323, '0') + "5") << "the smallest double";
+  EXPECT_EQ(ToDisplayString(std::nanf("")), "NaN");
+  EXPECT_EQ(ToDisplayString(-INFINITY), "-Infinity");
 }
 
 struct NumberCase {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "engine/math/Box3.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Mat4.h"
@@ -150,6 +154,44 @@ TEST(Curve, HermiteBetweenKeysClampedOutside) {
   Curve unsorted({{2, 20, 0, 0}, {0, 0, 0, 0}});
   EXPECT_FLOAT_EQ(unsorted.FirstKey().time, 0);
   EXPECT_FLOAT_EQ(unsorted.LastKey().value, 20);
+}
+
+// Whatever time it is asked for, and whatever its keys' times hold, a curve answers one of its
+// own values or a blend of two neighbouring keys: never anything past its keys.
+TEST(Curve, OddTimesAndKeysStayWithinTheKeys) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float big = std::numeric_limits<float>::max();
+  const Curve rising({{0, 7, 0, 0}, {1, 9, 0, 0}, {2, 11, 0, 0}});
+  struct Case {
+    float t;
+    float expected;
+  };
+  for (const Case& c : std::vector<Case>{{nan, 7}, {-nan, 7}, {inf, 11}, {-inf, 7}, {big, 11}, {-big, 7}, {1, 9}}) {
+    SCOPED_TRACE(c.t);
+    EXPECT_FLOAT_EQ(rising.Evaluate(c.t), c.expected);
+  }
+  // A single key holds its value everywhere, NaN included.
+  EXPECT_FLOAT_EQ(Curve({{3, 4, 0, 0}}).Evaluate(nan), 4);
+  EXPECT_FLOAT_EQ(Curve({{nan, 4, 0, 0}}).Evaluate(1), 4);
+
+  // Keys whose times are not numbers or infinite: every answer is one of the keys' values.
+  const std::vector<Curve> odd = {
+      Curve({{nan, 1, 0, 0}, {0, 2, 0, 0}, {1, 3, 0, 0}}),
+      Curve({{0, 1, 0, 0}, {nan, 2, 0, 0}, {1, 3, 0, 0}, {nan, 4, 0, 0}}),
+      Curve({{nan, 1, 0, 0}, {nan, 2, 0, 0}}),
+      Curve({{-inf, 1, 0, 0}, {0, 2, 0, 0}, {inf, 3, 0, 0}}),
+      Curve({{-big, 1, 1, 1}, {big, 3, 1, 1}}),
+  };
+  for (size_t i = 0; i < odd.size(); ++i) {
+    Curve curve = odd[i];
+    curve.AddKey({nan, 5, 0, 0});
+    for (float t : {nan, -inf, -big, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, big, inf}) {
+      SCOPED_TRACE("curve " + std::to_string(i) + " at " + std::to_string(t));
+      const float v = curve.Evaluate(t);
+      EXPECT_TRUE(v >= 1 && v <= 5) << v;
+    }
+  }
 }
 
 TEST(Mat4, TrsInverseAndPoints) {

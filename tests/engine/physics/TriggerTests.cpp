@@ -74,6 +74,37 @@ TEST_F(TriggerTest, StaysReachOnlyComponentsWithTheirOwnStayHook) {
   EXPECT_EQ(Take(), (Lines{"B.stay(A)", "B.stay(A)"}));
 }
 
+// Exits are not stays: a component without a stay hook of its own still hears the pair end,
+// on either side and whichever side moved away.
+class LeaveOnlyLog : public Engine::Component {
+ public:
+  explicit LeaveOnlyLog(Lines& lines) : lines_(lines) {}
+  void OnOverlapEnd(Engine::Collider* other) override { lines_.push_back(Node()->Name() + ".leave(" + other->Node()->Name() + ")"); }
+
+ private:
+  Lines& lines_;
+};
+
+TEST_F(TriggerTest, ExitsReachComponentsWithoutAStayHook) {
+  SceneNode* a = Node("A", {0, 0, 0});
+  a->AddComponent<SphereShape>(0.5f)->SetIsTrigger(true);
+  auto* leaveOnly = a->AddComponent<LeaveOnlyLog>(log);
+  SceneNode* b = Node("B", {5, 0, 0});
+  b->AddComponent<BoxShape>(Vec3::One());
+  b->AddComponent<LeaveOnlyLog>(log);
+  ASSERT_FALSE(leaveOnly->HearsTriggerStay());
+  for (SceneNode* leaving : {a, b}) {
+    SCOPED_TRACE(leaving->Name() + " moves away");
+    a->SetPosition({4.1f, 0, 0});
+    b->SetPosition({5, 0, 0});
+    Steps(3);
+    EXPECT_TRUE(Take().empty()) << "enters and stays are not heard";
+    leaving->SetPosition(leaving == a ? Vec3(3.9f, 0, 0) : Vec3(5.2f, 0, 0));
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"A.leave(B)", "B.leave(A)"}));
+  }
+}
+
 TEST_F(TriggerTest, EnterStayExitReachBothNodes) {
   SphereShape* ball = Ball("A", {0, 0, 0});
   Block("B", {5, 0, 0});

@@ -356,21 +356,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BrokenChunkTest : public ChunksManagerTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(BrokenChunkTest, IsLoggedWithItsIdAndAddsNothing) {
+// A broken first chunk leaves the stream nothing to start from: the set-up fails with the
+// chunk's error (for the level's set-up to report) and logs nothing itself.
+TEST_P(BrokenChunkTest, AsTheFirstChunkFailsTheSetUpWithItsId) {
   const std::string id = GetParam();
   Engine::CapturingLogSink log;
   auto manager = Make({Config({Open("A")}, {{id, 0}})});
 
-  manager->Setup({});  // two attempts at stage 0, both failing the same way: one line
-  manager->UpdateChunks({});
-
+  try {
+    manager->Setup({});
+    ADD_FAILURE() << "a stream without a first chunk was set up";
+  } catch (const Engine::InvalidOperationError& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("Chunk \"" + id + "\" of stream 0 (Chapter) could not be created at stage 0: "));
+  }
   const auto& flow = FlowOf(*manager);
   EXPECT_TRUE(flow.Chunks().empty());
   EXPECT_EQ(flow.GeneratedChunksCounter(), 0u);
   EXPECT_EQ(root->ChildCount(), 0);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+// A broken later chunk is logged once with its id, adds nothing, and is tried again later.
+TEST_P(BrokenChunkTest, AsALaterChunkIsLoggedWithItsIdAndAddsNothing) {
+  const std::string id = GetParam();
+  Engine::CapturingLogSink log;
+  auto manager = Make({Config({Open("A")}, {{"A", 0}, {id, 1}})});
+
+  manager->Setup({});  // stage 1 tried once: one line
+  manager->UpdateChunks({});
+  manager->UpdateChunks({});
+
+  const auto& flow = FlowOf(*manager);
+  EXPECT_THAT(Names(flow), ElementsAre("A"));
+  EXPECT_EQ(flow.GeneratedChunksCounter(), 1u);
   ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
   EXPECT_THAT(log.Entries()[0].message,
-              ::testing::StartsWith("Chunk \"" + id + "\" of stream 0 (Chapter) could not be created at stage 0: "));
+              ::testing::StartsWith("Chunk \"" + id + "\" of stream 0 (Chapter) could not be created at stage 1: "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, BrokenChunkTest, ::testing::Values("Missing", "NoTemplate", "NotAChunk", "WrongType"));
@@ -404,20 +425,21 @@ TEST_F(ChunksManagerTest, AChunkThatFailedToLoadIsTriedAgainInLaterFrames) {
   scratch.WriteChunk("A");
   Engine::Assets::SetRootDirectory(scratch.Path());
   Engine::CapturingLogSink log;
-  auto manager = Make({Config({Open("A")}, {{"Late", 0}})});
+  auto manager = Make({Config({Open("A")}, {{"A", 0}, {"Late", 1}})});
   const auto& flow = FlowOf(*manager);
 
   manager->Setup({});
-  EXPECT_TRUE(flow.Chunks().empty());
+  EXPECT_THAT(Names(flow), ElementsAre("A"));
   EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Chunk \"Late\""), 1);
 
   scratch.WriteChunk("Late");
   manager->UpdateChunks({});
-  EXPECT_THAT(Names(flow), ElementsAre("Late"));
-  EXPECT_EQ(flow.GeneratedChunksCounter(), 1u);
-  EXPECT_FLOAT_EQ(flow.Chunks()[0]->GetEdgeMinCoordinate(ChunksDirection::Forward), 0.0f);
+  EXPECT_THAT(Names(flow), ElementsAre("A", "Late"));
+  EXPECT_EQ(flow.GeneratedChunksCounter(), 2u);
+  EXPECT_FLOAT_EQ(flow.Chunks()[1]->GetEdgeMinCoordinate(ChunksDirection::Forward),
+                  flow.Chunks()[0]->GetEdgeMaxCoordinate(ChunksDirection::Forward));
   manager->UpdateChunks({});
-  EXPECT_THAT(Names(flow), ElementsAre("Late", "A"));
+  EXPECT_THAT(Names(flow), ElementsAre("A", "Late", "A"));
 }
 
 }  // namespace

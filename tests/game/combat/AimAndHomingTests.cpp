@@ -164,6 +164,22 @@ TEST_F(HomingTest, ALostTargetLeavesTheBulletFlyingOnOrHittingWhatIsLeft) {
   }
 }
 
+// Enemies not yet in play (still waiting for their trigger) are not looked for, however near.
+TEST_F(HomingTest, IgnoresANearerEnemyThatIsNotYetActive) {
+  TestEntity* sleeper = MakeEntity("Sleeper", 10, 4);
+  sleeper->Node()->SetPosition({-1.5f, 0, 0.5f});
+  sleeper->Node()->AddComponent<Engine::BoxShape>(Vec3::One());
+  ASSERT_FALSE(sleeper->IsActive());
+  TestEntity* awake = Target("Awake", {3, 0, 3});
+  MakeLauncher(50);
+  AutoFollowTargetBullet* bullet = Fire();
+  Steps(1);
+  EXPECT_EQ(bullet->Target(), awake->Node());
+  Steps(100);
+  EXPECT_FLOAT_EQ(awake->Health()->Value(), 6.0f);
+  EXPECT_FLOAT_EQ(sleeper->Health()->Value(), 10.0f);
+}
+
 TEST_F(HomingTest, SearchesOncePerFlightAndAfreshWhenReused) {
   MakeLauncher(50);
   AutoFollowTargetBullet* bullet = Fire();

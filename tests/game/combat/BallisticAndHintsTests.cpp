@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "CombatFixture.h"
+#include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/gameplay/shooting/ballistics/BallisticBullet.h"
 #include "engine/physics/BoxShape.h"
@@ -22,13 +26,63 @@ TEST(BallisticArc, LaunchVelocityOfTheWorkedExample) {
   EXPECT_NEAR(v.y, std::sqrt(40.0f), 1e-5f);
   EXPECT_NEAR(v.z, 3.632f / total, 1e-5f);
   EXPECT_FLOAT_EQ(v.x, 0);
-  // An end above the apex cannot be reached.
-  EXPECT_TRUE(std::isnan(Gameplay::Shooting::Bullets::BallisticBullet::LaunchVelocity({0, 0, 0}, {0, 3, 1}, 2, -10).z));
+}
+
+// An arc that cannot reach is mended: a downward gravity and an apex above both points, so the
+// bomb comes down on its landing point.
+TEST(BallisticArc, AnArcThatCannotReachIsMendedToLandOnItsPoint) {
+  using Gameplay::Shooting::Bullets::BallisticBullet;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec3 end;  // from a launch at the origin
+    float h, g;
+    bool adjusted;
+  };
+  const std::vector<Case> cases = {
+      {"reachable", {1, -5, 3}, 2, -10, false},
+      {"landing above the apex", {0, 3, 1}, 2, -10, true},
+      {"landing at the apex", {2, 2, 0}, 2, -10, true},
+      {"zero height", {0, -5, 3}, 0, -10, true},
+      {"negative height", {1, -1, 2}, -3, -10, true},
+      {"zero gravity", {0, -5, 3}, 2, 0, true},
+      {"upward gravity", {0, -5, 3}, 2, 10, true},
+      {"both wrong", {0, 4, 3}, -1, 5, true},
+      {"height not a number", {0, -5, 3}, nan, -10, true},
+      {"gravity not a number", {0, -5, 3}, 2, nan, true},
+      {"infinite height", {0, -5, 3}, inf, -10, true},
+      {"gravity of -infinity", {0, -5, 3}, 2, -inf, true},
+      {"overflowing height", {0, -5, 3}, 3e38f, -10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BallisticBullet::Arc arc = BallisticBullet::PlanArc({0, 0, 0}, c.end, c.h, c.g);
+    EXPECT_EQ(arc.adjusted, c.adjusted);
+    const Vec3 v = arc.velocity;
+    ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    ASSERT_LT(arc.gravity, 0);
+    const float apex = v.y * v.y / (-2 * arc.gravity);
+    EXPECT_GT(apex, std::max(0.0f, c.end.y));
+    EXPECT_NEAR(apex, arc.h, 1e-3f * arc.h);
+    // The descent reaches the landing height at t; x and z arrive there at the same moment.
+    const float t = (v.y + std::sqrt(v.y * v.y + 2 * arc.gravity * c.end.y)) / -arc.gravity;
+    EXPECT_NEAR(v.x * t, c.end.x, 1e-3f);
+    EXPECT_NEAR(v.z * t, c.end.z, 1e-3f);
+  }
+  // A gravity pointing up keeps its strength, pointing down.
+  EXPECT_FLOAT_EQ(BallisticBullet::PlanArc({}, {0, -5, 3}, 2, 7).gravity, -7);
+  EXPECT_FLOAT_EQ(BallisticBullet::PlanArc({}, {0, -5, 3}, 2, 0).gravity, BallisticBullet::FALLBACK_GRAVITY);
+  EXPECT_FLOAT_EQ(BallisticBullet::PlanArc({}, {0, 3, 3}, 2, -10).h, 3 + BallisticBullet::APEX_CLEARANCE);
 }
 
 TEST(DamageText, GeneralNumberForm) {
   EXPECT_EQ(UI::HintsView::DamageText(25), "-25");
   EXPECT_EQ(UI::HintsView::DamageText(12.5f), "-12.5");
+  // Large hits print in whole digits.
+  EXPECT_EQ(UI::HintsView::DamageText(100000), "-100000");
+  EXPECT_EQ(UI::HintsView::DamageText(2.5e7f), "-25000000");
+  EXPECT_EQ(UI::HintsView::DamageText(0.25f), "-0.25");
 }
 
 struct FixedZone : Gameplay::IActiveGameZone {
@@ -39,22 +93,38 @@ struct FixedZone : Gameplay::IActiveGameZone {
   float GetYPosition() const override { return 0; }
 };
 
-TEST_F(CombatTest, BombLandsAndHurtsWithinItsPhysicsRadiusOnly) {
+class BallisticTest : public CombatTest {
+ protected:
+  void SetUp() override {
+    CombatTest::SetUp();
+    services = world.CreateNode("Services")->AddComponent<Core::ServiceLocator>();
+    services->AddService<Gameplay::IActiveGameZone>(&zone);
+  }
+  void TearDown() override {
+    services->RemoveService<Gameplay::IActiveGameZone>();
+    CombatTest::TearDown();
+  }
+  // A tower whose muzzle is 5 units up, lobbing bombs of `config` that hurt layer 4.
+  Gameplay::Components::Launchers::BallisticsLauncher* MakeTower(std::shared_ptr<Configuration::BallisticBulletConfig> config) {
+    config->bombPrefab = Engine::AssetRef<Engine::Template>(Engine::Assets::LoadTemplate("Templates/Effect"), "Templates/Effect");
+    config->selectRoundDamagePrefab = config->bombPrefab;
+    auto* launcher = world.CreateNode("Tower")->AddComponent<Gameplay::Components::Launchers::BallisticsLauncher>();
+    auto* pivot = world.CreateNode("Muzzle");
+    pivot->SetPosition({0, 5, 0});
+    launcher->SetPivot(pivot);
+    launcher->Setup(6, Vec3::Forward());
+    launcher->SetBulletParameters(bulletView, 0.0f, 3.0f);
+    launcher->SetBlast(1.0f, 2.0f, Engine::LayerSet::Of(4));
+    launcher->SetBulletConfig(Engine::AssetRef<Configuration::BallisticBulletConfig>(config));
+    return launcher;
+  }
   FixedZone zone;
+  Core::ServiceLocator* services = nullptr;
+};
+
+TEST_F(BallisticTest, BombLandsAndHurtsWithinItsPhysicsRadiusOnly) {
   zone.point = {0, 0, 4};
-  auto* services = world.CreateNode("Services")->AddComponent<Core::ServiceLocator>();
-  services->AddService<Gameplay::IActiveGameZone>(&zone);
-  auto config = std::make_shared<Configuration::BallisticBulletConfig>();
-  config->bombPrefab = Engine::AssetRef<Engine::Template>(Engine::Assets::LoadTemplate("Templates/Effect"), "Templates/Effect");
-  config->selectRoundDamagePrefab = config->bombPrefab;
-  auto* launcher = world.CreateNode("Tower")->AddComponent<Gameplay::Components::Launchers::BallisticsLauncher>();
-  auto* pivot = world.CreateNode("Muzzle");
-  pivot->SetPosition({0, 5, 0});
-  launcher->SetPivot(pivot);
-  launcher->Setup(6, Vec3::Forward());
-  launcher->SetBulletParameters(bulletView, 0.0f, 3.0f);
-  launcher->SetBlast(1.0f, 2.0f, Engine::LayerSet::Of(4));
-  launcher->SetBulletConfig(Engine::AssetRef<Configuration::BallisticBulletConfig>(config));
+  auto* launcher = MakeTower(std::make_shared<Configuration::BallisticBulletConfig>());
   TestEntity* near = MakeEntity("Near", 10, 4);  // inside radiusPhysics, outside radiusDamage
   near->Node()->SetPosition({1.5f, 0, 4});
   near->Node()->AddComponent<Engine::BoxShape>(Vec3(0.2f, 0.2f, 0.2f));
@@ -80,7 +150,40 @@ TEST_F(CombatTest, BombLandsAndHurtsWithinItsPhysicsRadiusOnly) {
   EXPECT_EQ(bomb->EndPosition(), Vec3(1, 0, 3));
   ASSERT_NE(bomb->CurrentBallisticView(), nullptr);
   EXPECT_NE(bomb->CurrentBallisticView()->SelectRoundDamage(), nullptr);
-  services->RemoveService<Gameplay::IActiveGameZone>();
+}
+
+// A config whose arc cannot reach still lands its bombs, which hurt and go back to the pool;
+// the config is warned about once, not once a shot.
+TEST_F(BallisticTest, AnUnreachableArcStillLandsAndWarnsOnce) {
+  struct Case {
+    const char* what;
+    float h, gravity;
+    Vec3 landing;
+  };
+  for (const Case& c : std::vector<Case>{{"upward gravity", 2, 10, {0, 0, 4}},
+                                         {"zero gravity", 2, 0, {0, 0, 4}},
+                                         {"no height", 0, -10, {0, 0, 4}},
+                                         {"landing above the apex", 2, -10, {0, 8, 4}}}) {
+    SCOPED_TRACE(c.what);
+    Engine::CapturingLogSink log;
+    zone.point = c.landing;
+    auto config = std::make_shared<Configuration::BallisticBulletConfig>();
+    config->h = c.h;
+    config->gravity = c.gravity;
+    auto* launcher = MakeTower(config);
+    TestEntity* target = MakeEntity("Target", 10, 4);
+    target->Node()->SetPosition(c.landing);
+    target->Node()->AddComponent<Engine::BoxShape>(Vec3(0.2f, 0.2f, 0.2f));
+    for (int shot = 0; shot < 2; ++shot) {
+      launcher->DoShot(0, 0, 1, 1);
+      Frames(400);
+      EXPECT_EQ(launcher->InactiveBulletCount(), 1) << "shot " << shot << " came back to the pool";
+    }
+    EXPECT_FLOAT_EQ(target->Health()->Value(), 4);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "cannot reach its landing point"), 1);
+    world.DestroyNow(launcher->Node());
+    world.DestroyNow(target->Node());
+  }
 }
 
 class HintsTest : public CombatTest {
@@ -97,8 +200,9 @@ class HintsTest : public CombatTest {
     view->SetMotion(1.0f, 0.5f, Engine::Curve::Linear(0, 0, 2, 0.5f), Engine::Rgba(0, 0, 1, 0));
     Frames(1);
   }
-  std::vector<Engine::Text*> Numbers() const {
-    std::vector<Engine::Text*> out;
+  // Handles: numbers destroy themselves, and one gone too early must fail the test, not crash it.
+  std::vector<Engine::Ref<Engine::Text>> Numbers() const {
+    std::vector<Engine::Ref<Engine::Text>> out;
     for (Engine::SceneNode* n : world.Roots())
       if (n->Name() == "Hint" && n->ActiveSelf()) out.push_back(n->GetComponent<Engine::Text>());
     return out;

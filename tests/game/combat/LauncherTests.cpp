@@ -83,6 +83,34 @@ TEST(CurvedFanGeometry, OffsetsAndAnglesOfTheWorkedExamples) {
     }
 }
 
+// A crossbow held tilted (its muzzle pitched up or down, or rolled) still shoots level: the
+// pivot's forward loses its up part, and the bullets fly on the ground's plane.
+TEST_F(LauncherTest, ATiltedLaunchPivotStillAimsLevel) {
+  auto* launcher = MakeLauncher<BurstLauncher>("Hand");
+  auto* pivot = world.CreateNode("Muzzle");
+  pivot->SetPosition({0, 1, 0});
+  launcher->SetPivot(pivot);
+  launcher->SetUseLaunchPivotDirection(true);
+  for (const Vec3 euler : {Vec3(-30, 40, 0), Vec3(25, 40, 0), Vec3(-30, 40, 20), Vec3(0, 40, 0)}) {
+    SCOPED_TRACE(::testing::Message() << euler.x << ", " << euler.y << ", " << euler.z);
+    pivot->SetRotation(Engine::Quat::Euler(euler.x, euler.y, euler.z));
+    Vec3 expected = pivot->Forward();
+    expected.y = 0;
+    expected = expected.Normalized();
+    const Vec3 d = launcher->Direction();
+    EXPECT_FLOAT_EQ(d.y, 0.0f);
+    EXPECT_NEAR(d.Length(), 1.0f, 1e-5f);
+    EXPECT_NEAR(Vec3::Distance(d, expected), 0.0f, 1e-5f);
+    EXPECT_GT(Vec3::Dot(d, Vec3(std::sin(0.698f), 0, std::cos(0.698f))), 0.9f) << "turned 40 degrees, whatever the tilt";
+    launcher->DoShot(0, 1, 1, 1);
+    Bullet* bullet = Bullets().back();
+    EXPECT_NEAR(bullet->Node()->Forward().y, 0.0f, 1e-5f) << "turned to fly level";
+    Frames(6);
+    EXPECT_NEAR(bullet->Node()->Position().y, 1.0f, 1e-4f) << "the bullet keeps the muzzle's height";
+    Recall();
+  }
+}
+
 TEST_F(LauncherTest, FanFiresTurnedBulletsWithTheMultipliedValues) {
   auto* launcher = MakeLauncher<DiagonalBurstLauncher>("Hand");
   auto setting = std::make_shared<Settings::DiagonalBurstLauncherSetting>();

@@ -68,11 +68,13 @@ TEST_F(ContentTest, EveryTemplateInstantiates) {
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     Engine::CapturingLogSink log;
-    Engine::SceneNode* node = nullptr;
+    // Handles, not pointers, across frames: a template that removes itself fails this case
+    // instead of ending the whole run.
+    Engine::Ref<Engine::SceneNode> node;
     ASSERT_NO_THROW(node = Engine::Assets::LoadTemplate(path)->Instantiate(Engine::Vec3(0, 0, 10), Engine::Quat::Identity()));
     Frames(2);
     EXPECT_EQ(Problems(log), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
-    world.DestroyNow(node);
+    if (node) world.DestroyNow(node.Get());
   }
 }
 
@@ -85,15 +87,19 @@ TEST_F(ContentTest, EveryEnemyFightsThenDiesAsItsTemplateSays) {
     SCOPED_TRACE(path);
     ++enemies;
     Engine::CapturingLogSink log;
-    Enemy* enemy = source->Instantiate(Engine::Vec3(0, 0, 10), source->Root().rotation)->GetComponent<Enemy>();
+    // A handle across frames: an enemy gone too early fails its own case, not the whole run.
+    Engine::Ref<Enemy> enemy = source->Instantiate(Engine::Vec3(0, 0, 10), source->Root().rotation)->GetComponent<Enemy>();
+    ASSERT_TRUE(enemy);
     EXPECT_EQ(enemy->Node()->Layer(), enemyLayer);
     EXPECT_LT(enemy->Node()->Forward().z, -0.99f);  // faces the hero
     Frames(1);
+    ASSERT_TRUE(enemy) << "gone after its first frame";
     enemy->Activate();
     const Engine::Vec3 start = enemy->Node()->Position();
     const int rootsBefore = static_cast<int>(world.Roots().size());
     Frames(480);  // four seconds of walking, shooting, spawning and casting
     EXPECT_EQ(Problems(log), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
+    ASSERT_TRUE(enemy) << "gone during its four seconds";
     // Each role shows itself: shooters leave bullets under the bullets root, casters and
     // spawners add strikes and imps at the scene's root, movers leave their spot.
     const bool moves = source->RootHas<Gameplay::Enemies::EnemyMotionControllerBase>() ||

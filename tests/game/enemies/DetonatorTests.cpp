@@ -37,7 +37,7 @@ class DetonatorTest : public EnemiesTest {
     explosion = particleNode->AddComponent<Engine::ParticleEmitter>();
     explosion->main.playOnCreate = false;
     detonator = bomber->Node()->AddComponent<EnemyDetonatorOnDiedComponent>();
-    detonator->SetExplosionParticle(explosion);
+    detonator->SetExplosionParticle(explosion.Get());
     detonator->SetRadius(2.0f);
     detonator->SetDamage(4.0f);
     detonator->SetLayerMask(Engine::LayerSet::Of(CHARACTER_LAYER));
@@ -48,18 +48,19 @@ class DetonatorTest : public EnemiesTest {
     far = MakeTarget({0, 0, 13.6f}, CHARACTER_LAYER);
     Frames(1);
   }
-  float Health(Enemy* e) const { return e->Health()->Value(); }
+  float Health(const Engine::Ref<Enemy>& e) const { return e->Health()->Value(); }
   void Kill() {
     FixedDamage big(100);
     bomber->HitDamage(big);
   }
 
-  Enemy* bomber = nullptr;
-  Engine::ParticleEmitter* explosion = nullptr;
-  EnemyDetonatorOnDiedComponent* detonator = nullptr;
-  Enemy* near = nullptr;
-  Enemy* sameSide = nullptr;
-  Enemy* far = nullptr;
+  // Handles across frames: a bomber or victim gone too early fails its test, not the run.
+  Engine::Ref<Enemy> bomber;
+  Engine::Ref<Engine::ParticleEmitter> explosion;
+  Engine::Ref<EnemyDetonatorOnDiedComponent> detonator;
+  Engine::Ref<Enemy> near;
+  Engine::Ref<Enemy> sameSide;
+  Engine::Ref<Enemy> far;
 };
 
 TEST_F(DetonatorTest, KilledFarFromTheCharacterExplodesAfterTheDelayWithinItsRadiusAndMask) {

@@ -30,7 +30,7 @@ class SpawnerTest : public EnemiesTest {
   Engine::SceneNode* chapter = nullptr;
   Enemy* owner = nullptr;
   EnemySpawner* spawner = nullptr;
-  std::vector<Enemy*> spawned;
+  std::vector<Engine::Ref<Enemy>> spawned;  // handles: a minion gone early fails, not crashes
 };
 
 TEST_F(SpawnerTest, InactiveOwnerNeverSpawnsAndItsTimerStands) {
@@ -57,7 +57,8 @@ TEST_F(SpawnerTest, SpawnedEnemyStandsBesideTheSpawnerOnTheZoneHeightAtTheSceneR
   owner->Activate();
   Frames(65);
   ASSERT_EQ(spawned.size(), 1u);
-  Enemy* enemy = spawned[0];
+  Engine::Ref<Enemy> enemy = spawned[0];
+  ASSERT_TRUE(enemy);
   EXPECT_EQ(enemy->Node()->Parent(), nullptr);
   EXPECT_FALSE(enemy->Node()->IsChildOf(chapter));
   const Engine::Vec3 p = enemy->Node()->Position();

@@ -146,9 +146,10 @@ class DelayDamagerTest : public EnemiesTest {
 
 TEST_F(DelayDamagerTest, BombFallsAndCircleShrinksThenFadesOverTheCountdown) {
   const Engine::Vec3 spot{1, 0, 2};
-  DelayDamagerComponent* strike = MakeStrike(1.0f, spot, spot);
-  Engine::SceneNode* bomb = strike->Bomb();
-  Engine::SceneNode* circle = strike->SelectRoundDamage();
+  // Handles across the countdown: a strike that goes off early fails here, not the whole run.
+  Engine::Ref<DelayDamagerComponent> strike = MakeStrike(1.0f, spot, spot);
+  Engine::Ref<Engine::SceneNode> bomb = strike->Bomb();
+  Engine::Ref<Engine::SceneNode> circle = strike->SelectRoundDamage();
   ASSERT_NE(bomb, nullptr);
   ASSERT_NE(circle, nullptr);
   EXPECT_EQ(bomb->Position(), spot + Engine::Vec3(0, 5, 0));
@@ -163,7 +164,7 @@ TEST_F(DelayDamagerTest, BombFallsAndCircleShrinksThenFadesOverTheCountdown) {
   EXPECT_FALSE(strike->IsDoTransformSelectRound());
   Frames(14);  // past 60 % of the countdown
   EXPECT_TRUE(strike->IsDoTransformSelectRound());
-  auto* renderer = circle->GetComponent<Engine::Renderer>();
+  Engine::Ref<Engine::Renderer> renderer = circle->GetComponent<Engine::Renderer>();
   const float alphaAtFadeStart = renderer->GetColor("_Color").a;
   Frames(12);
   EXPECT_LT(renderer->GetColor("_Color").a, alphaAtFadeStart);

@@ -3,9 +3,16 @@
 // them, the character's death, and a whole run from the menu through a level and back.
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +36,7 @@
 #include "game/gameplay/entities/IDamager.h"
 #include "game/gameplay/levels/Chapter.h"
 #include "game/gameplay/skills/BaseSkill.h"
+#include "game/gameplay/entities/ICharacterInfo.h"
 #include "game/gameplay/zone/ActiveGameZone.h"
 #include "game/model/Player.h"
 #include "game/ui/ScreenController.h"
@@ -124,12 +132,20 @@ class FlowTest : public ::testing::Test {
   }
 
   Game& TheGame() const { return *meta->Game(); }
-  Character& TheCharacter() const { return *TheGame().Character(); }
+  // The level's character; a test whose level has none fails (rather than reading nothing).
+  Character& TheCharacter() const {
+    Character* character = TheGame().Character();
+    if (character == nullptr) throw std::runtime_error("the level has no character");
+    return *character;
+  }
   Chapter* FirstChapter() const {
-    return dynamic_cast<Chapter*>(TheGame().ChaptersFlow()->Chunks().front().Get());
+    const auto* flow = TheGame().ChaptersFlow();
+    if (flow == nullptr || flow->Chunks().empty()) return nullptr;
+    return dynamic_cast<Chapter*>(flow->Chunks().front().Get());
   }
   // The chapter the play area stands in, while it is still to be cleared.
   Chapter* CurrentChapter() const {
+    if (TheGame().ActiveGameZone() == nullptr || TheGame().ChaptersFlow() == nullptr) return nullptr;
     const float z = TheGame().ActiveGameZone()->Node()->Position().z + 0.5f;
     const auto forward = Corvane::ChunksSystem::ChunksDirection::Forward;
     for (const auto& chunk : TheGame().ChaptersFlow()->Chunks())
@@ -148,12 +164,16 @@ class FlowTest : public ::testing::Test {
     popup->SelectedSkill.Raise(offer.front().type);
   }
   void WaitForThePlayArea() {
-    for (int guard = 0; guard < 120 * 30 && TheGame().ActiveGameZone()->IsMoving(); ++guard) Frames(1);
+    for (int guard = 0; guard < 120 * 30 && TheGame().ActiveGameZone() != nullptr && TheGame().ActiveGameZone()->IsMoving();
+         ++guard)
+      Frames(1);
   }
   // Defeats every enemy the chapter has now, and its towers, with hits that cannot miss.
-  void ClearChapter(Chapter* chapter) {
+  // The chapter is held as a handle across the frames, so a chapter that goes too early fails
+  // the test instead of ending the whole run.
+  void ClearChapter(Engine::Ref<Chapter> chapter) {
     Blow blow(1e6f);
-    for (int guard = 0; guard < 200 && !chapter->IsCompleted(); ++guard) {
+    for (int guard = 0; guard < 200 && chapter && !chapter->IsCompleted(); ++guard) {
       auto enemies = chapter->AllEnemies();
       for (auto& enemy : enemies)
         if (Enemy* e = enemy.Get()) {
@@ -377,8 +397,8 @@ TEST_F(FlowTest, TutorialRunIsInvincibleUntilTheOverlayIsGone) {
   meta->StartGame(1);
   EXPECT_EQ(Events(), (std::vector<std::string>{"tutorial_started"}));
   EXPECT_TRUE(TheCharacter().Invincible());
-  Chapter* first = FirstChapter();
-  ASSERT_NE(first, nullptr);
+  Engine::Ref<Chapter> first = FirstChapter();
+  ASSERT_TRUE(first);
   ASSERT_FALSE(first->AllEnemies().empty());
   for (const auto& enemy : first->AllEnemies()) EXPECT_TRUE(enemy->Invincible());
 
@@ -411,9 +431,9 @@ TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
   meta->StartGame(1);
   TheCharacter().SetInvincible(true);
   Frames(10);
-  Chapter* first = CurrentChapter();
-  ASSERT_NE(first, nullptr);
-  Engine::Vec3 next = TheGame().ChaptersFlow()->GetNextChunkPositionAfter(first);
+  Engine::Ref<Chapter> first = CurrentChapter();
+  ASSERT_TRUE(first);
+  Engine::Vec3 next = TheGame().ChaptersFlow()->GetNextChunkPositionAfter(first.Get());
   analytics.Clear();
 
   ClearChapter(first);
@@ -445,8 +465,8 @@ TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
   EXPECT_TRUE(TheCharacter().IsActive());
 
   // The same skill again levels it up instead of adding another.
-  Chapter* second = CurrentChapter();
-  ASSERT_NE(second, nullptr);
+  Engine::Ref<Chapter> second = CurrentChapter();
+  ASSERT_TRUE(second);
   ClearChapter(second);
   if (auto* again = TheGame().SelectSkillPopup()) {
     again->SelectedSkill.Raise(SkillType::IncreasedDamage);
@@ -478,8 +498,8 @@ TEST_F(FlowTest, ALevelLostAsItsChapterIsClearedOffersNoSkill) {
   StartScene();
   meta->StartGame(1);
   Frames(10);
-  Chapter* first = CurrentChapter();
-  ASSERT_NE(first, nullptr);
+  Engine::Ref<Chapter> first = CurrentChapter();
+  ASSERT_TRUE(first);
   Blow blow(1e6f);
   TheCharacter().HitDamage(blow);  // the last blow of the fight lands on both sides at once
   ClearChapter(first);
@@ -516,6 +536,180 @@ TEST_F(FlowTest, AWholeLevelIsWonChapterByChapter) {
   EXPECT_NE(std::find(events.begin(), events.end(), "level_completed"), events.end());
   meta->GoToMenu();
   EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+}
+
+// --- levels that cannot be set up or cannot go on ----------------------------------------------
+
+// A copy of the shipped content that a test may damage.
+class DamagedContentFlowTest : public FlowTest {
+ protected:
+  DamagedContentFlowTest() {
+    std::filesystem::copy(CORVANE_TEST_DATA_DIR "/../../assets", assets.Path(), std::filesystem::copy_options::recursive);
+    Engine::Assets::SetRootDirectory(assets.Path());
+  }
+  std::filesystem::path File(const std::string& relative) const { return assets.Path() / relative; }
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(File(relative));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const std::string& relative, const std::string& text) const { std::ofstream(File(relative)) << text; }
+  // Replaces the first `from` of a content file with `to`; answers the file as it was.
+  std::string Damage(const std::string& relative, const std::string& from, const std::string& to) const {
+    const std::string original = Read(relative);
+    std::string damaged = original;
+    const size_t at = damaged.find(from);
+    EXPECT_NE(at, std::string::npos) << relative << " holds no " << from;
+    if (at != std::string::npos) damaged.replace(at, from.size(), to);
+    Write(relative, damaged);
+    return original;
+  }
+  // Nothing of a level is left: no play area, no character, no chunk, nothing it registered
+  // (`othersRegistered`: what the test registered itself).
+  void ExpectNoLevel(int othersRegistered = 0) {
+    EXPECT_FALSE(TheGame().IsLaunched());
+    EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
+    auto* services = dynamic_cast<Corvane::Core::ServiceLocator*>(Corvane::Core::ServiceLocator::Instance());
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(services->Count(), othersRegistered);
+    Frames(2);
+    EXPECT_EQ(world->Roots().front()->Find("Chunks")->ChildCount(), 0);
+    for (Engine::SceneNode* root : world->Roots()) {
+      EXPECT_EQ(root->GetComponentInChildren<Character>(/*includeInactive=*/true), nullptr) << root->Name();
+      EXPECT_EQ(root->GetComponentInChildren<Corvane::Gameplay::ActiveGameZone>(/*includeInactive=*/true), nullptr)
+          << root->Name();
+    }
+  }
+  // START works: the level runs and nothing complains for a second of play.
+  void ExpectALevelStarts(int level) {
+    Engine::CapturingLogSink log;
+    meta->StartGame(level);
+    ASSERT_TRUE(TheGame().IsLaunched());
+    EXPECT_TRUE(Showing<Corvane::UI::GameScreen>());
+    EXPECT_EQ(Corvane::Core::ServiceLocator::Instance()->GetService<Corvane::Gameplay::IActiveGameZone>(),
+              TheGame().ActiveGameZone());
+    Frames(120);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
+  }
+
+  TempDir assets;
+};
+
+struct SomeoneElse : Corvane::Gameplay::Entities::ICharacterInfo {
+  Engine::Vec3 CurrentPosition() const override { return {}; }
+};
+
+// Whatever step of a level's set-up fails, the set-up undoes what it did, one error says why
+// (naming the file and JSON path when content is at fault), the menu stays usable and a later
+// START plays.
+TEST_F(DamagedContentFlowTest, AFailedSetUpIsUndoneLoggedOnceAndALaterStartPlays) {
+  struct Case {
+    const char* what;
+    std::function<std::function<void()>()> breakIt;  // breaks the game; answers how to mend it
+    int level;
+    std::vector<std::string> inError;
+    int othersRegistered = 0;
+  };
+  SomeoneElse other;
+  const std::vector<Case> cases = {
+      {"a level the levels config does not have", [] { return [] {}; }, 99, {"Level 99 could not be set up"}},
+      {"a damaged first chapter",
+       [&] {
+         std::string original = Damage("Chunks/Level1_Chapter1.json", "\"timeout\": 9", "\"timeout\": \"nine\"");
+         return [this, original] { Write("Chunks/Level1_Chapter1.json", original); };
+       },
+       1,
+       {"Level 1 could not be set up", "Chunks/Level1_Chapter1", "/wavesData/0/timeout"}},
+      {"a step after the play area is registered",
+       [&] {
+         Corvane::Core::ServiceLocator::Instance()->AddService<Corvane::Gameplay::Entities::ICharacterInfo>(&other);
+         return [] { Corvane::Core::ServiceLocator::Instance()->RemoveService<Corvane::Gameplay::Entities::ICharacterInfo>(); };
+       },
+       1,
+       {"Level 1 could not be set up", "ICharacterInfo"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StorePlayer(Veteran());
+    StartScene();
+    const std::function<void()> mend = c.breakIt();
+    {
+      Engine::CapturingLogSink log;
+      meta->StartGame(c.level);
+      Frames(60);
+      ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
+      for (const std::string& text : c.inError) EXPECT_THAT(log.Entries().back().message, ::testing::HasSubstr(text));
+    }
+    ExpectNoLevel(c.othersRegistered);
+    mend();
+    ExpectALevelStarts(1);
+  }
+}
+
+TEST_F(FlowTest, ARecordNamingAWeaponTheCatalogueLacksArmsOwnedOnes) {
+  Player player = Veteran();
+  player.WeaponsNameList = {"Retired", "Falcon", "Raven"};
+  player.SetWeaponNameLeftHand("Retired");
+  StorePlayer(player);
+  {
+    Engine::CapturingLogSink log;
+    StartScene();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "\"Retired\""), 1);
+  }
+  // Mended and kept at start-up: the weapon tab and the levels see catalogue weapons.
+  EXPECT_EQ(Stored().WeaponNameLeftHand(), "Falcon");
+  EXPECT_EQ(Stored().WeaponNameRightHand(), "Raven");
+  EXPECT_EQ(Stored().WeaponsNameList, player.WeaponsNameList) << "what the player owns stays";
+
+  // A hand that names an unknown weapon when a level starts is mended by the set-up too.
+  meta->Player().SetWeaponNameRightHand("Retired");
+  Engine::CapturingLogSink log;
+  meta->StartGame(1);
+  ASSERT_TRUE(TheGame().IsLaunched());
+  EXPECT_EQ(Stored().WeaponNameRightHand(), "Raven") << "the left hand holds Falcon: the right takes the other";
+  Frames(60);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+TEST_F(FlowTest, ALevelCountBelowZeroOffersTheFirstLevel) {
+  StorePlayer(Veteran(-3));
+  StartScene();
+  auto* menu = dynamic_cast<Corvane::UI::MenuScreen*>(Current());
+  ASSERT_NE(menu, nullptr);
+  auto* tab = dynamic_cast<Corvane::UI::Components::MainMenuTab*>(menu->CurrentTab());
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->CurrentLevelNumber(), 1);
+  tab->StartButton()->OnClick.Raise();
+  ASSERT_TRUE(TheGame().IsLaunched());
+  EXPECT_EQ(TheGame().LevelNumber(), 1);
+}
+
+// A chapter that cannot be made mid-level ends the level once the one before it is cleared:
+// one error, the menu, and a later START plays.
+TEST_F(DamagedContentFlowTest, ADamagedChunkMidLevelEndsTheLevelAtTheMenu) {
+  const std::string original =
+      Damage("Chunks/Level1_Chapter2.json", "\"leftSpawnCount\": 0", "\"leftSpawnCount\": \"none\"");
+  StorePlayer(Veteran());
+  StartScene();
+  Engine::CapturingLogSink log;
+  meta->StartGame(1);
+  ASSERT_TRUE(TheGame().IsLaunched());
+  TheCharacter().SetInvincible(true);
+  Frames(10);
+  ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
+  EXPECT_THAT(log.Entries().back().message, ::testing::HasSubstr("Chunks/Level1_Chapter2"));
+  Engine::Ref<Chapter> first = CurrentChapter();
+  ASSERT_TRUE(first);
+  ClearChapter(first);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2);
+  EXPECT_THAT(log.Entries().back().message, ::testing::HasSubstr("Level 1 cannot go on after chapter"));
+  EXPECT_FALSE(TheGame().IsSkillOfferOpen());
+  ExpectNoLevel();
+  Frames(240);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 2) << "no flood";
+
+  Write("Chunks/Level1_Chapter2.json", original);
+  ExpectALevelStarts(1);
 }
 
 }  // namespace

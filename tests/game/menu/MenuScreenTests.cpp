@@ -56,6 +56,8 @@ TEST_F(MenuTest, MainTabOffersTheLevelAfterTheWonOnesUpToTheLast) {
       {{150.0f, 12.5f, 300.0f}, 7, 3, " 300"},
       {{0.25f}, 0, 1, " 0.25"},
       {{0.25f}, 1, 1, " 0.25"},
+      {{150000.0f, 2.5e6f}, 1, 2, " 2500000"},  // large values in whole digits
+      {{150.0f, 12.5f, 300.0f}, -3, 1, " 150"},  // a damaged count below zero: the first level
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cps.size() << " levels, " << c.completed << " won");

@@ -73,6 +73,9 @@ TEST_F(GameScreenTest, RecordDecidesWhatIsShownAndTheRunWhetherToWaitForADrag) {
 }
 
 TEST_F(GameScreenTest, FirstDragFadesTheOverlayThenRecordsTheTutorialBeforeEndingInvincibility) {
+  // The overlay is interface: its delay and fade keep the interface's clock, so they run the
+  // same with the game's time stopped.
+  world.MutableTime().timeScale = 0.0f;
   SetupFirstRun();
   const std::vector<Engine::UiVisual*> graphics = OverlayVisuals();
   ASSERT_GE(graphics.size(), 3u);  // the veil, the hint, the label at least
@@ -165,12 +168,16 @@ class TutorialScreenTest : public ScreenTest {
 
 TEST_F(TutorialScreenTest, PlayButtonAppearsAfterTheDelay) {
   screen->SetPlayButtonDelay(1.0f);
-  screen->Setup(meta, nullptr);
-  EXPECT_FALSE(PlayShown());
-  Seconds(0.9);
-  EXPECT_FALSE(PlayShown());
-  Seconds(0.2);
-  EXPECT_TRUE(PlayShown());
+  for (float timeScale : {1.0f, 0.0f}) {  // the interface's clock: paused or not
+    SCOPED_TRACE(timeScale);
+    world.MutableTime().timeScale = timeScale;
+    screen->Setup(meta, nullptr);
+    EXPECT_FALSE(PlayShown());
+    Seconds(0.9);
+    EXPECT_FALSE(PlayShown());
+    Seconds(0.2);
+    EXPECT_TRUE(PlayShown());
+  }
 }
 
 TEST_F(TutorialScreenTest, PlayRecordsSavesAndReportsTheTutorialThenCallsBack) {

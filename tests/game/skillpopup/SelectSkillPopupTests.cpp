@@ -66,11 +66,13 @@ class SkillPopupTest : public Corvane::Testing::WorldTest {
   SkillFactory Factory(int weight = 10) const {
     return SkillFactory(Weights(weight), [this]() -> const AppliedSkillList& { return applied; });
   }
-  SkillButtonView& Button(int i) const { return *popup->SkillButtonViews()[static_cast<size_t>(i)].Get(); }
+  // A button that is gone fails the test (the handle throws) instead of being read from freed memory.
+  SkillButtonView& Button(int i) const { return *popup->SkillButtonViews().at(static_cast<size_t>(i)); }
   void Press(int i) const { Button(i).GetButton()->OnClick.Raise(); }
   void AnimationEnds() { Frames(60); }
 
-  SelectSkillPopup* popup = nullptr;
+  // A handle: the popup destroys itself once closed, and a test must not reach it after that.
+  Engine::Ref<SelectSkillPopup> popup;
   AppliedSkillList applied;
   std::vector<SkillType> chosen;
 
@@ -182,7 +184,7 @@ TEST_F(SkillPopupTest, ClosingWithoutAPressReportsNoChoice) {
     popup->Setup(Factory());
     Engine::Ref<SelectSkillPopup> ref(popup);
     Frames(2);  // opening
-    (popup->*c.button)()->OnClick.Raise();
+    ((*popup).*c.button)()->OnClick.Raise();
     EXPECT_FALSE(popup->IsShowed());
     EXPECT_TRUE(chosen.empty());
     AnimationEnds();

@@ -127,6 +127,7 @@ TEST_F(EngineExtensionsTest, ABounceOfANodeThatGoesEndsQuietly) {
 }
 
 TEST_F(EngineExtensionsTest, FadeKeepsTheColourAndEndsOnTheLastKeyTimesTheMultiplier) {
+  world.MutableTime().timeScale = 0.0f;  // it fades interface pictures: the interface's clock
   SceneNode* label = world.CreateNode("Label");
   auto* image = label->AddComponent<Image>();
   image->SetColor({0.2f, 0.4f, 0.6f, 1.0f});

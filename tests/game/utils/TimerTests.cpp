@@ -51,6 +51,32 @@ TEST_F(TimerTest, ACountdownReportsEachWholeSecondAndZeroTwice) {
   EXPECT_TRUE(Take().empty()) << "a stopped timer stays quiet";
 }
 
+// Running out exactly on 0 is running out: the timeout comes in that update, however the
+// countdown got there.
+TEST_F(TimerTest, ACountdownLandingExactlyOnZeroTimesOutInThatUpdate) {
+  struct Case {
+    float start;
+    std::vector<float> updates;
+    Events last;  // what the update reaching 0 reports
+  };
+  const std::vector<Case> cases = {
+      {0.5f, {0.5f}, {"00:00", "timeout"}},
+      {1.5f, {1.0f, 0.5f}, {"00:00", "timeout"}},  // 00:00 was shown with 0.5 left: then 0 exactly
+      {1.0f, {1.0f}, {"00:00", "timeout"}},
+      {0.0f, {0.0f}, {"00:00", "timeout"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    timer.Start(c.start);
+    for (size_t i = 0; i + 1 < c.updates.size(); ++i) timer.Update(c.updates[i]);
+    Take();
+    timer.Update(c.updates.back());
+    EXPECT_EQ(Take(), c.last);
+    EXPECT_FALSE(timer.Running());
+    EXPECT_EQ(timer.TimeRaw(), 0.0f);
+  }
+}
+
 TEST_F(TimerTest, OnlyACrossedWholeSecondIsReported) {
   timer.Start(3.0f);
   timer.Update(0.0f);

@@ -24,9 +24,11 @@ TEST_F(WeaponTabTest, CardsWobbleOnlyWhileAHandWaits) {
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(TurnOf(Card(i).Node()), 0.0f) << "still before any change";
 
   EmptyLeft();
-  for (int frames : {1, 17, 40}) {
-    Frames(frames);
-    const double t = world.GetTime().gameTime;
+  for (int frames : {1, 17, 40, -20, -7}) {  // negative: that many frames with the game paused
+    world.MutableTime().timeScale = frames < 0 ? 0.0f : 1.0f;
+    Frames(std::abs(frames));
+    // The interface's clock: the cards wobble on while the game is paused.
+    const double t = world.GetTime().unscaledTime;
     for (int i : {0, 1, 2, 3}) {
       const UI::Buttons::WeaponButton& card = Card(i);
       if (!Shown(card)) continue;
@@ -52,9 +54,17 @@ class AttentionTest : public WeaponTabTest {
 
   void SetUp() override { Open(); }
 
-  // Steps to `seconds` after `from` (game time).
+  // Steps to `seconds` after `from` (on the interface's clock, unscaled time).
   void RunTo(double seconds, double from = 0.0) {
-    while (world.GetTime().gameTime + 1e-9 < from + seconds) Frames(1);
+    while (world.GetTime().unscaledTime + 1e-9 < from + seconds) Frames(1);
+  }
+  // Shows the tab afresh with the game running at `timeScale`; answers when it was shown. The
+  // interface's animations run the same with the game paused (0).
+  double ShowAgainAt(float timeScale) {
+    world.MutableTime().timeScale = timeScale;
+    tab->Node()->SetActive(false);
+    tab->Node()->SetActive(true);
+    return world.GetTime().unscaledTime;
   }
   float Curve(float t) const { return tab->ButtonsCurveBounce().Evaluate(t); }
   float RightScale() const { return tab->RightChangeButton()->Node()->LocalScale().x; }
@@ -74,12 +84,16 @@ TEST_F(AttentionTest, TheLeftSequencePopsTheRightButtonAfterItsDelayAndRepeats) 
       {2.75, Curve(0.25f)}, // the next pop
       {4.0, 1.0f},
   };
-  for (const Sample& s : samples) {
-    RunTo(s.at);
-    EXPECT_NEAR(RightScale(), s.right, TOLERANCE) << "at " << s.at;
-    // The left button belongs to the other sequence, which is still waiting before 3 s.
-    if (s.at < 3.0) {
-      EXPECT_FLOAT_EQ(LeftScale(), 1.5f) << "at " << s.at;
+  for (float timeScale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(timeScale);
+    const double shown = ShowAgainAt(timeScale);
+    for (const Sample& s : samples) {
+      RunTo(s.at, shown);
+      EXPECT_NEAR(RightScale(), s.right, TOLERANCE) << "at " << s.at;
+      // The left button belongs to the other sequence, which is still waiting before 3 s.
+      if (s.at < 3.0) {
+        EXPECT_FLOAT_EQ(LeftScale(), 1.5f) << "at " << s.at;
+      }
     }
   }
 }
@@ -97,9 +111,13 @@ TEST_F(AttentionTest, TheRightSequenceBouncesTheLeftButtonFromItsRestScale) {
       {6.25, 1.5f * Curve(0.25f)},
       {7.5, 1.5f},
   };
-  for (const Sample& s : samples) {
-    RunTo(s.at);
-    EXPECT_NEAR(LeftScale(), s.left, TOLERANCE * 1.5f) << "at " << s.at;
+  for (float timeScale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(timeScale);
+    const double shown = ShowAgainAt(timeScale);
+    for (const Sample& s : samples) {
+      RunTo(s.at, shown);
+      EXPECT_NEAR(LeftScale(), s.left, TOLERANCE * 1.5f) << "at " << s.at;
+    }
   }
 }
 
@@ -115,7 +133,7 @@ TEST_F(AttentionTest, HidingTheTabRestsBothButtonsAndShowingItWaitsTheDelaysAgai
   EXPECT_FLOAT_EQ(LeftScale(), 1.5f);
 
   tab->Node()->SetActive(true);
-  const double shown = world.GetTime().gameTime;
+  const double shown = world.GetTime().unscaledTime;
   EXPECT_TRUE(tab->LeftButtonSequence().IsPlaying());
   RunTo(0.3, shown);
   EXPECT_NEAR(RightScale(), 1.0f, TOLERANCE);

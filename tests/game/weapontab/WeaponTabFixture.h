@@ -72,7 +72,9 @@ class WeaponTabTest : public WorldTest {
   }
 
   UI::Components::WeaponPanel& Panel() const { return *tab->GetWeaponPanel(); }
-  UI::Buttons::WeaponButton& Card(int i) const { return *Panel().WeaponButtons()[static_cast<size_t>(i)].Get(); }
+  // A card by its place in the panel; a card that is gone fails the test (it throws) instead of
+  // being read from freed memory.
+  UI::Buttons::WeaponButton& Card(int i) const { return *Panel().WeaponButtons().at(static_cast<size_t>(i)); }
   static bool Shown(const UI::Buttons::WeaponButton& card) { return card.Node()->IsActiveInTree(); }
   // The weapons of the panel cards on screen, in card order.
   Names ShownCards() const {

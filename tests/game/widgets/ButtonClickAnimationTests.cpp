@@ -92,6 +92,18 @@ TEST_F(ButtonClickAnimationTest, PressRunsTheWholeCurveThenReleaseRunsItBackward
   }
 }
 
+// The skill offer pauses the level under its cards: presses run on the interface's clock.
+TEST_F(ButtonClickAnimationTest, PressAndReleaseRunWhileTheLevelIsPaused) {
+  world.MutableTime().timeScale = 0.0f;
+  anim->AnimationDown();
+  anim->AnimationUp();
+  Step(PRESS_FRAMES);
+  EXPECT_FLOAT_EQ(Factor(), 2.0f);
+  Step(PRESS_FRAMES);
+  EXPECT_FLOAT_EQ(Factor(), 1.0f);
+  EXPECT_EQ(anim->ends, 1);
+}
+
 TEST_F(ButtonClickAnimationTest, PressDuringReleaseContinuesFromTheCurrentPosition) {
   anim->AnimationDown();
   Step(20);
@@ -186,6 +198,15 @@ TEST_F(BounceButtonClickAnimationTest, IdleBounceRepeatsAfterEachPeriod) {
   EXPECT_FLOAT_EQ(Factor(), 1.0f);
   const int second = FramesUntilBounce(100);
   EXPECT_NEAR(second, PERIOD_FRAMES, 2);
+}
+
+TEST_F(BounceButtonClickAnimationTest, IdleBounceGoesOnWhileTheLevelIsPaused) {
+  world.MutableTime().timeScale = 0.0f;
+  EXPECT_NEAR(FramesUntilBounce(100), PERIOD_FRAMES + 1, 1);
+  Step(4);
+  EXPECT_GT(Factor(), 1.0f);
+  Step(PRESS_FRAMES);  // the bounce itself runs its whole curve too
+  EXPECT_FLOAT_EQ(Factor(), 1.0f);
 }
 
 TEST_F(BounceButtonClickAnimationTest, PressStopsTheBounceAndTheLoopRestartsAfterTheRelease) {

@@ -63,13 +63,19 @@ TEST_F(SequenceTest, TwelvePicturesAtTwelveFpsLoopOneTwelfthEach) {
   auto name = [](int n) { return "Tutorial/Swipe/Frame" + std::string(n < 10 ? "0" : "") + std::to_string(n); };
   for (int i = 1; i <= 12; ++i) Touch(name(i) + ".png");
   Touch("Tutorial/Swipe/About.json");  // not a picture: no frame
-  MakePlayer("Tutorial/Swipe", 12);
-  // 10 frames of 1/120 s per picture; sampling half-way through each picture's time.
-  Frames(5);
-  for (int shown = 0; shown < 30; ++shown) {
-    const int expected = shown % 12 + 1;
-    EXPECT_EQ(Shown(), name(expected)) << "picture " << shown;
-    Frames(10);
+  // A flip-book is interface: it plays the same with the level's time stopped.
+  for (float timeScale : {1.0f, 0.0f}) {
+    SCOPED_TRACE(timeScale);
+    world.MutableTime().timeScale = timeScale;
+    Engine::SceneNode* player = MakePlayer("Tutorial/Swipe", 12)->Node();
+    // 10 frames of 1/120 s per picture; sampling half-way through each picture's time.
+    Frames(5);
+    for (int shown = 0; shown < 30; ++shown) {
+      const int expected = shown % 12 + 1;
+      EXPECT_EQ(Shown(), name(expected)) << "picture " << shown;
+      Frames(10);
+    }
+    world.DestroyNow(player);
   }
 }
 

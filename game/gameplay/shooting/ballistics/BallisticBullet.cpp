@@ -1,8 +1,11 @@
 #include "game/gameplay/shooting/ballistics/BallisticBullet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -20,13 +23,31 @@ ENGINE_REFLECT(BallisticBullet) {
   type.Field("maskDamage", &BallisticBullet::maskDamage_);
 }
 
-Engine::Vec3 BallisticBullet::LaunchVelocity(const Engine::Vec3& start, const Engine::Vec3& end, float h, float g) {
+BallisticBullet::Arc BallisticBullet::PlanArc(const Engine::Vec3& start, const Engine::Vec3& end, float h, float g) {
   const Engine::Vec3 delta = end - start;
-  const float vUp = std::sqrt(-2.0f * g * h);
-  const float tUp = static_cast<float>(std::sqrt(static_cast<double>(-2.0f * h / g)));
-  const float tDown = std::sqrt(2.0f * (delta.y - h) / g);
-  const float total = tUp + tDown;
-  return {delta.x / total, vUp, delta.z / total};
+  const auto velocity = [&delta](float height, float gravity) {
+    const float vUp = std::sqrt(-2.0f * gravity * height);
+    const float tUp = static_cast<float>(std::sqrt(static_cast<double>(-2.0f * height / gravity)));
+    const float tDown = std::sqrt(2.0f * (delta.y - height) / gravity);
+    const float total = tUp + tDown;
+    return Engine::Vec3(delta.x / total, vUp, delta.z / total);
+  };
+  const auto finite = [](const Engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  Arc arc{{}, g, h, false};
+  if (!(g < 0.0f) || !std::isfinite(g)) {
+    arc.gravity = std::isfinite(g) && g != 0.0f ? -std::fabs(g) : FALLBACK_GRAVITY;
+    arc.adjusted = true;
+  }
+  const float lowestApex = std::max(0.0f, delta.y) + APEX_CLEARANCE;
+  if (!(h > 0.0f) || !(h > delta.y) || !std::isfinite(h)) {
+    arc.h = lowestApex;
+    arc.adjusted = true;
+  }
+  arc.velocity = velocity(arc.h, arc.gravity);
+  if (!finite(arc.velocity)) {  // figures so large that the sums overflow
+    arc = {velocity(lowestApex, FALLBACK_GRAVITY), FALLBACK_GRAVITY, lowestApex, true};
+  }
+  return arc;
 }
 
 void BallisticBullet::Setup(const Engine::Vec3& launchPoint, float speed, float damage, const Engine::Vec3&,
@@ -54,8 +75,17 @@ void BallisticBullet::Setup(const Engine::Vec3& launchPoint, float speed, float 
   auto* zone = services->GetService<IActiveGameZone>();
   if (zone == nullptr) throw Engine::NullReferenceError("The registered IActiveGameZone is gone");
   endPosition_ = zone->GetRandomPointInsideCharacterBorder();
-  startingVelocity_ =
-      LaunchVelocity(startPosition_, endPosition_, bulletConfig_->VerticalDisplacement(), bulletConfig_->Gravity());
+  const Arc arc = PlanArc(startPosition_, endPosition_, bulletConfig_->VerticalDisplacement(), bulletConfig_->Gravity());
+  startingVelocity_ = arc.velocity;
+  gravity_ = arc.gravity;
+  if (arc.adjusted && !bulletConfig_->arcWarningLogged) {
+    bulletConfig_->arcWarningLogged = true;
+    Engine::Log::Warning(Engine::Format(
+        "A ballistic bomb of '{0}' cannot reach its landing point with gravity {1} and an apex {2} above the launch "
+        "point (the landing point is {3} above it): it flies with gravity {4} and an apex {5} above the launch point",
+        Engine::Log::PathOf(Node()), bulletConfig_->Gravity(), bulletConfig_->VerticalDisplacement(),
+        endPosition_.y - startPosition_.y, arc.gravity, arc.h));
+  }
   Node()->SetPosition(startPosition_);
 
   if (ballisticView_) ballisticView_->Deactivate();
@@ -73,13 +103,15 @@ void BallisticBullet::OnPhysicsStep() {
   if (!isSetup_) return;
   const float dt = Engine::Time::DeltaTime();
   const float tau = (dt + Speed() * dt) * bulletConfig_->SimulationCoefficient();
-  startingVelocity_.y += bulletConfig_->Gravity() * tau;
+  startingVelocity_.y += gravity_ * tau;
   const Engine::Vec3 displacement = startingVelocity_ * tau * movingCoefficient_;
   Engine::SceneNode* bomb = sphereBomb_.Get();
   const Engine::Vec3 p = (bomb != nullptr ? bomb->Position() : startPosition_) + displacement;
   if (ballisticView_) ballisticView_->Update(p);
   if (bomb != nullptr) bomb->SetPosition(p);
-  if (p.y <= endPosition_.y) {
+  // Landing is looked for on the way down only: a landing point above the launch point is
+  // otherwise passed on the way up.
+  if (startingVelocity_.y <= 0.0f && p.y <= endPosition_.y) {
     movingCoefficient_ = 0.0f;
     Explode(p);
     if (Engine::SceneNode* landed = sphereBomb_.Get()) GetWorld()->Destroy(landed);

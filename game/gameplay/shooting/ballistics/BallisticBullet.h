@@ -31,9 +31,28 @@ class BallisticBullet : public Bullet {
              const Engine::TemplateRef<BulletViewComponent>& bulletViewComponent, float radiusDamage, float radiusPhysics,
              Engine::LayerSet maskDamage);
 
-  // The velocity that rises h above `start` under gravity g and comes down on `end`. NaN when
-  // the arc cannot reach (g >= 0, h <= 0 or an end above the apex).
-  static Engine::Vec3 LaunchVelocity(const Engine::Vec3& start, const Engine::Vec3& end, float h, float g);
+  // Gravity used where a config's gravity does not pull down and gives no strength to mirror
+  // (zero, or not a number).
+  static constexpr float FALLBACK_GRAVITY = -10.0f;
+  // Height an apex is raised to above the higher of the launch and landing points when the
+  // config's apex does not clear the landing point.
+  static constexpr float APEX_CLEARANCE = 1.0f;
+
+  // The arc a bomb flies: its launch velocity and the gravity and apex height it flies with.
+  struct Arc {
+    Engine::Vec3 velocity;
+    float gravity = FALLBACK_GRAVITY;
+    float h = 0.0f;
+    bool adjusted = false;  // the config's gravity or apex could not reach the landing point
+  };
+  // The arc that rises h above `start` under gravity g and comes down on `end`. An arc that
+  // cannot reach is mended, never left to give NaN: a gravity that does not pull down becomes
+  // -|g| (FALLBACK_GRAVITY when g is zero or not a number), and an apex that is not above both
+  // points (h <= 0, or an end at or above the apex) is raised APEX_CLEARANCE above the higher one.
+  static Arc PlanArc(const Engine::Vec3& start, const Engine::Vec3& end, float h, float g);
+  static Engine::Vec3 LaunchVelocity(const Engine::Vec3& start, const Engine::Vec3& end, float h, float g) {
+    return PlanArc(start, end, h, g).velocity;
+  }
 
   Engine::SceneNode* SphereBomb() const { return sphereBomb_.Get(); }
   BallisticView* CurrentBallisticView() const { return ballisticView_.get(); }
@@ -58,6 +77,7 @@ class BallisticBullet : public Bullet {
   Engine::Vec3 startPosition_;
   Engine::Vec3 endPosition_;
   Engine::Vec3 startingVelocity_;
+  float gravity_ = FALLBACK_GRAVITY;  // of the current flight's arc
   float movingCoefficient_ = 1.0f;
   bool isSetup_ = false;
   float radiusDamage_ = 0.0f;

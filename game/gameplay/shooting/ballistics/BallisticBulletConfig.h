@@ -38,6 +38,10 @@ class BallisticBulletConfig {
   float durationScaling = 0.5f;
   float durationFadingTransparent = 0.3f;
   float percentOnStartTransparent = 0.5f;
+
+  // Run time, not content: whether a bomb has warned that this config's arc cannot reach its
+  // landing point (it warns once per config, not once a shot).
+  mutable bool arcWarningLogged = false;
 };
 
 }  // namespace Corvane::Configuration
