@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "engine/platform/UploadEndpoint.h"
+
 namespace Corvane::App {
 
 namespace {
@@ -139,6 +141,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       o.safeArea = insets;
+    } else if (arg == "--analytics-consent") {
+      const std::string* v = value("--analytics-consent");
+      if (v == nullptr) return result;
+      if (*v != "yes" && *v != "no") {
+        result.error = "--analytics-consent needs yes or no, not '" + *v + "'";
+        return result;
+      }
+      o.analyticsConsent = *v == "yes";
+    } else if (arg == "--analytics-endpoint") {
+      const std::string* v = value("--analytics-endpoint");
+      if (v == nullptr) return result;
+      // The address is not repeated: it may carry a user name or a token.
+      if (!Engine::UploadEndpoint::IsAllowed(*v)) {
+        result.error = std::string("--analytics-endpoint needs ") + Engine::UploadEndpoint::RULE;
+        return result;
+      }
+      o.analyticsEndpoint = *v;
     } else {
       result.error = "unknown option '" + arg + "'";
       return result;
@@ -189,6 +208,14 @@ std::string UsageText() {
          "                    the display's; sizes in millimetres (the joystick) follow it\n"
          "  --safe-area T,B   keep the top T and bottom B pixels out of the safe area, as a\n"
          "                    phone's notch and gesture bar do\n"
+         "  --analytics-consent yes|no\n"
+         "                    answer the question about sharing anonymous usage data for this\n"
+         "                    run (not stored; no question is asked); no deletes queued events\n"
+         "  --analytics-endpoint URL\n"
+         "                    upload analytics events to URL instead of the configured address:\n"
+         "                    https://, or http:// to 127.0.0.1, [::1] or localhost. A headless\n"
+         "                    run uploads only when this and --analytics-consent yes are given;\n"
+         "                    the key comes from the settings or CORVANE_ANALYTICS_KEY\n"
          "  --validate        load every asset, run the content checks, report and exit\n"
          "  --help            show this text\n"
          "\n"

@@ -37,6 +37,10 @@ struct Options {
   std::optional<WindowSize> windowSize;
   std::optional<float> dpi;
   std::optional<SafeAreaInsets> safeArea;
+  // Analytics: this run's answer to sharing usage data, and the address uploads go to instead of
+  // the settings' one. A headless run uploads only when both are given.
+  std::optional<bool> analyticsConsent;
+  std::optional<std::string> analyticsEndpoint;
 };
 
 struct ParseResult {

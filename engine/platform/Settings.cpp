@@ -30,6 +30,7 @@ std::string Trim(std::string_view s) {
 struct CurrentSlot {
   std::optional<Settings> settings;
   std::optional<std::filesystem::path> loadedFor;
+  std::optional<std::string> commandLineEndpoint;
 };
 CurrentSlot& Slot() {
   static CurrentSlot slot;
@@ -121,6 +122,7 @@ const Settings& Settings::Current() {
   if (!slot.settings || slot.loadedFor != dataDir) {
     slot.settings = dataDir ? LoadFor(*dataDir) : Load({ShippedDefaultsPath()});
     slot.loadedFor = dataDir;
+    if (slot.commandLineEndpoint) slot.settings->SetAnalyticsEndpoint(*slot.commandLineEndpoint, COMMAND_LINE_SOURCE);
   }
   return *slot.settings;
 }
@@ -128,6 +130,11 @@ const Settings& Settings::Current() {
 void Settings::ResetCurrent() {
   Slot().settings.reset();
   Slot().loadedFor.reset();
+}
+
+void Settings::SetCommandLineEndpoint(std::optional<std::string> endpoint) {
+  Slot().commandLineEndpoint = std::move(endpoint);
+  Slot().settings.reset();
 }
 
 void Settings::SetAnalyticsEndpoint(std::string value, std::string source) {

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "game/analytics/Analytics.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/config/GameConfig.h"
 #include "game/core/FollowCamera.h"
 #include "game/core/Game.h"
@@ -13,6 +14,7 @@
 #include "game/gameplay/weapons/WeaponsAdder.h"
 #include "game/model/Player.h"
 #include "game/ui/ScreenController.h"
+#include "game/ui/menu/AnalyticsConsentPopup.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
@@ -56,6 +58,8 @@ void Meta::SetReferences(Engine::AssetRef<Configuration::GameConfig> config, Eng
 void Meta::OnCreate() { Engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE); }
 
 void Meta::OnStart() {
+  // The player's answer about usage data comes first: after a no, not even the launch is kept.
+  AnalyticsSystems::AnalyticsConsent::Apply();
   player_ = std::make_unique<Model::Player>(Model::Player::Load());
   Analytics::SessionStart(player_->SessionCount);
   player_->SessionCount += 1;
@@ -63,6 +67,7 @@ void Meta::OnStart() {
   game_ = std::make_unique<Core::Game>(config_.Shared(), Engine::Ref<IMeta>(this), mainCamera_, joystick_, chunksRoot_);
   weaponsAdder_->Setup(Engine::Ref<IMeta>(this), config_->Character().WeaponsConfigRef().Shared());
   ShowMenu();
+  if (AnalyticsSystems::AnalyticsConsent::NeedsAsking()) Screens().ShowPopup<UI::Popups::AnalyticsConsentPopup>();
 }
 
 void Meta::OnUpdate() {

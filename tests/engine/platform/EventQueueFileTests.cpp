@@ -26,6 +26,18 @@ std::vector<int> Numbers(const EventQueueFile& queue) {
   return numbers;
 }
 
+// The file's lines without the insert_id every record gets.
+std::string WithoutIds(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    json record = json::parse(text.substr(start, end - start));
+    record.erase(EventQueueFile::INSERT_ID);
+    out += record.dump() + "\n";
+  }
+  return out + text.substr(start);
+}
+
 class EventQueueFileTest : public ::testing::Test {
  protected:
   EventQueueFile Reopen(size_t max = EventQueueFile::DEFAULT_MAX_RECORDS) {
@@ -81,7 +93,7 @@ TEST_F(EventQueueFileTest, ADamagedLineIsSkippedAloneAndTheFileIsRepaired) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "line 3 "), 1);
     EXPECT_TRUE(queue.Push(Record(6)));
   }
-  EXPECT_EQ(ReadFile(file), "{\"n\":1}\n{\"n\":4}\n{\"n\":5}\n{\"n\":6}\n");
+  EXPECT_EQ(WithoutIds(ReadFile(file)), "{\"n\":1}\n{\"n\":4}\n{\"n\":5}\n{\"n\":6}\n");
   CapturingLogSink log;
   EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 4, 5, 6}));
   EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the repaired file reads clean";
