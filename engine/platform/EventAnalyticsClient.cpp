@@ -146,7 +146,8 @@ std::vector<nlohmann::ordered_json> EventAnalyticsClient::PendingEvents() const 
 std::vector<nlohmann::ordered_json> EventAnalyticsClient::OldestPending(size_t count) const {
   std::lock_guard lock(mutex_);
   const auto& records = queue_.Records();
-  return {records.begin(), records.begin() + static_cast<std::ptrdiff_t>(std::min(count, records.size()))};
+  return std::vector<nlohmann::ordered_json>(
+      records.begin(), records.begin() + static_cast<std::ptrdiff_t>(std::min(count, records.size())));
 }
 
 size_t EventAnalyticsClient::PendingCount() const {

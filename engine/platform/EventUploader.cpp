@@ -25,8 +25,8 @@ EventUploader::EventUploader(EventAnalyticsClient& client, std::unique_ptr<IUplo
 }
 
 EventUploader::~EventUploader() {
-  client_.SetChangeListener({});
   if (thread_.joinable()) {
+    client_.SetChangeListener({});
     quit_ = true;
     wake_.notify_all();
     thread_.join();

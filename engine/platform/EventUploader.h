@@ -35,7 +35,8 @@ class EventUploader {
   // The exit flush's budget: the app waits no longer than this for the last events.
   static constexpr std::chrono::milliseconds EXIT_FLUSH{1000};
 
-  // Starts the uploader's thread over `client` (which must outlive it).
+  // Starts the uploader's thread over `client`, which must outlive it until Stop (or the
+  // destructor).
   EventUploader(EventAnalyticsClient& client, std::unique_ptr<IUploadTransport> transport, UploadTimings timings = {});
   // Stops at once, without a flush, if Stop was not called.
   ~EventUploader();

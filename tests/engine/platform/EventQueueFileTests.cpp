@@ -135,3 +135,56 @@ TEST_F(EventQueueFileTest, PastItsLimitTheQueueDropsTheOldestRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> InsertIds(const EventQueueFile& queue) {
+  std::vector<std::string> ids;
+  for (const auto& r : queue.Records()) ids.push_back(r.at(EventQueueFile::INSERT_ID).get<std::string>());
+  return ids;
+}
+
+TEST_F(EventQueueFileTest, RecordsOfAnOlderFileGetAnInsertIdOnceAndKeepIt) {
+  // A file from before records carried their id, one record already with one.
+  WriteFile(file, "{\"n\":1}\n{\"n\":2,\"insert_id\":\"kept\"}\n");
+  std::vector<std::string> first;
+  {
+    EventQueueFile queue = Reopen();
+    first = InsertIds(queue);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_FALSE(first[0].empty());
+    EXPECT_EQ(first[1], "kept");
+    queue.Push(Record(3));
+  }
+  EventQueueFile again = Reopen();
+  const std::vector<std::string> second = InsertIds(again);
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(second[0], first[0]) << "written back: a re-send goes with the same id";
+  EXPECT_EQ(second[1], "kept");
+  EXPECT_NE(second[2], second[0]);
+}
+
+TEST_F(EventQueueFileTest, RemoveDropsExactlyTheGivenRecordsOnTheDiskAndTheCapCountsWhatItDropped) {
+  EventQueueFile queue = Reopen(10);
+  for (int n = 1; n <= 6; ++n) queue.Push(Record(n));
+  const std::vector<std::string> ids = InsertIds(queue);
+  bool durable = false;
+  EXPECT_EQ(queue.Remove({ids[1], ids[3], "not-waiting"}, &durable), 2u);
+  EXPECT_TRUE(durable);
+  EXPECT_EQ(Numbers(queue), (std::vector<int>{1, 3, 5, 6}));
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 3, 5, 6}));
+  queue.Push(Record(7));
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 3, 5, 6, 7})) << "appending after a removal keeps both";
+
+  EXPECT_EQ(queue.TakeDroppedCount(), 0u);
+  for (int n = 8; n <= 20; ++n) queue.Push(Record(n));
+  const size_t dropped = 5 + 13 - queue.Count();
+  EXPECT_EQ(queue.TakeDroppedCount(), dropped);
+  EXPECT_EQ(queue.TakeDroppedCount(), 0u) << "told once";
+
+  queue.Clear();
+  EXPECT_EQ(queue.Count(), 0u);
+  EXPECT_EQ(Reopen().Count(), 0u);
+}
+
+}  // namespace
