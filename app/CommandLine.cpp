@@ -141,6 +141,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       o.safeArea = insets;
+    } else if (arg == "--audio-out") {
+      const std::string* v = value("--audio-out");
+      if (v == nullptr) return result;
+      if (v->empty()) {
+        result.error = "--audio-out needs a file name";
+        return result;
+      }
+      o.audioOut = *v;
     } else if (arg == "--analytics-consent") {
       const std::string* v = value("--analytics-consent");
       if (v == nullptr) return result;
@@ -208,6 +216,9 @@ std::string UsageText() {
          "                    the display's; sizes in millimetres (the joystick) follow it\n"
          "  --safe-area T,B   keep the top T and bottom B pixels out of the safe area, as a\n"
          "                    phone's notch and gesture bar do\n"
+         "  --audio-out FILE  write the run's sound to FILE (16-bit stereo WAV) instead of playing\n"
+         "                    it; rendered at the game's own clock, so a fast headless run writes\n"
+         "                    sound as long as the run's time\n"
          "  --analytics-consent yes|no\n"
          "                    answer the question about sharing anonymous usage data for this\n"
          "                    run (not stored; no question is asked); no deletes queued events\n"

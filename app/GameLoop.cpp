@@ -10,18 +10,23 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/SoundDevice.h"
+#include "engine/audio/SoundSystem.h"
+#include "engine/audio/WavWriter.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/platform/DataDirectory.h"
-#include "engine/platform/DeviceId.h"
-#include "engine/platform/PrefsAutoSaver.h"
-#include "engine/platform/PrefsStore.h"
 #include "engine/debug/DebugLineCollector.h"
 #include "engine/platform/CurlUploadTransport.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/DeviceId.h"
 #include "engine/platform/EventAnalyticsClient.h"
 #include "engine/platform/EventUploader.h"
+#include "engine/platform/PrefsAutoSaver.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/sdl/GameWindow.h"
 #include "engine/ui/UiSystem.h"
@@ -153,8 +158,14 @@ int Run(const Options& options) {
   // The command line's analytics answers, before the game's analytics start with the scene.
   Engine::Settings::SetCommandLineEndpoint(options.analyticsEndpoint);
   Corvane::AnalyticsSystems::AnalyticsConsent::SetRunAnswer(options.analyticsConsent);
+  // A data folder that cannot be read or written (full, read-only) does not stop the game: the
+  // store and the id then live in memory, each says so once, and they are saved when they can be.
   Engine::PrefsStore& store = Engine::PrefsStore::OpenGlobal(dataDir);
-  Engine::DeviceId::LoadOrCreate(dataDir);
+  try {
+    Engine::DeviceId::LoadOrCreate(dataDir);
+  } catch (const Engine::Error& e) {
+    Engine::Log::Warning(std::string("The game goes on without a device id: ") + e.what());
+  }
 
   uint64_t seed = options.seed.value_or(Engine::Random::TimeSeed());
   Engine::Random::Global().Seed(seed);
@@ -195,6 +206,25 @@ int Run(const Options& options) {
   }
   if (window == nullptr) SetHeadlessScreen(options);
 
+  // Sound: into the --audio-out file at the game's clock, else through the sound device when
+  // there is a window; a headless run without a file is silent.
+  auto* sound = world.AddSystem<Engine::SoundSystem>(world);
+  std::unique_ptr<Engine::WavWriter> audioOut;
+  if (options.audioOut) {
+    try {
+      audioOut = std::make_unique<Engine::WavWriter>(*options.audioOut, Engine::SoundSystem::OUTPUT_RATE);
+    } catch (const std::exception& e) {
+      Engine::Log::Error(e.what());
+      return finish(1);
+    }
+    sound->RenderTo(audioOut.get());
+  } else if (window != nullptr) {
+    std::string why;
+    if (sound->OpenDevice(why))
+      Engine::Log::Info("Sound through the '" + sound->Device()->DriverName() + "' audio driver");
+    else
+      Engine::Log::Warning("The game plays without sound: " + why);
+  }
   // Delivery runs on its own thread; it waits for the player's consent and the client's start.
   std::unique_ptr<Engine::EventUploader> uploader;
   if (MayUpload(options, window != nullptr)) {
@@ -210,6 +240,12 @@ int Run(const Options& options) {
 
   int exitCode = window != nullptr ? RunWindowed(world, *window, options) : RunHeadless(world, options);
   Engine::EventAnalyticsClient::Shared().EndSession();
+  if (audioOut) {
+    sound->RenderTo(nullptr);
+    if (!audioOut->Close()) exitCode = exitCode == 0 ? 1 : exitCode;
+    const double seconds = static_cast<double>(audioOut->Frames()) / audioOut->SampleRate();
+    Engine::Log::Info("Wrote " + Engine::FormatFixed(seconds, 2) + " s of sound to " + *options.audioOut);
+  }
   // At most a second for the last events; what is left goes at the next launch.
   if (uploader) uploader->Stop();
   window.reset();  // before the world it draws

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -23,6 +24,29 @@ std::array<uint8_t, 16> RandomBytes() {
   std::fclose(f);
   if (got != bytes.size()) throw Error("Cannot read /dev/urandom for the device id");
   return bytes;
+}
+
+// The device id file is one line.
+constexpr size_t MAX_FILE_BYTES = 4096;
+
+// Ids this run uses without them being in their folder's file, by file.
+struct PendingId {
+  std::string id;
+  bool mayStore;  // false when the file there must not be written over
+};
+std::map<std::filesystem::path, PendingId>& PendingIds() {
+  static std::map<std::filesystem::path, PendingId> ids;
+  return ids;
+}
+
+bool TryStore(const std::filesystem::path& path, const std::string& id, std::string* failure = nullptr) {
+  try {
+    AtomicFile::Write(path, id + "\n");
+    return true;
+  } catch (const Error& e) {
+    if (failure != nullptr) *failure = e.what();
+    return false;
+  }
 }
 
 std::string_view Trim(std::string_view s) {
@@ -64,26 +88,58 @@ bool DeviceId::IsWellFormed(std::string_view text) {
 
 std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataDir) {
   std::filesystem::path path = dataDir / FILE_NAME;
+  // An id this run made but could not store (yet): the same one again, and another try.
+  auto pending = PendingIds().find(path);
+  if (pending != PendingIds().end()) {
+    std::string id = pending->second.id;
+    if (pending->second.mayStore && TryStore(path, id)) {
+      Log::Info("The device id is stored in '" + path.string() + "' now.");
+      PendingIds().erase(pending);
+    }
+    return id;
+  }
+
+  AtomicFile::RemoveStaleTemporaries(path);
   std::optional<std::string> stored;
   std::string problem;
   try {
-    stored = AtomicFile::Read(path);
-  } catch (const Error& e) {
+    stored = AtomicFile::Read(path, MAX_FILE_BYTES);
+  } catch (const FileTooLargeError& e) {
     problem = e.what();
+  } catch (const Error& e) {
+    // Not damage: leave it for a later run that can read it.
+    std::string id = Generate();
+    PendingIds()[path] = {id, false};
+    Log::Warning("The device id cannot be read (" + std::string(e.what()) +
+                 "); the file is left as it is and this run uses a new id kept in memory.");
+    return id;
   }
   if (stored) {
     std::string_view id = Trim(*stored);
     if (IsWellFormed(id)) return std::string(id);
     problem = "it does not hold a UUID";
   }
+  std::string id = Generate();
   if (!problem.empty()) {
     // A new id starts a new analytics identity; keep the old file so that can be undone.
-    std::filesystem::path aside = AtomicFile::MoveAside(path);
-    Log::Warning("The device id file '" + path.string() + "' is damaged (" + problem + "); it was kept as '" +
-                 aside.string() + "' and a new id is made.");
+    try {
+      std::filesystem::path aside = AtomicFile::MoveAside(path);
+      Log::Warning("The device id file '" + path.string() + "' is damaged (" + problem + "); it was kept as '" +
+                   aside.string() + "' and a new id is made.");
+    } catch (const Error& e) {
+      PendingIds()[path] = {id, false};
+      Log::Warning("The device id file '" + path.string() + "' is damaged (" + problem +
+                   ") and cannot be moved aside (" + e.what() +
+                   "); it is left as it is and this run uses a new id kept in memory.");
+      return id;
+    }
   }
-  std::string id = Generate();
-  AtomicFile::Write(path, id + "\n");
+  std::string failure;
+  if (!TryStore(path, id, &failure)) {
+    PendingIds()[path] = {id, true};
+    Log::Warning("The device id cannot be stored (" + failure +
+                 "); this run uses it from memory and stores it as soon as it can.");
+  }
   return id;
 }
 

@@ -12,7 +12,11 @@ class DeviceId {
   static constexpr const char* FILE_NAME = "device-id";
 
   // The id stored in `dataDir`, made and stored first when there is none. A damaged id file is
-  // moved aside (with a warning) and replaced. Throws Engine::Error when the id cannot be stored.
+  // moved aside (with a warning) and replaced. The folder being full or read-only does not stop
+  // the game: the new id is then used from memory for the rest of the run (every later call
+  // answers the same one) and stored by the first later call that can. A file that is there but
+  // cannot be read is left as it is, and the run uses an id of its own, never stored over it.
+  // Each of these is one warning. Throws Engine::Error only when no random id can be made.
   static std::string LoadOrCreate(const std::filesystem::path& dataDir);
   // The id of this run's data folder (DataDirectory::Path()), read once and then remembered.
   static const std::string& Current();

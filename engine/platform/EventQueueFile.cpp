@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DeviceId.h"
+#include "engine/platform/JsonDepth.h"
 
 namespace Engine {
 
@@ -56,9 +57,10 @@ void EventQueueFile::Open(const std::filesystem::path& folder,
 }
 
 void EventQueueFile::Load() {
+  AtomicFile::RemoveStaleTemporaries(path_);
   std::optional<std::string> text;
   try {
-    text = AtomicFile::Read(path_);
+    text = AtomicFile::Read(path_, MAX_FILE_BYTES);
   } catch (const Error& e) {
     // Unreadable: keep the file for a rescue and start a new queue beside it.
     try {
@@ -86,6 +88,13 @@ void EventQueueFile::Load() {
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
     if (IsBlank(line)) {
       fileMatches_ = false;
+      continue;
+    }
+    // A record nested past the limit is damage too: writing it back would overflow the stack.
+    if (JsonNestsDeeperThan(line)) {
+      fileMatches_ = false;
+      Log::Warning(Format("Skipped line {0} of the analytics queue '{1}': it nests deeper than {2} levels.",
+                          lineNumber, path_.string(), MAX_STORED_JSON_DEPTH));
       continue;
     }
     auto record = nlohmann::ordered_json::parse(line, nullptr, /*allow_exceptions=*/false);
@@ -174,17 +183,26 @@ bool EventQueueFile::AppendUnwritten() {
   std::string text;
   for (size_t i = written_; i < records_.size(); ++i) text += Line(records_[i]);
 
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // A link is not followed (its target is not the queue's to change) and nothing but a regular
+  // file is written to; whatever took the file's place, the next write puts the whole queue back
+  // as a file of its own.
+  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   if (fd < 0) {
-    // Whatever took the file's place, the next write puts the whole queue back.
     fileMatches_ = false;
-    ReportFailure(Format("cannot open it: {0}", std::strerror(errno)));
+    ReportFailure(errno == ELOOP ? std::string("it is a symbolic link, and links are not followed")
+                                 : Format("cannot open it: {0}", std::strerror(errno)));
+    return false;
+  }
+  struct stat before {};
+  bool sized = ::fstat(fd, &before) == 0;
+  if (sized && !S_ISREG(before.st_mode)) {
+    ::close(fd);
+    fileMatches_ = false;
+    ReportFailure("it is not a regular file");
     return false;
   }
   // The records name the device: keep the file private, also one restored from a backup.
   ::fchmod(fd, 0600);
-  struct stat before {};
-  bool sized = ::fstat(fd, &before) == 0;
   std::string_view rest = text;
   std::string problem;
   while (!rest.empty()) {

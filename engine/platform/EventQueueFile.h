@@ -8,8 +8,12 @@
 //   - a write that fails keeps the record in memory, logs one error for the whole run of
 //     failures, and every later Push or Flush tries again; the file is then rewritten atomically,
 //     so a half-written line can never hide the records after it;
-//   - a damaged line in an earlier run's file is skipped with a warning naming its line, not the
-//     whole queue, and the file is rewritten without it;
+//   - a damaged line in an earlier run's file (not a whole JSON object, or nested deeper than
+//     MAX_STORED_JSON_DEPTH) is skipped with a warning naming its line, not the whole queue, and
+//     the file is rewritten without it;
+//   - the file is written only as a regular file of its own: a symbolic link or anything else in
+//     its place is replaced by the next rewrite, never followed; temporary files a killed rewrite
+//     left behind are removed when the queue opens;
 //   - Acknowledge and Remove drop delivered records with one atomic rewrite, so a record the
 //     service took is off the disk before anything else is sent;
 //   - every record carries a string "insert_id", its identity here and at the service: Push gives
@@ -35,6 +39,9 @@ class EventQueueFile {
  public:
   // A queue that nobody uploads keeps growing; past this many records the oldest go first.
   static constexpr size_t DEFAULT_MAX_RECORDS = 10000;
+  // An earlier run's file larger than this is not read (it is moved aside like one that cannot be
+  // read): a full queue of the clients' records is a few megabytes.
+  static constexpr size_t MAX_FILE_BYTES = 64u << 20;
 
   // The queue kept in `fileName` of the folder given to Open. Until then records stay in memory.
   explicit EventQueueFile(std::string fileName, size_t maxRecords = DEFAULT_MAX_RECORDS);

@@ -1,11 +1,15 @@
 #include "engine/platform/PrefsStore.h"
 
+#include <optional>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/JsonDepth.h"
 
 namespace Engine {
 
@@ -69,45 +73,69 @@ PrefsStore::~PrefsStore() {
 }
 
 void PrefsStore::Load() {
-  std::string problem;
+  AtomicFile::RemoveStaleTemporaries(path_);
   std::optional<std::string> text;
   try {
-    text = AtomicFile::Read(path_);
+    text = AtomicFile::Read(path_, MAX_FILE_BYTES);
+  } catch (const FileTooLargeError& e) {
+    SetAsideDamaged(e.what(), false);
+    return;
   } catch (const Error& e) {
-    problem = e.what();
+    // Not damage: the file may well hold the player's whole progress, so it stays as it is.
+    saveBlocked_ = true;
+    Log::Warning(
+        Format("The preferences store cannot be read ({0}); it is left as it is, and the game goes on with "
+               "preferences kept in memory only, not saved.",
+               e.what()));
+    return;
   }
-  if (problem.empty()) {
-    if (!text) return;  // first run: nothing stored yet
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-      problem = "it is not valid JSON";
-    } else if (!doc.is_object()) {
-      problem = "it is not a JSON object";
-    } else {
-      for (const auto& [key, value] : doc.items()) {
-        if (!value.is_string()) {
-          problem = Format("the value of \"{0}\" is not a string", key);
-          break;
-        }
-        values_.emplace(key, value.get<std::string>());
-      }
-    }
+  if (!text) return;  // first run: nothing stored yet
+  if (JsonNestsDeeperThan(*text)) {
+    SetAsideDamaged(Format("it nests deeper than {0} levels", MAX_STORED_JSON_DEPTH), false);
+    return;
   }
-  if (problem.empty()) return;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    SetAsideDamaged("it is not valid JSON", false);
+    return;
+  }
+  if (!doc.is_object()) {
+    SetAsideDamaged("it is not a JSON object", false);
+    return;
+  }
+  std::vector<std::string> badKeys;
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_string())
+      values_.emplace(key, value.get<std::string>());
+    else
+      badKeys.push_back(key);
+  }
+  if (badKeys.empty()) return;
+  std::string names;
+  constexpr size_t NAMED = 3;
+  for (size_t i = 0; i < badKeys.size() && i < NAMED; ++i) names += Format("{0}\"{1}\"", i == 0 ? "" : ", ", badKeys[i]);
+  if (badKeys.size() > NAMED) names += Format(" and {0} more", badKeys.size() - NAMED);
+  SetAsideDamaged(Format("the value{0} of {1} {2} not a string", badKeys.size() == 1 ? "" : "s", names,
+                         badKeys.size() == 1 ? "is" : "are"),
+                  !values_.empty());
+}
 
-  values_.clear();
+void PrefsStore::SetAsideDamaged(const std::string& problem, bool keptEntries) {
+  if (!keptEntries) values_.clear();
+  const char* goesOn = keptEntries ? "its other entries" : "empty preferences";
   try {
     std::filesystem::path aside = AtomicFile::MoveAside(path_);
-    Log::Warning(
-        Format("The preferences store '{0}' is damaged ({1}); it was kept as '{2}' and the game goes on "
-               "with empty preferences.",
-               path_.string(), problem, aside.string()));
+    Log::Warning(Format("The preferences store '{0}' is damaged ({1}); it was kept as '{2}' and the game goes on "
+                        "with {3}.",
+                        path_.string(), problem, aside.string(), goesOn));
+    // The kept entries go back into a clean file at the next save.
+    if (keptEntries) dirty_ = true;
   } catch (const Error& e) {
     saveBlocked_ = true;
     Log::Error(
         Format("The preferences store '{0}' is damaged ({1}) and could not be moved aside ({2}); the game goes "
-               "on with empty preferences and will not write over it.",
-               path_.string(), problem, e.what()));
+               "on with {3} and will not write over it.",
+               path_.string(), problem, e.what(), goesOn));
   }
 }
 
@@ -147,20 +175,25 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
   if (!dirty_) return true;
-  if (saveBlocked_) {
-    Log::Error(
-        Format("Preferences not saved: '{0}' holds a damaged store that could not be moved aside.", path_.string()));
-    return false;
-  }
+  if (saveBlocked_) return false;  // said once, when the store opened
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) doc[key] = value;
   try {
     AtomicFile::Write(path_, doc.dump());
   } catch (const Error& e) {
-    Log::Error(Format("Preferences not saved: {0}", e.what()));
+    if (!failing_) {
+      failing_ = true;
+      Log::Error(Format("Preferences not saved: {0}. The game goes on with them in memory and saves them as soon "
+                        "as it can.",
+                        e.what()));
+    }
     return false;
   }
   dirty_ = false;
+  if (failing_) {
+    failing_ = false;
+    Log::Info(Format("The preferences store '{0}' is saved again; nothing was lost.", path_.string()));
+  }
   return true;
 }
 

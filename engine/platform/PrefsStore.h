@@ -3,8 +3,16 @@
 // JSON object in a file of the data folder. The player's whole progress lives here, so:
 //   - a write is atomic (temporary file, fsync, rename) and the file is private (mode 0600);
 //   - a damaged file is never dropped silently: it is moved aside as
-//     "<file>.damaged-<UTC time>", a warning is logged, and the store starts empty;
-//   - Save writes only when something changed, so it is cheap to call every frame.
+//     "<file>.damaged-<UTC time>", a warning is logged, and the store starts empty; a file whose
+//     only fault is some values that are not strings keeps its good entries (and is moved aside
+//     all the same, so the bad ones are not lost);
+//   - a file that is there but cannot be read (no permission, a read error, a FIFO, a device, a
+//     symbolic link) is not damage: it is left exactly as it is, a warning is logged, and the
+//     game runs on preferences kept in memory, never written over it;
+//   - Save writes only when something changed, so it is cheap to call every frame; a run of
+//     failing saves (a full disk, a read-only folder) logs one error, and one line again once a
+//     save goes through;
+//   - temporary files that a killed write left beside the file are removed when it opens.
 // Changes live in memory until Save (PrefsAutoSaver saves at each frame end); the destructor
 // saves what is still pending.
 #include <filesystem>
@@ -18,6 +26,8 @@ namespace Engine {
 class PrefsStore {
  public:
   static constexpr const char* FILE_NAME = "prefs.json";
+  // A store file larger than this is damage: the game's own stays a few kilobytes.
+  static constexpr size_t MAX_FILE_BYTES = 4u << 20;
 
   // Opens the store kept in `dataDir`/`fileName`; a missing file is an empty store.
   explicit PrefsStore(const std::filesystem::path& dataDir, std::string_view fileName = FILE_NAME);
@@ -33,10 +43,14 @@ class PrefsStore {
   void DeleteAll();
   int Count() const { return static_cast<int>(values_.size()); }
 
-  // Writes the store when it changed since the last write. Returns false, with an error in the
-  // log, when the write failed; the changes stay pending and the next Save tries again.
+  // Writes the store when it changed since the last write. Returns false when the write failed
+  // (the first failure of a run of them logs an error) or when the store is kept in memory only;
+  // the changes stay pending and the next Save tries again.
   bool Save();
   bool HasUnsavedChanges() const { return dirty_; }
+  // True when the file could not be read, or was damaged and could not be moved aside: this
+  // run's changes are then never written over it.
+  bool IsInMemoryOnly() const { return saveBlocked_; }
   const std::filesystem::path& FilePath() const { return path_; }
 
   // The store the game uses. The app opens it at start (OpenGlobal on the data folder); tests
@@ -55,8 +69,13 @@ class PrefsStore {
   std::filesystem::path path_;
   std::map<std::string, std::string, std::less<>> values_;
   bool dirty_ = false;
-  // Set when a damaged file could not be moved aside: writing would destroy it.
+  void SetAsideDamaged(const std::string& problem, bool keptEntries);
+
+  // Set when the file could not be read, or a damaged one could not be moved aside: writing
+  // would destroy it.
   bool saveBlocked_ = false;
+  // Within a run of failed writes: only its first one is logged.
+  bool failing_ = false;
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/JsonDepth.h"
 
 #ifndef CORVANE_DEFAULT_ASSETS_DIR
 #define CORVANE_DEFAULT_ASSETS_DIR "assets"
@@ -84,6 +85,11 @@ void Settings::ReadFile(const std::filesystem::path& file) {
     return;
   }
   if (!text) return;
+  if (JsonNestsDeeperThan(*text)) {
+    Log::Warning(Format("The settings file '{0}' nests deeper than {1} levels; it is ignored.", file.string(),
+                        MAX_STORED_JSON_DEPTH));
+    return;
+  }
 
   nlohmann::json doc;
   try {

@@ -11,6 +11,7 @@ ENGINE_REFLECT(ChunksConfig) {
   type.Field("chunks", &ChunksConfig::chunks_, Engine::HeaderAttribute("All chunks"));
   type.Field("order", &ChunksConfig::order_, Engine::HeaderAttribute("Chunks order"));
   type.Field("chunkCP", &ChunksConfig::chunkCP_);
+  type.Field("music", &ChunksConfig::music_);
 }
 
 }  // namespace Corvane::ChunksSystem

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "game/chunks/ChunkInfo.h"
 #include "game/chunks/ChunkOrderInfo.h"
 #include "game/chunks/ChunkType.h"
@@ -25,12 +26,15 @@ class ChunksConfig {
   const std::vector<ChunkInfo>& Chunks() const { return chunks_; }
   const std::vector<ChunkOrderInfo>& Order() const { return order_; }
   float ChunkCp() const { return chunkCP_; }
+  // The level's music: its area's loop.
+  const Engine::SoundRef& Music() const { return music_; }
 
  private:
   ChunksSystem::ChunkType chunkType_ = ChunksSystem::ChunkType::Chapter;
   std::vector<ChunkInfo> chunks_;
   std::vector<ChunkOrderInfo> order_;
   float chunkCP_ = 0.0f;
+  Engine::SoundRef music_;
 };
 
 }  // namespace Corvane::ChunksSystem

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/SoundSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
@@ -18,6 +19,7 @@
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
+#include "game/utils/SoundPrefs.h"
 
 namespace Corvane::Core {
 
@@ -62,10 +64,11 @@ void Meta::OnStart() {
   AnalyticsSystems::AnalyticsConsent::Apply();
   player_ = std::make_unique<Model::Player>(Model::Player::Load());
   Analytics::SessionStart(player_->SessionCount);
-  player_->SessionCount += 1;
+  player_->AddSession();
   player_->Save();
   game_ = std::make_unique<Core::Game>(config_.Shared(), Engine::Ref<IMeta>(this), mainCamera_, joystick_, chunksRoot_);
   weaponsAdder_->Setup(Engine::Ref<IMeta>(this), config_->Character().WeaponsConfigRef().Shared());
+  Utils::SoundPrefs::Apply(GetWorld());
   ShowMenu();
   if (AnalyticsSystems::AnalyticsConsent::NeedsAsking()) Screens().ShowPopup<UI::Popups::AnalyticsConsentPopup>();
 }
@@ -102,6 +105,7 @@ void Meta::StartGame(int levelNumber) {
   isFinishing_ = false;
   game_->SetupLevel(levelNumber);
   game_->Start(player_->IsTutorialComplete);
+  Engine::Sounds::Music(*this, config_->Levels().Level(levelNumber)->Music());
   auto* screen = Screens().ShowScreen<UI::GameScreen>();
   screen->Setup(Engine::Ref<IMeta>(this), game_.get(), config_.Shared(), player_->IsTutorialComplete);
   if (player_->IsTutorialComplete)
@@ -117,11 +121,11 @@ void Meta::FinishGame(bool isComplete, int chunkNumber) {
   isFinishing_ = true;
 
   if (isComplete) {
-    player_->CompletedLevels += 1;
+    player_->AddCompletedLevel();
     player_->Save();
     Analytics::LevelCompleted(player_->CompletedLevels);
   } else {
-    Analytics::LevelFailed(player_->CompletedLevels + 1, chunkNumber);
+    Analytics::LevelFailed(player_->NextLevelNumber(), chunkNumber);
   }
   WeaponProgressAdder(isComplete);
   Screens().HideCurrentScreen();
@@ -148,13 +152,13 @@ void Meta::WeaponProgressAdder(bool isLevelComplete) {
   float increment = 0.0f;
   if (player_->WeaponsNameList.size() != config_->WeaponsConfig().Weapons().size())
     increment = static_cast<float>(isLevelComplete ? config_->WinGunProgressBust() : config_->LoseGunProgressBust());
-  player_->SetWeaponProgress(player_->WeaponProgress() + increment);
+  player_->AddWeaponProgress(increment);
   player_->Save();
 }
 
 void Meta::LeaveGame() {
   GoToMenu();
-  Analytics::LevelExit(player_->CompletedLevels + 1);
+  Analytics::LevelExit(player_->NextLevelNumber());
 }
 
 void Meta::GoToMenu() {

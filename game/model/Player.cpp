@@ -1,5 +1,6 @@
 #include "game/model/Player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "game/analytics/Analytics.h"
+#include "engine/platform/JsonDepth.h"
 #include "game/config/WeaponsConfig.h"
 #include "game/utils/Prefs.h"
 
@@ -29,27 +31,37 @@ std::string FloatText(float value) {
   return text;
 }
 
-bool ReadInt(const nlohmann::json& value, int& out) {
+// How a stored member reads: as it is, of the wrong type (the record is damaged), or of the right
+// type but out of range (only the member is; it keeps its default).
+enum class Read { Ok, WrongType, OutOfRange };
+
+Read ReadInt(const nlohmann::json& value, int& out, int64_t min) {
+  constexpr int64_t max = std::numeric_limits<int32_t>::max();
   if (value.is_number_unsigned()) {
     auto v = value.get<uint64_t>();
-    if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+    if (v > static_cast<uint64_t>(max) || static_cast<int64_t>(v) < min) return Read::OutOfRange;
     out = static_cast<int>(v);
-    return true;
+    return Read::Ok;
   }
-  if (!value.is_number_integer()) return false;
+  if (!value.is_number_integer()) return Read::WrongType;
   auto v = value.get<int64_t>();
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  if (v < min || v > max) return Read::OutOfRange;
   out = static_cast<int>(v);
-  return true;
+  return Read::Ok;
 }
 
-bool ReadFloat(const nlohmann::json& value, float& out) {
-  if (!value.is_number()) return false;
-  auto v = static_cast<float>(value.get<double>());
-  if (!std::isfinite(v)) return false;  // beyond what a float holds
-  out = v;
-  return true;
+Read ReadProgress(const nlohmann::json& value, float& out) {
+  if (!value.is_number()) return Read::WrongType;
+  double v = value.get<double>();
+  // NaN fails both tests.
+  if (!(v >= 0.0 && v <= static_cast<double>(Player::MAX_WEAPON_PROGRESS))) return Read::OutOfRange;
+  out = static_cast<float>(v);
+  return Read::Ok;
 }
+
+Read Checked(bool ok) { return ok ? Read::Ok : Read::WrongType; }
+
+int PlusOneSaturated(int value) { return value == std::numeric_limits<int>::max() ? value : value + 1; }
 
 // A hand name may also be null: that is how a record without a weapon in the hand reads in
 // writers that keep "none" apart from an empty name.
@@ -81,6 +93,18 @@ Player Player::Load() {
   Player player;
   player.Save();
   return player;
+}
+
+void Player::AddSession() { SessionCount = PlusOneSaturated(SessionCount); }
+
+void Player::AddCompletedLevel() { CompletedLevels = PlusOneSaturated(CompletedLevels); }
+
+int Player::NextLevelNumber() const { return PlusOneSaturated(CompletedLevels); }
+
+void Player::AddWeaponProgress(float increment) {
+  if (std::isnan(increment)) return;
+  float sum = weaponProgress_ + increment;
+  weaponProgress_ = sum >= 0.0f ? std::min(sum, MAX_WEAPON_PROGRESS) : 0.0f;  // NaN progress starts again at 0
 }
 
 void Player::Save() {
@@ -116,11 +140,14 @@ std::string Player::ToJson() const {
   return text;
 }
 
-std::optional<Player> Player::FromJson(std::string_view json, std::string* problem) {
+std::optional<Player> Player::FromJson(std::string_view json, std::string* problem,
+                                      std::vector<std::string>* fallbacks) {
   auto fail = [&](std::string what) -> std::optional<Player> {
     if (problem != nullptr) *problem = std::move(what);
     return std::nullopt;
   };
+  if (Engine::JsonNestsDeeperThan(json))
+    return fail(Engine::Format("it nests deeper than {0} levels", Engine::MAX_STORED_JSON_DEPTH));
   nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return fail("it is not valid JSON");
   if (!doc.is_object()) return fail("it is not a JSON object");
@@ -129,38 +156,49 @@ std::optional<Player> Player::FromJson(std::string_view json, std::string* probl
   struct Member {
     const char* name;
     const char* expected;
-    bool (*read)(const nlohmann::json&, Player&);
+    const char* range;
+    Read (*read)(const nlohmann::json&, Player&);
   };
   static constexpr Member MEMBERS[] = {
-      {"CompletedLevels", "a 32-bit whole number", [](const nlohmann::json& v, Player& p) {
-         return ReadInt(v, p.CompletedLevels);
+      {"CompletedLevels", "a whole number", "0 to 2147483647", [](const nlohmann::json& v, Player& p) {
+         return ReadInt(v, p.CompletedLevels, 0);
        }},
-      {"SessionCount", "a 32-bit whole number", [](const nlohmann::json& v, Player& p) {
-         return ReadInt(v, p.SessionCount);
+      {"SessionCount", "a whole number", "1 to 2147483647", [](const nlohmann::json& v, Player& p) {
+         return ReadInt(v, p.SessionCount, 1);
        }},
-      {"IsTutorialComplete", "true or false", [](const nlohmann::json& v, Player& p) {
-         if (!v.is_boolean()) return false;
+      {"IsTutorialComplete", "true or false", "", [](const nlohmann::json& v, Player& p) {
+         if (!v.is_boolean()) return Read::WrongType;
          p.IsTutorialComplete = v.get<bool>();
-         return true;
+         return Read::Ok;
        }},
-      {"WeaponsNameList", "an array of strings", [](const nlohmann::json& v, Player& p) {
-         return ReadNameList(v, p.WeaponsNameList);
+      {"WeaponsNameList", "an array of strings", "", [](const nlohmann::json& v, Player& p) {
+         return Checked(ReadNameList(v, p.WeaponsNameList));
        }},
-      {"weaponNameRightHand", "a string", [](const nlohmann::json& v, Player& p) {
-         return ReadHandName(v, p.weaponNameRightHand_);
+      {"weaponNameRightHand", "a string", "", [](const nlohmann::json& v, Player& p) {
+         return Checked(ReadHandName(v, p.weaponNameRightHand_));
        }},
-      {"weaponNameLeftHand", "a string", [](const nlohmann::json& v, Player& p) {
-         return ReadHandName(v, p.weaponNameLeftHand_);
+      {"weaponNameLeftHand", "a string", "", [](const nlohmann::json& v, Player& p) {
+         return Checked(ReadHandName(v, p.weaponNameLeftHand_));
        }},
-      {"weaponProgress", "a number", [](const nlohmann::json& v, Player& p) {
-         return ReadFloat(v, p.weaponProgress_);
+      {"weaponProgress", "a number", "0 to 1000000000", [](const nlohmann::json& v, Player& p) {
+         return ReadProgress(v, p.weaponProgress_);
        }},
   };
+  std::vector<std::string> outOfRange;
   for (const Member& member : MEMBERS) {
     auto it = doc.find(member.name);
     if (it == doc.end()) continue;
-    if (!member.read(*it, player)) return fail(Engine::Format("\"{0}\" is not {1}", member.name, member.expected));
+    switch (member.read(*it, player)) {
+      case Read::Ok:
+        break;
+      case Read::WrongType:
+        return fail(Engine::Format("\"{0}\" is not {1}", member.name, member.expected));
+      case Read::OutOfRange:
+        outOfRange.push_back(Engine::Format("\"{0}\" {1} is not within {2}", member.name, it->dump(), member.range));
+        break;
+    }
   }
+  if (fallbacks != nullptr) *fallbacks = std::move(outOfRange);
   return player;
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/BasePopup.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -11,6 +13,7 @@ ENGINE_REFLECT(BasePopup) {
   type.Field("closeButton", &BasePopup::closeButton_);
   type.Field("closeAreaButton", &BasePopup::closeAreaButton_);
   type.Field("animator", &BasePopup::animator_);
+  type.Field("openSound", &BasePopup::openSound_);
 }
 
 int BasePopup::OpenAnimatorBool() {
@@ -44,6 +47,7 @@ void BasePopup::OnDestroy() {
 
 void BasePopup::Show() {
   isShowed_ = true;
+  Engine::Sounds::Ui(*this, openSound_);
   closeAfterOpening_ = false;
   RequireAnimator().SetBool(OpenAnimatorBool(), true);
 }

@@ -20,6 +20,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Ref.h"
 #include "game/ui/BaseView.h"
 
@@ -77,6 +78,7 @@ class BasePopup : public BaseView {
   void DetachCloseButtons();
 
   Engine::Ref<Engine::Button> closeButton_;
+  Engine::SoundRef openSound_;
   bool isShowed_ = false;
   // The animation has raised its event at least once: the opening has begun.
   bool openingStarted_ = false;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -39,9 +40,21 @@ std::optional<Model::Player> Prefs::LoadPlayer() {
   std::string document = store.GetString(PlayerDataKey, "");
   if (document.empty()) return std::nullopt;
   std::string problem;
-  std::optional<Model::Player> player = Model::Player::FromJson(document, &problem);
-  if (player) return player;
+  std::vector<std::string> fallbacks;
+  std::optional<Model::Player> player = Model::Player::FromJson(document, &problem, &fallbacks);
+  if (player && fallbacks.empty()) return player;
   std::string aside = KeepAside(store, document);
+  if (player) {
+    // Only some members are damaged: the rest of the record stays the player's.
+    std::string what;
+    for (const std::string& line : fallbacks) what += (what.empty() ? "" : "; ") + line;
+    store.SetString(PlayerDataKey, player->ToJson());
+    Engine::Log::Warning(Engine::Format(
+        "The player record under \"{0}\" has values out of range ({1}); they fell back to their defaults and the "
+        "rest of the record is kept. The record as it was is kept as \"{2}\".",
+        PlayerDataKey, what, aside));
+    return player;
+  }
   Engine::Log::Error(Engine::Format(
       "The player record under \"{0}\" is damaged ({1}); it was kept as \"{2}\" and the game goes on with a new "
       "record.",

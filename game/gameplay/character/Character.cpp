@@ -1,5 +1,7 @@
 #include "game/gameplay/character/Character.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -30,6 +32,9 @@ ENGINE_REFLECT(Character) {
   type.Field("moveAnimationCurve", &Character::moveAnimationCurve_);
   type.Field("animationSpeedLerpFactor", &Character::animationSpeedLerpFactor_);
   type.Field("hintsView", &Character::hintsView_);
+  type.Field("hurtSound", &Character::hurtSound_);
+  type.Field("shieldUpSound", &Character::shieldUpSound_);
+  type.Field("shieldBlockSound", &Character::shieldBlockSound_);
 }
 
 void Character::Setup(ActiveGameZone* activeGameZone, std::shared_ptr<const Configuration::CharacterConfig> characterConfig,
@@ -82,6 +87,7 @@ void Character::HitDamage(Entities::IDamager& damager) {
   const bool shielded = statsMultiplier_ != nullptr && statsMultiplier_->ShieldMultiplierCount() > 0.0f &&
                         statsMultiplier_->ShieldIsActiveMultiplier();
   if (!shielded) Entity::HitDamage(damager);
+  Engine::Sounds::Here(*this, shielded ? shieldBlockSound_ : hurtSound_);
   // Absorbed or not, the player sees what the hit was worth.
   if (UI::HintsView* hints = hintsView_.Get()) hints->Setup(damager.GetDamageValue());
 }
@@ -227,6 +233,9 @@ void Character::HandleSkills() {
 
 void Character::ShieldStep() {
   statsMultiplier_->ShieldSkill(timeToLoseSkill_);
+  const bool shieldUp = statsMultiplier_->ShieldIsActiveMultiplier();
+  if (shieldUp && !shieldWasUp_) Engine::Sounds::Here(*this, shieldUpSound_);
+  shieldWasUp_ = shieldUp;
   const float duration = statsMultiplier_->ShieldDurationMultiplier();
   const float reload = statsMultiplier_->TimeForShieldReloadMultiplier();
   if (timeToLoseSkill_ <= duration) {

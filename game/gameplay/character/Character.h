@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -186,6 +187,10 @@ class Character : public Entities::Entity, public Entities::ICharacterInfo {
   Engine::Curve moveAnimationCurve_ = Engine::Curve::Constant(0.0f, 1.0f, 1.0f);
   float animationSpeedLerpFactor_ = 0.8f;
   Engine::Ref<UI::HintsView> hintsView_;
+  Engine::SoundRef hurtSound_;
+  Engine::SoundRef shieldUpSound_;
+  Engine::SoundRef shieldBlockSound_;
+  bool shieldWasUp_ = false;
 
   // Run time.
   Skills::AppliedSkillList appliedSkills_;

@@ -1,5 +1,7 @@
 #include "game/gameplay/enemies/Enemy.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "engine/core/World.h"
 #include "game/gameplay/enemies/AnimationController.h"
 #include "game/gameplay/enemies/EnemyView.h"
@@ -23,6 +25,8 @@ ENGINE_REFLECT(Enemy) {
   type.Field("animationController", &Enemy::animationController_);
   type.Field("destroyingTime", &Enemy::destroyingTime_);
   type.Field("enemyView", &Enemy::enemyView_);
+  type.Field("spawnSound", &Enemy::spawnSound_);
+  type.Field("deathSound", &Enemy::deathSound_);
 }
 
 void Enemy::SetAnimationController(Enemies::AnimationController* controller) { animationController_ = controller; }
@@ -35,6 +39,7 @@ void Enemy::OnEnable() {
   if (IsSpawning()) {
     spawnTime_ = static_cast<float>(Engine::Time::GameTime()) + delayEnableModel_;
     if (Engine::ParticleEmitter* effect = spawnEffect_.Get()) effect->Play();
+    Engine::Sounds::Here(*this, spawnSound_);
   } else {
     isSpawnModel_ = true;
   }
@@ -69,6 +74,7 @@ void Enemy::HitDamage(Entities::IDamager& damager) {
 
 void Enemy::OnDied() {
   Entity::OnDied();
+  Engine::Sounds::Here(*this, deathSound_);
   Enemies::AnimationController* controller = animationController_.Get();
   // Without an animator there is no death to watch, so the body stays where it fell.
   if (controller != nullptr && controller->HasAnimator()) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneNode.h"
@@ -104,6 +105,8 @@ class Enemy : public Entities::Entity, public Entities::IDamager, public Compone
   float waitTimeForHint_ = 0.0f;
   bool isSpawning_ = false;
   Engine::Ref<Engine::ParticleEmitter> spawnEffect_;
+  Engine::SoundRef spawnSound_;
+  Engine::SoundRef deathSound_;
   float delayEnableModel_ = 0.0f;
   Engine::Ref<Engine::SceneNode> modelRoot_;
   float health_ = 0.0f;

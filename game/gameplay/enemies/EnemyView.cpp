@@ -1,5 +1,7 @@
 #include "game/gameplay/enemies/EnemyView.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "engine/core/World.h"
 #include "engine/render/MaterialOverrides.h"
 
@@ -11,6 +13,7 @@ ENGINE_REFLECT(EnemyView) {
   type.Field("hitScaleCurveColor", &EnemyView::hitScaleCurveColor_);
   type.Field("isBounceWithDelay", &EnemyView::isBounceWithDelay_);
   type.Field("delayTime", &EnemyView::delayTime_);
+  type.Field("hurtSound", &EnemyView::hurtSound_);
 }
 
 void EnemyView::Setup(Engine::SceneNode* root) {
@@ -33,6 +36,7 @@ bool EnemyView::IsBouncing() const {
 }
 
 void EnemyView::VisualizeEnemyDamage() {
+  Engine::Sounds::Here(*this, hurtSound_);
   if (isBounceWithDelay_ && timer_ <= delayTime_) return;
   if (!modelRoot_ || !hitRenderer_) return;
   if (!IsActiveAndEnabled()) return;  // routines need a live owner

@@ -5,6 +5,7 @@
 // isBounceWithDelay a fast-firing weapon cannot restart the bounce every frame: a new one starts
 // only delayTime seconds after the last, and x is left alone.
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -52,6 +53,7 @@ class EnemyView : public Engine::Component {
   Engine::RoutineHandle scaleCoroutine_;
   Engine::Vec3 baseLocalScale_ = Engine::Vec3::One();
   float timer_ = 0.0f;
+  Engine::SoundRef hurtSound_;
 };
 
 }  // namespace Corvane::Gameplay::Enemies

@@ -1,5 +1,7 @@
 #include "game/ui/menu/MenuScreen.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include <string>
 
 #include "engine/assets/TypeRegistry.h"
@@ -19,6 +21,7 @@ ENGINE_REFLECT(MenuScreen) {
   type.Base<Common::BaseScreen>();
   type.Field("levelsConfig", &MenuScreen::levelsConfig_);
   type.Field("weaponsConfig", &MenuScreen::weaponsConfig_);
+  type.Field("music", &MenuScreen::music_);
   type.Field("bottomBar", &MenuScreen::bottomBar_);
   type.Field("tabs", &MenuScreen::tabs_);
   type.Field("arrowGround", &MenuScreen::arrowGround_);
@@ -34,6 +37,7 @@ void MenuScreen::OnCreate() {
 
 void MenuScreen::OnEnable() {
   BaseScreen::OnEnable();
+  Engine::Sounds::Music(*this, music_);
   for (const auto& entry : safeAreas_)
     if (Engine::UiRect* area = entry.Get()) Utils::EngineExtensions::ApplySafeArea(area);
 }

@@ -20,6 +20,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UiRect.h"
 #include "game/config/GameConfig.h"
@@ -85,6 +86,7 @@ class MenuScreen : public Common::BaseScreen {
   int distanceBetweenArrowColumns_ = 0;
   Engine::Ref<Common::BaseTab> currentTab_;
   Engine::Ref<Core::IMeta> meta_;
+  Engine::SoundRef music_;
   // The catalogue the weapon tab gets: weaponsConfig_, or the configuration's when unset.
   Engine::AssetRef<Configuration::WeaponsConfig> setupWeaponsConfig_;
 };

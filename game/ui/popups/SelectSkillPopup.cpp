@@ -1,5 +1,7 @@
 #include "game/ui/popups/SelectSkillPopup.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "engine/core/Errors.h"
 
 namespace Corvane::UI::Popups {
@@ -10,6 +12,7 @@ ENGINE_REFLECT(SelectSkillPopup) {
   type.Base<Common::BasePopup>();
   type.Field("skillButtonViews", &SelectSkillPopup::skillButtonViews_);
   type.Field("skillIcons", &SelectSkillPopup::skillIcons_);
+  type.Field("pickSound", &SelectSkillPopup::pickSound_);
 }
 
 void SelectSkillPopup::Setup(const Gameplay::Skills::SkillFactory& skillFactory) {
@@ -26,7 +29,9 @@ void SelectSkillPopup::Setup(const Gameplay::Skills::SkillFactory& skillFactory)
 }
 
 void SelectSkillPopup::SkillButtonViewOnOnClick(SkillType skillType) {
-  if (!SelectedSkill.Empty()) SelectedSkill.Raise(skillType);
+  if (SelectedSkill.Empty()) return;
+  Engine::Sounds::Ui(*this, pickSound_);
+  SelectedSkill.Raise(skillType);
 }
 
 }  // namespace Corvane::UI::Popups

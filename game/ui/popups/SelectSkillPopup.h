@@ -40,6 +40,7 @@ class SelectSkillPopup : public Common::BasePopup {
   std::vector<Engine::Ref<Components::SkillButtonView>> skillButtonViews_;
   // Optional: the icons put on the buttons; without it the template's pictures stay.
   Engine::AssetRef<Configuration::SkillIconsConfig> skillIcons_;
+  Engine::SoundRef pickSound_;
 };
 
 }  // namespace Corvane::UI::Popups

@@ -1,5 +1,7 @@
 #include "game/ui/screens/FinalScreen.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include <algorithm>
 
 #include "engine/core/Errors.h"
@@ -25,6 +27,10 @@ ENGINE_REFLECT(FinalScreen) {
   type.Field("openedCrossbowImage", &FinalScreen::openedCrossbowImage_);
   type.Field("crossbow", &FinalScreen::crossbow_);
   type.Field("safeArea", &FinalScreen::safeArea_);
+  type.Field("winSound", &FinalScreen::winSound_);
+  type.Field("loseSound", &FinalScreen::loseSound_);
+  type.Field("weaponUnlockedSound", &FinalScreen::weaponUnlockedSound_);
+  type.Field("music", &FinalScreen::music_);
 }
 
 void FinalScreen::OnCreate() {
@@ -52,6 +58,8 @@ void FinalScreen::Setup(Engine::Ref<Core::IMeta> meta, std::function<void(bool)>
   meta_ = std::move(meta);
   goToMenuShop_ = std::move(goToMenuShop);
   ChangeScreenState(isCompleted);
+  Engine::Sounds::Music(*this, music_);
+  Engine::Sounds::Ui(*this, isCompleted ? winSound_ : loseSound_);
   addNewWeapon_ = std::move(addNewWeapon);
   GunProgress();
 }
@@ -92,6 +100,7 @@ void FinalScreen::ContinueButtonOnClick() {
 
 void FinalScreen::ClaimButtonOnClick() {
   if (addNewWeapon_) addNewWeapon_();
+  Engine::Sounds::Ui(*this, weaponUnlockedSound_);
   if (Engine::SceneNode* decoration = crossbow_.Get()) GetWorld()->Destroy(decoration);
   if (goToMenuShop_) goToMenuShop_(true);
 }

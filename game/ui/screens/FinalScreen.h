@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -95,6 +96,10 @@ class FinalScreen : public Common::BaseScreen {
   Engine::Ref<Engine::SceneNode> crossbow_;
   // Optional: fitted to the screen's safe area whenever the screen is shown.
   Engine::Ref<Engine::UiRect> safeArea_;
+  Engine::SoundRef winSound_;
+  Engine::SoundRef loseSound_;
+  Engine::SoundRef weaponUnlockedSound_;
+  Engine::SoundRef music_;
 
   // From Setup.
   float arrowSpeed_ = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/ui/widgets/ButtonClickAnimation.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
 
@@ -8,6 +10,7 @@ namespace Corvane::UI::Buttons {
 ENGINE_REFLECT(ButtonClickAnimation) {
   type.Field("animationCurve", &ButtonClickAnimation::animationCurve_);
   type.Field("button", &ButtonClickAnimation::button_);
+  type.Field("tapSound", &ButtonClickAnimation::tapSound_);
 }
 
 void ButtonClickAnimation::OnCreate() { originalLocalScale_ = Node()->LocalScale(); }
@@ -25,7 +28,10 @@ void ButtonClickAnimation::AnimationDown() {
   isAnimationUpWait_ = false;
   // Without a button there is nothing to gate the press on: it animates.
   const Engine::Button* button = button_.Get();
-  if (button == nullptr || button->Interactable()) RunCoroutine(RoutineAnimationDown());
+  if (button == nullptr || button->Interactable()) {
+    Engine::Sounds::Ui(*this, tapSound_);
+    RunCoroutine(RoutineAnimationDown());
+  }
 }
 
 void ButtonClickAnimation::AnimationUp() {

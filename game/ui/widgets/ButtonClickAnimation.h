@@ -7,6 +7,7 @@
 //
 // Placed on a button's node in content; the pointer router delivers the pointer events.
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -62,6 +63,7 @@ class ButtonClickAnimation : public Engine::Component, public Engine::IPressRece
 
   Engine::Curve animationCurve_ = Engine::Curve::Linear(0.0f, 1.0f, 0.1f, 0.9f);
   Engine::Ref<Engine::Button> button_;
+  Engine::SoundRef tapSound_;
 
   float elapsedAnimation_ = 0.0f;
   Engine::RoutineHandle currentCoroutine_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +98,53 @@ TEST_F(EventQueueFileTest, ADamagedLineIsSkippedAloneAndTheFileIsRepaired) {
   CapturingLogSink log;
   EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 4, 5, 6}));
   EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the repaired file reads clean";
+}
+
+TEST_F(EventQueueFileTest, ARecordNestedPastTheLimitIsSkippedAlone) {
+  // Writing the deep one back out would overflow the stack; brackets inside a string are text.
+  const std::string deep = R"({"n":2,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string bracketsInText = R"({"n":4,"s":")" + std::string(100, '[') + R"("})";
+  WriteFile(file, "{\"n\":1}\n" + deep + "\n{\"n\":3}\n" + bracketsInText + "\n");
+  CapturingLogSink log;
+  EventQueueFile queue = Reopen();
+  EXPECT_EQ(Numbers(queue), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "line 2 "), 1);
+  queue.Acknowledge(1);
+  EXPECT_EQ(ReadFile(file), "{\"n\":3}\n" + bracketsInText + "\n");
+}
+
+TEST_F(EventQueueFileTest, ALinkInTheQueuesPlaceIsNeverFollowed) {
+  TempDir outside;
+  const std::filesystem::path target = outside / "elsewhere.jsonl";
+  WriteFile(target, "{\"n\":1}\n");
+  ::chmod(target.c_str(), 0644);
+  auto targetUntouched = [&] {
+    EXPECT_EQ(ModeOf(target), 0644u);
+    EXPECT_EQ(ReadFile(target), "{\"n\":1}\n");
+  };
+  // There when the queue opens: not read through, and a queue of its own starts.
+  std::filesystem::create_symlink(target, file);
+  {
+    EventQueueFile queue = Reopen();
+    EXPECT_TRUE(queue.Records().empty());
+    EXPECT_TRUE(queue.Push(Record(2)));
+  }
+  targetUntouched();
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(ReadFile(file), "{\"n\":2}\n");
+
+  // Put in the file's place while the queue is open: the next write replaces the link.
+  EventQueueFile queue = Reopen();
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(target, file);
+  CapturingLogSink log;
+  EXPECT_FALSE(queue.Push(Record(3)));
+  EXPECT_EQ(log.Count(LogLevel::Error, "symbolic link"), 1);
+  EXPECT_TRUE(queue.Flush());
+  targetUntouched();
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{2, 3}));
 }
 
 TEST_F(EventQueueFileTest, AFailedWriteKeepsTheRecordsAndTheNextWriteDeliversThemAll) {

@@ -1,9 +1,12 @@
 #pragma once
 // A fresh folder per test, removed with everything in it afterwards.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,5 +64,79 @@ inline ino_t InodeOf(const std::filesystem::path& path) {
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_ino;
 }
+
+// File permissions do not stop root, and the tests may run as root. A test that needs a read or
+// a write refused by the permissions runs that step in this scope: as root it hands `folder` and
+// its entries to an unprivileged user and takes that user's ids as the process's effective ones
+// until the scope ends; otherwise it changes nothing. Check Ok() (and skip when false) first.
+class ScopedUnprivileged {
+ public:
+  static constexpr uid_t USER = 65534;  // "nobody"
+
+  explicit ScopedUnprivileged(const std::filesystem::path& folder) {
+    if (::geteuid() != 0) return;
+    if (::chown(folder.c_str(), USER, USER) != 0) {
+      ok_ = false;
+      return;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (::lchown(e.path().c_str(), USER, USER) != 0) ok_ = false;
+    if (!ok_ || ::setegid(USER) != 0) {
+      ok_ = false;
+      return;
+    }
+    if (::seteuid(USER) != 0) {
+      ok_ = false;
+      if (::setegid(0) != 0) std::abort();
+      return;
+    }
+    dropped_ = true;
+  }
+  ~ScopedUnprivileged() {
+    if (!dropped_) return;
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // the rest of the run would be wrong
+  }
+  ScopedUnprivileged(const ScopedUnprivileged&) = delete;
+  ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
+
+  bool Ok() const { return ok_; }
+
+ private:
+  bool ok_ = true;
+  bool dropped_ = false;
+};
+
+// Ends the whole test program, naming `what`, when the scope is not left within `seconds`: a
+// test of something that used to block for ever fails instead of hanging the run.
+class ScopedWatchdog {
+ public:
+  ScopedWatchdog(unsigned seconds, const char* what) {
+    Message() = what;
+    struct sigaction action {};
+    action.sa_handler = [](int) {
+      const char* text = Message();
+      ssize_t written = ::write(2, "\nWATCHDOG: still blocked: ", 27);
+      written = ::write(2, text, std::strlen(text));
+      written = ::write(2, "\n", 1);
+      (void)written;
+      ::_exit(124);
+    };
+    ::sigaction(SIGALRM, &action, &previous_);
+    ::alarm(seconds);
+  }
+  ~ScopedWatchdog() {
+    ::alarm(0);
+    ::sigaction(SIGALRM, &previous_, nullptr);
+  }
+  ScopedWatchdog(const ScopedWatchdog&) = delete;
+  ScopedWatchdog& operator=(const ScopedWatchdog&) = delete;
+
+ private:
+  static const char*& Message() {
+    static const char* message = "";
+    return message;
+  }
+  struct sigaction previous_ {};
+};
 
 }  // namespace Corvane::Testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +289,36 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"WinPastFull", true, 0, 95.0f, false, {"level_completed"}, 1},
                       EndCase{"OwnsEveryWeapon", true, 0, 40.0f, true, {"level_completed"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A record at the largest counts stays there: the next launch, won level or reported level
+// number never wraps round to a negative one.
+TEST_F(FlowTest, CountsAtTheLargestNumberStayThere) {
+  constexpr int LARGEST = std::numeric_limits<int>::max();
+  Player player = Veteran(LARGEST);
+  player.SessionCount = LARGEST;
+  StorePlayer(player);
+  StartScene();
+  auto events = analytics.Events();
+  auto start = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.eventName == "session_start"; });
+  ASSERT_NE(start, events.end());
+  EXPECT_EQ(std::get<int>(*start->parameters.Find("session_count")), LARGEST);
+  EXPECT_EQ(Stored().SessionCount, LARGEST);
+
+  meta->StartGame(1);
+  Frames(5);
+  analytics.Clear();
+  meta->LeaveGame();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_exit"}));
+  EXPECT_EQ(IntParameter(0, "level_id"), LARGEST);
+
+  meta->StartGame(1);
+  Frames(5);
+  analytics.Clear();
+  meta->FinishGame(true, TheGame().ChaptersFlow()->CurrentChunkNumber());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_completed"}));
+  EXPECT_EQ(IntParameter(0, "level_id"), LARGEST);
+  EXPECT_EQ(Stored().CompletedLevels, LARGEST);
+}
 
 TEST_F(FlowTest, LeavingALevelShowsTheMenuThenReportsTheExit) {
   StorePlayer(Veteran(2));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
@@ -100,7 +103,7 @@ TEST_F(PlayerTest, ARecordComesBackUnchangedFromTheStoreAndFromTheDisk) {
 TEST_F(PlayerTest, WeaponProgressAlwaysHasADecimalPointAndReadsBackExactly) {
   const std::pair<float, const char*> cases[] = {
       {0.0f, "0.0"}, {105.0f, "105.0"}, {12.5f, "12.5"}, {0.1f, "0.1"}, {99.99f, "99.99"},
-      {-5.0f, "-5.0"}, {1e-3f, "0.001"}, {3e7f, "30000000.0"},
+      {1e-3f, "0.001"}, {3e7f, "30000000.0"}, {Player::MAX_WEAPON_PROGRESS, "1000000000.0"},
   };
   for (auto [progress, text] : cases) {
     SCOPED_TRACE(text);
@@ -179,6 +182,7 @@ TEST_F(PlayerTest, AStoredRecordIsReadLeniently) {
 }
 
 TEST_F(PlayerTest, ADamagedRecordIsKeptAsideAndTheGameGoesOnWithANewOne) {
+  const std::string deep = R"({"CompletedLevels":3,"Skins":)" + std::string(64, '[') + std::string(64, ']') + "}";
   struct Case {
     const char* document;
     const char* problem;
@@ -189,13 +193,15 @@ TEST_F(PlayerTest, ADamagedRecordIsKeptAsideAndTheGameGoesOnWithANewOne) {
       {"42", "not a JSON object"},
       {R"({"SessionCount":"2"})", "\"SessionCount\""},
       {R"({"CompletedLevels":1.5})", "\"CompletedLevels\""},
-      {R"({"CompletedLevels":2147483648})", "\"CompletedLevels\""},
       {R"({"IsTutorialComplete":1})", "\"IsTutorialComplete\""},
       {R"({"WeaponsNameList":"Bow"})", "\"WeaponsNameList\""},
       {R"({"WeaponsNameList":["Bow",7]})", "\"WeaponsNameList\""},
       {R"({"weaponNameLeftHand":5})", "\"weaponNameLeftHand\""},
       {R"({"weaponProgress":"5"})", "\"weaponProgress\""},
-      {R"({"weaponProgress":1e39})", "\"weaponProgress\""},
+      {R"({"SessionCount":"2"})", "\"SessionCount\""},
+      {R"({"SessionCount":-2.5})", "\"SessionCount\""},
+      {R"({"weaponProgress":null})", "\"weaponProgress\""},
+      {deep.c_str(), "nests deeper than 64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
@@ -221,6 +227,77 @@ TEST_F(PlayerTest, ADamagedRecordIsKeptAsideAndTheGameGoesOnWithANewOne) {
   store.SetString(Prefs::PlayerDataKey, "{oops");
   Player::Load();
   EXPECT_EQ(store.Count(), 3);
+}
+
+// A number of the right type but out of its range is damage of that member alone: it falls back
+// to its default and the rest of the record is the player's. The record as it was is kept aside.
+TEST_F(PlayerTest, AMemberOutOfItsRangeFallsBackAloneAndTheRestIsKept) {
+  struct Case {
+    const char* member;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"CompletedLevels", "-3"},     {"CompletedLevels", "2147483648"}, {"CompletedLevels", "18446744073709551615"},
+      {"SessionCount", "-1"},        {"SessionCount", "0"},             {"SessionCount", "-9223372036854775808"},
+      {"weaponProgress", "-1e30"},   {"weaponProgress", "-0.5"},        {"weaponProgress", "1e39"},
+      {"weaponProgress", "2e9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " " + c.stored);
+    // The veteran's record with that one member replaced.
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(Veteran().ToJson());
+    doc[c.member] = nlohmann::ordered_json::parse(c.stored);
+    std::string document = doc.dump();
+    store.DeleteAll();
+    store.SetString(Prefs::PlayerDataKey, document);
+    CapturingLogSink log;
+
+    Player expected = Veteran();
+    if (std::string(c.member) == "CompletedLevels") expected.CompletedLevels = Player().CompletedLevels;
+    if (std::string(c.member) == "SessionCount") expected.SessionCount = Player().SessionCount;
+    if (std::string(c.member) == "weaponProgress") expected.SetWeaponProgress(Player().WeaponProgress());
+    EXPECT_EQ(Player::Load(), expected);
+    EXPECT_EQ(Stored(), expected.ToJson()) << "the repaired record is what is stored now";
+
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning, std::string("\"") + c.member + "\""), 1) << log.Entries().front().message;
+    ASSERT_EQ(store.Count(), 2);
+    const std::string& line = log.Entries().front().message;
+    size_t keyStart = line.find("\"PlayerData.damaged-");
+    ASSERT_NE(keyStart, std::string::npos) << line;
+    std::string asideKey = line.substr(keyStart + 1, line.find('"', keyStart + 1) - keyStart - 1);
+    EXPECT_EQ(store.GetString(asideKey, "<none>"), document);
+  }
+}
+
+TEST_F(PlayerTest, CountsAndProgressStopAtTheirLimitsInsteadOfWrapping) {
+  constexpr int LARGEST = std::numeric_limits<int>::max();
+  Player p;
+  p.SessionCount = LARGEST - 1;
+  p.AddSession();
+  EXPECT_EQ(p.SessionCount, LARGEST);
+  p.AddSession();
+  EXPECT_EQ(p.SessionCount, LARGEST);
+  p.CompletedLevels = LARGEST;
+  p.AddCompletedLevel();
+  EXPECT_EQ(p.CompletedLevels, LARGEST);
+  EXPECT_EQ(p.NextLevelNumber(), LARGEST);
+  p.CompletedLevels = 3;
+  EXPECT_EQ(p.NextLevelNumber(), 4);
+
+  p.SetWeaponProgress(Player::MAX_WEAPON_PROGRESS - 10.0f);
+  p.AddWeaponProgress(1e30f);
+  EXPECT_EQ(p.WeaponProgress(), Player::MAX_WEAPON_PROGRESS);
+  p.SetWeaponProgress(30.0f);
+  p.AddWeaponProgress(-50.0f);
+  EXPECT_EQ(p.WeaponProgress(), 0.0f);
+  p.SetWeaponProgress(30.0f);
+  p.AddWeaponProgress(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(p.WeaponProgress(), 30.0f);
+  p.AddWeaponProgress(25.0f);
+  EXPECT_EQ(p.WeaponProgress(), 55.0f);
+  // Whatever the sums, the record can always be written and read back.
+  EXPECT_TRUE(Player::FromJson(p.ToJson()).has_value());
 }
 
 }  // namespace

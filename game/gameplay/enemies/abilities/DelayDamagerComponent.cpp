@@ -1,5 +1,7 @@
 #include "game/gameplay/enemies/abilities/DelayDamagerComponent.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "engine/assets/Template.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
@@ -15,6 +17,8 @@ namespace Corvane::Gameplay::Enemies {
 ENGINE_REFLECT(DelayDamagerComponent) {
   type.Field("bombPrefab", &DelayDamagerComponent::bombPrefab_);
   type.Field("hitParticle", &DelayDamagerComponent::hitParticle_);
+  type.Field("warningSound", &DelayDamagerComponent::warningSound_);
+  type.Field("impactSound", &DelayDamagerComponent::impactSound_);
 }
 
 namespace {
@@ -48,6 +52,7 @@ void DelayDamagerComponent::Setup(float delay, float damage, int layer, const En
   percentOnStartTransparent_ = percentOnStartTransparent;
   Node()->SetLayer(layer);
   finalPosition_ = finalPos;
+  Engine::Sounds::At(*this, warningSound_, finalPos);
 
   if (bombPrefab_) bomb_ = InstantiateAt(*bombPrefab_, finalPos + Engine::Vec3::Up() * BOMB_HEIGHT, nullptr);
   if (selectRoundDamagePrefab) {
@@ -100,6 +105,7 @@ void DelayDamagerComponent::UpdateBomb() {
 }
 
 void DelayDamagerComponent::Explode(const Engine::Vec3& s) {
+  Engine::Sounds::At(*this, impactSound_, finalPosition_);
   for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(s, radiusPhysics_, maskDamage_)) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }

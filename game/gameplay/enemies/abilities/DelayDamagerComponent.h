@@ -8,6 +8,7 @@
 // The strike's node (where the damage lands) may differ from the marked spot (where the bomb,
 // circle and hit effect are shown): the summoner keeps the damage inside the play area.
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -84,6 +85,8 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
   Engine::Tween scaleSelectRoundDamageTween_;
   Engine::Tween fadeSelectRoundDamageTween_;
   bool isDoTransformSelectRound_ = false;
+  Engine::SoundRef warningSound_;
+  Engine::SoundRef impactSound_;
 };
 
 }  // namespace Corvane::Gameplay::Enemies

@@ -1,5 +1,7 @@
 #include "game/gameplay/enemies/abilities/EnemyDetonatorOnDiedComponent.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +15,7 @@ namespace Corvane::Gameplay::Enemies {
 
 ENGINE_REFLECT(EnemyDetonatorOnDiedComponent) {
   type.Field("explosionParticle", &EnemyDetonatorOnDiedComponent::explosionParticle_);
+  type.Field("explosionSound", &EnemyDetonatorOnDiedComponent::explosionSound_);
   type.Field("radius", &EnemyDetonatorOnDiedComponent::radius_);
   type.Field("entity", &EnemyDetonatorOnDiedComponent::entity_);
   type.Field("damage", &EnemyDetonatorOnDiedComponent::damage_);
@@ -84,6 +87,7 @@ void EnemyDetonatorOnDiedComponent::Explode() {
   Enemy* enemy = enemy_.Get();
   if (enemy == nullptr) return;
   const Engine::Vec3 p = enemy->Position();
+  Engine::Sounds::At(*this, explosionSound_, p);
   if (Engine::ParticleEmitter* particle = explosionParticle_.Get()) {
     DetachExplosionParticle();  // an explosion without a death first (none in play)
     if (!particle->Node()->IsChildOf(enemy->Node())) particle->Node()->SetPosition(p + explosionOffset_);

@@ -10,6 +10,7 @@
 // While the enemy stays on the character's line it dies again on every physics step, which
 // pushes the explosion time on each step: such an enemy explodes only with its destruction.
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/LayerSet.h"
@@ -52,6 +53,7 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
   void DetachExplosionParticle();
 
   Engine::Ref<Engine::ParticleEmitter> explosionParticle_;
+  Engine::SoundRef explosionSound_;
   float radius_ = 1.0f;
   Engine::Ref<Entities::Entity> entity_;
   float damage_ = 5.0f;

@@ -1,5 +1,7 @@
 #include "game/gameplay/enemies/abilities/Exploder.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include <unordered_set>
 
 #include "engine/core/Errors.h"
@@ -17,6 +19,7 @@ ENGINE_REFLECT(Exploder) {
   type.Field("upward", &Exploder::upward_);
   type.Field("layerMask", &Exploder::layerMask_);
   type.Field("isExposition", &Exploder::isExposition_);
+  type.Field("explosionSound", &Exploder::explosionSound_);
 }
 
 void Exploder::OnStart() {
@@ -36,6 +39,7 @@ void Exploder::OnUpdate() {
 void Exploder::Explosion() {
   if (!centerExplosion_) throw Engine::NullReferenceError("The exploder has no centerExplosion");
   const Engine::Vec3 center = centerExplosion_->Position();
+  Engine::Sounds::At(*this, explosionSound_, center);
   std::unordered_set<const Engine::Body*> pushed;
   for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(center, radius_, layerMask_)) {
     Engine::Body* body = collider->AttachedBody();

@@ -4,6 +4,7 @@
 // kinematic and pushed once, however many of its colliders are in range. `isExposition` fires
 // it by hand (for tuning a template), and clears itself.
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneNode.h"
@@ -39,6 +40,7 @@ class Exploder : public Engine::Component {
   float upward_ = 0.0f;
   Engine::LayerSet layerMask_ = Engine::LayerSet::All();
   bool isExposition_ = false;
+  Engine::SoundRef explosionSound_;
 };
 
 }  // namespace Corvane::Gameplay::Enemies

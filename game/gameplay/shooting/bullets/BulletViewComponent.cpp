@@ -1,5 +1,7 @@
 #include "game/gameplay/shooting/bullets/BulletViewComponent.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include "game/utils/EngineExtensions.h"
 
 #include "engine/core/Errors.h"
@@ -13,6 +15,7 @@ namespace Corvane::Gameplay::Shooting::Bullets {
 ENGINE_REFLECT(BulletViewComponent) {
   type.Field("trailParticle", &BulletViewComponent::trailParticle_);
   type.Field("hitParticle", &BulletViewComponent::hitParticle_);
+  type.Field("hitSound", &BulletViewComponent::hitSound_);
 }
 
 template <class F>
@@ -43,6 +46,7 @@ void BulletViewComponent::PlayHit() {
 }
 
 void BulletViewComponent::PlayHit(const Engine::Vec3& position) {
+  Engine::Sounds::At(*this, hitSound_, position);
   if (!hitParticle_) return;
   BulletsManager* manager = BulletsManager::Instance();
   if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");

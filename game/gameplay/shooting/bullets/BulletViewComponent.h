@@ -3,6 +3,7 @@
 // whenever the bullet's node is switched on, and the hit effect, copied under the bullets root
 // so that it plays on after the bullet has gone back to its pool.
 #include "engine/assets/Reflection.h"
+#include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
@@ -34,6 +35,7 @@ class BulletViewComponent : public Engine::Component {
 
   Engine::Ref<Engine::ParticleEmitter> trailParticle_;
   Engine::Ref<Engine::ParticleEmitter> hitParticle_;
+  Engine::SoundRef hitSound_;
 };
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

@@ -1,5 +1,7 @@
 #include "game/gameplay/shooting/controllers/BaseShootController.h"
 
+#include "engine/audio/SoundSystem.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -107,6 +109,7 @@ Engine::Routine BaseShootController::ShotWithDelay() {
   // in the meantime.
   currentLauncher_->DoShot(counterAmmoShotsInLoop_, currentAmmoCount_, entity_->ShotDamageMultiplier(),
                            entity_->BulletSpeedMultiplier());
+  Engine::Sounds::At(*this, currentLauncher_->ShotSound(), currentLauncher_->ShotPosition());
 }
 
 void BaseShootController::LogReferenceSet(const char* name) const {

@@ -14,6 +14,12 @@ ENGINE_REFLECT(BaseLauncher) {
   type.Field("useLaunchPivotDirection", &BaseLauncher::useLaunchPivotDirection_);
   type.Field("ownerLayer", &BaseLauncher::ownerLayer_, Utils::Attributes::LayerAttribute{});
   type.Field("direction", &BaseLauncher::direction_);
+  type.Field("shotSound", &BaseLauncher::shotSound_);
+}
+
+Engine::Vec3 BaseLauncher::ShotPosition() const {
+  if (const Engine::SceneNode* pivot = launchPivot_.Get()) return pivot->Position();
+  return Node() != nullptr ? Node()->Position() : Engine::Vec3();
 }
 
 Engine::Vec3 BaseLauncher::Direction() const {

@@ -24,6 +24,8 @@
 #include "game/gameplay/shooting/bullets/BulletViewComponent.h"
 #include "game/gameplay/shooting/bullets/BulletsManager.h"
 
+#include "engine/audio/SoundRef.h"
+
 namespace Corvane::Gameplay::Components::Launchers::Abstract {
 
 class BaseLauncher : public Engine::Component, public Shooting::IDirection {
@@ -46,6 +48,10 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   // The side and the fixed world direction of fire, from the shoot controller.
   void Setup(int ownerLayer, const Engine::Vec3& direction);
   int OwnerLayer() const { return ownerLayer_; }
+  // The sound of one shot, played where the bolts leave.
+  virtual const Engine::SoundRef& ShotSound() const { return shotSound_; }
+  // Where the shots leave: the launch pivot, else the launcher's node.
+  Engine::Vec3 ShotPosition() const;
   bool UseLaunchPivotDirection() const { return useLaunchPivotDirection_; }
   void SetUseLaunchPivotDirection(bool use) { useLaunchPivotDirection_ = use; }
 
@@ -78,6 +84,7 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   int ownerLayer_ = 0;
   Engine::Vec3 direction_ = Engine::Vec3::Forward();
   Engine::Ref<Engine::SceneNode> thisTransform_;
+  Engine::SoundRef shotSound_;
 };
 
 template <class TBullet>

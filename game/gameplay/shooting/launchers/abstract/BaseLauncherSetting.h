@@ -8,6 +8,8 @@
 #include "engine/assets/TemplateRef.h"
 #include "game/gameplay/shooting/bullets/BulletViewComponent.h"
 
+#include "engine/audio/SoundRef.h"
+
 namespace Corvane::Gameplay::Components::Launchers::Abstract {
 
 class BaseLauncherSetting {
@@ -26,6 +28,8 @@ class BaseLauncherSetting {
   Engine::TemplateRef<Shooting::Bullets::BulletViewComponent> bulletViewPrefab;
   float bulletSpeed = 10.0f;
   float bulletDamage = 1.0f;
+  // The weapon's shot (each crossbow family has its own); none keeps the launcher's.
+  Engine::SoundRef shotSound;
 
  protected:
   BaseLauncherSetting() = default;

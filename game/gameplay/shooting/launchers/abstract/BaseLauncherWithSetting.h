@@ -24,6 +24,9 @@ class BaseLauncherWithSetting : public BaseLauncher {
   }
   float BulletSpeed() const override { return RequireSetting().BulletSpeed(); }
   float BulletDamage() const override { return RequireSetting().BulletDamage(); }
+  const Engine::SoundRef& ShotSound() const override {
+    return currentSetting_ && !currentSetting_->shotSound.IsNone() ? currentSetting_->shotSound : BaseLauncher::ShotSound();
+  }
 
   // The record in use from now on (shared with its owner, typically the weapon catalogue).
   virtual void SetupSetting(std::shared_ptr<const TSetting> setting) { currentSetting_ = std::move(setting); }
