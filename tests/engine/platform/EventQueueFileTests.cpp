@@ -111,7 +111,7 @@ TEST_F(EventQueueFileTest, ARecordNestedPastTheLimitIsSkippedAlone) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "line 2 "), 1);
   queue.Acknowledge(1);
-  EXPECT_EQ(ReadFile(file), "{\"n\":3}\n" + bracketsInText + "\n");
+  EXPECT_EQ(WithoutIds(ReadFile(file)), "{\"n\":3}\n" + bracketsInText + "\n");
 }
 
 TEST_F(EventQueueFileTest, ALinkInTheQueuesPlaceIsNeverFollowed) {
@@ -132,7 +132,7 @@ TEST_F(EventQueueFileTest, ALinkInTheQueuesPlaceIsNeverFollowed) {
   }
   targetUntouched();
   EXPECT_FALSE(std::filesystem::is_symlink(file));
-  EXPECT_EQ(ReadFile(file), "{\"n\":2}\n");
+  EXPECT_EQ(WithoutIds(ReadFile(file)), "{\"n\":2}\n");
 
   // Put in the file's place while the queue is open: the next write replaces the link.
   EventQueueFile queue = Reopen();
