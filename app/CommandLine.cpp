@@ -5,6 +5,8 @@
 #include <system_error>
 #include <string>
 
+#include "engine/platform/UploadEndpoint.h"
+
 namespace Corvane::App {
 
 namespace {
@@ -158,6 +160,23 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
       }
       o.audioOut = *v;
+    } else if (arg == "--analytics-consent") {
+      const std::string* v = value("--analytics-consent");
+      if (v == nullptr) return result;
+      if (*v != "yes" && *v != "no") {
+        result.error = "--analytics-consent needs yes or no, not '" + *v + "'";
+        return result;
+      }
+      o.analyticsConsent = *v == "yes";
+    } else if (arg == "--analytics-endpoint") {
+      const std::string* v = value("--analytics-endpoint");
+      if (v == nullptr) return result;
+      // The address is not repeated: it may carry a user name or a token.
+      if (!Engine::UploadEndpoint::IsAllowed(*v)) {
+        result.error = std::string("--analytics-endpoint needs ") + Engine::UploadEndpoint::RULE;
+        return result;
+      }
+      o.analyticsEndpoint = *v;
     } else {
       result.error = "unknown option '" + arg + "'";
       return result;
@@ -213,6 +232,14 @@ std::string UsageText() {
          "  --audio-out FILE  write the run's sound to FILE (16-bit stereo WAV) instead of playing\n"
          "                    it; rendered at the game's own clock, so a fast headless run writes\n"
          "                    sound as long as the run's time\n"
+         "  --analytics-consent yes|no\n"
+         "                    answer the question about sharing anonymous usage data for this\n"
+         "                    run (not stored; no question is asked); no deletes queued events\n"
+         "  --analytics-endpoint URL\n"
+         "                    upload analytics events to URL instead of the configured address:\n"
+         "                    https://, or http:// to 127.0.0.1, [::1] or localhost. A headless\n"
+         "                    run uploads only when this and --analytics-consent yes are given;\n"
+         "                    the key comes from the settings or CORVANE_ANALYTICS_KEY\n"
          "  --validate        load every asset, run the content checks, report and exit\n"
          "  --help            show this text\n"
          "\n"

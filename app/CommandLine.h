@@ -41,6 +41,10 @@ struct Options {
   // Where the run's sound goes instead of the sound device: a 16-bit WAV rendered at the game's
   // own clock.
   std::optional<std::string> audioOut;
+  // Analytics: this run's answer to sharing usage data, and the address uploads go to instead of
+  // the settings' one. A headless run uploads only when both are given.
+  std::optional<bool> analyticsConsent;
+  std::optional<std::string> analyticsEndpoint;
 };
 
 struct ParseResult {

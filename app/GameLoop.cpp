@@ -19,14 +19,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugLineCollector.h"
+#include "engine/platform/CurlUploadTransport.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceId.h"
+#include "engine/platform/EventAnalyticsClient.h"
+#include "engine/platform/EventUploader.h"
 #include "engine/platform/PrefsAutoSaver.h"
 #include "engine/platform/PrefsStore.h"
-#include "engine/debug/DebugLineCollector.h"
-#include "engine/platform/EventAnalyticsClient.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/sdl/GameWindow.h"
 #include "engine/ui/UiSystem.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/core/GameContent.h"
 #include "game/debug/DeveloperOptions.h"
@@ -46,6 +50,24 @@ constexpr int EXIT_GRAPHICS = 3;  // the window or its graphics could not be sta
 void LoadGameScene(Engine::World& world) {
   auto scene = Corvane::Core::GameContent::LoadScene();
   scene->InstantiateIn(world);
+}
+
+// The uploader's log lines, written at the end of each frame on the main thread.
+class AnalyticsUploadPump final : public Engine::WorldSystem {
+ public:
+  explicit AnalyticsUploadPump(Engine::EventUploader& uploader) : uploader_(uploader) {}
+  void OnFrameEnd() override { uploader_.Pump(); }
+
+ private:
+  Engine::EventUploader& uploader_;
+};
+
+// Whether this run may send analytics at all. A run with a window is a player's: it uploads once
+// they agree. A run without one (bots, CI, tests, a machine without a display) uploads only when
+// its command line says both that it may and where to, so nothing of the kind ever reaches the
+// shipped service by accident.
+bool MayUpload(const Options& options, bool windowed) {
+  return windowed || (options.analyticsConsent == true && options.analyticsEndpoint.has_value());
 }
 
 int RunHeadless(Engine::World& world, const Options& options) {
@@ -132,6 +154,9 @@ int Run(const Options& options) {
   std::signal(SIGTERM, OnSignal);
 
   const auto& dataDir = Engine::DataDirectory::Init(options.dataDir);
+  // The command line's analytics answers, before the game's analytics start with the scene.
+  Engine::Settings::SetCommandLineEndpoint(options.analyticsEndpoint);
+  Corvane::AnalyticsSystems::AnalyticsConsent::SetRunAnswer(options.analyticsConsent);
   // A data folder that cannot be read or written (full, read-only) does not stop the game: the
   // store and the id then live in memory, each says so once, and they are saved when they can be.
   Engine::PrefsStore& store = Engine::PrefsStore::OpenGlobal(dataDir);
@@ -199,6 +224,13 @@ int Run(const Options& options) {
     else
       Engine::Log::Warning("The game plays without sound: " + why);
   }
+  // Delivery runs on its own thread; it waits for the player's consent and the client's start.
+  std::unique_ptr<Engine::EventUploader> uploader;
+  if (MayUpload(options, window != nullptr)) {
+    uploader = std::make_unique<Engine::EventUploader>(Engine::EventAnalyticsClient::Shared(),
+                                                       std::make_unique<Engine::CurlUploadTransport>());
+    world.AddSystem<AnalyticsUploadPump>(*uploader);
+  }
 
   world.AddSystem<Engine::UiSystem>(world);
   world.AddSystem<Engine::DebugLineCollector>(world);
@@ -213,6 +245,8 @@ int Run(const Options& options) {
     const double seconds = static_cast<double>(audioOut->Frames()) / audioOut->SampleRate();
     Engine::Log::Info("Wrote " + Engine::FormatFixed(seconds, 2) + " s of sound to " + *options.audioOut);
   }
+  // At most a second for the last events; what is left goes at the next launch.
+  if (uploader) uploader->Stop();
   window.reset();  // before the world it draws
   return finish(exitCode);
 }

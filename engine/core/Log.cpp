@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/core/SceneNode.h"
 
@@ -9,9 +11,11 @@ namespace Engine {
 
 namespace {
 struct LogState {
+  // Lines may come from any thread (the analytics uploader's disk writes); one at a time.
+  std::recursive_mutex mutex;
   std::vector<ILogSink*> sinks;
   bool stderrEnabled = true;
-  LogLevel minLevel = LogLevel::Info;
+  std::atomic<LogLevel> minLevel{LogLevel::Info};
 };
 LogState& State() {
   static LogState state;
@@ -32,6 +36,7 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& s = State();
   if (level < s.minLevel) return;
+  std::lock_guard lock(s.mutex);
   if (s.stderrEnabled) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
   }
@@ -43,13 +48,23 @@ void Log::Write(LogLevel level, std::string_view message) {
 void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
 LogLevel Log::MinLevel() { return State().minLevel; }
 
-void Log::AddSink(ILogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(ILogSink* sink) {
+  std::lock_guard lock(State().mutex);
+  State().sinks.push_back(sink);
+}
 void Log::RemoveSink(ILogSink* sink) {
+  std::lock_guard lock(State().mutex);
   auto& sinks = State().sinks;
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
-bool Log::StderrEnabled() { return State().stderrEnabled; }
+void Log::SetStderrEnabled(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().stderrEnabled = enabled;
+}
+bool Log::StderrEnabled() {
+  std::lock_guard lock(State().mutex);
+  return State().stderrEnabled;
+}
 
 std::string Log::PathOf(const SceneNode* node) {
   if (node == nullptr) return "<none>";

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: levelled lines to a list of sinks (stderr by default). Tests install a
-// CapturingLogSink to read what was logged.
+// CapturingLogSink to read what was logged. Any thread may write a line; sinks get one line at a
+// time.
 #include <string>
 #include <string_view>
 #include <vector>

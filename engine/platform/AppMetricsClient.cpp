@@ -41,7 +41,17 @@ void AppMetricsClient::ReportUserProfile(const nlohmann::ordered_json& profile) 
   Queue({{"kind", PROFILE_KIND}, {"profile", profile}});
 }
 
+void AppMetricsClient::SetUploadConsent(UploadConsent consent) {
+  consent_ = consent;
+  if (consent != UploadConsent::Refused) return;
+  Bind();
+  queue_.Clear();
+  queue_.TakeDroppedCount();
+  sendRequested_ = false;
+}
+
 void AppMetricsClient::Queue(nlohmann::ordered_json record) {
+  if (consent_ == UploadConsent::Refused) return;
   Bind();
   record["time"] = EventQueueFile::NowMilliseconds();
   record["device_id"] = deviceId_;

@@ -5,6 +5,9 @@
 // folder (EventQueueFile): a report is on the disk before the call returns and waits there until
 // an uploader has delivered it; nothing goes over the network yet.
 //
+// A refused consent (SetUploadConsent) empties the queue and keeps nothing more, as the
+// event-analytics client does.
+//
 // The uploader's side: PendingRecords() in order, IsSendRequested() telling that the game asked
 // for the buffer to go out now, Acknowledge(n) for the n oldest that were delivered.
 #include <cstddef>
@@ -18,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/EventQueueFile.h"
+#include "engine/platform/UploadConsent.h"
 
 namespace Engine {
 
@@ -49,6 +53,10 @@ class AppMetricsClient {
   // the send as requested for the uploader.
   void SendEventsBuffer();
 
+  // The player's answer to sharing usage data; a refusal empties the queue, on the disk too.
+  void SetUploadConsent(UploadConsent consent);
+  UploadConsent Consent() const { return consent_; }
+
   // --- the uploader's side ---
   // Records oldest first: kind (EVENT_KIND or PROFILE_KIND), name and parameters (events) or
   // profile (profiles), time (milliseconds since the epoch), device_id, session_id (the start of
@@ -70,6 +78,7 @@ class AppMetricsClient {
   std::string deviceId_;
   int64_t sessionId_;
   bool sendRequested_ = false;
+  UploadConsent consent_ = UploadConsent::Unanswered;
 };
 
 }  // namespace Engine

@@ -5,16 +5,27 @@
 // (EventQueueFile) in the data folder: the event is on the disk before LogEvent returns, costs
 // the frame one small append, and waits there until it has been delivered.
 //
-// Delivery is the uploader's job, outside this class: it reads PendingEvents(), posts them to
-// ServerUrl() over HTTPS and calls Acknowledge(n) for the n oldest the service accepted. Until
-// then, or with no key configured, the events only wait, so neither a dead network nor a missing
-// key loses one.
+// Delivery is the uploader's job (EventUploader, on its own thread): it takes the oldest pending
+// events, posts them to ServerUrl() and removes the ones the service took by their insert_id.
+// Until then, with no key configured, or while the player has not agreed to share usage data,
+// the events only wait, so neither a dead network nor a missing key loses one.
+//
+// Consent: until the game says the player agreed (SetUploadConsent(Given)) nothing is handed to
+// an uploader, though events are still queued so that a later yes sends them. A refusal empties
+// the queue, on the disk too, and events logged while it stands are not kept.
+//
+// Threads: the game calls everything from the main thread; the uploader's side (UploadTarget,
+// OldestPending, RemoveDelivered, TakeDroppedCount, Flush) may be called from the uploader's
+// thread. One lock guards the queue; it is held for the queue's own disk writes, never while a
+// request is on the network.
 //
 // The API key is a secret. The client keeps it for the uploader and never writes it to the log,
 // nor the server address; log lines say only whether each is set.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/EventQueueFile.h"
+#include "engine/platform/UploadConsent.h"
 
 namespace Engine {
 
@@ -48,9 +60,9 @@ class EventAnalyticsClient {
   EventAnalyticsClient& operator=(const EventAnalyticsClient&) = delete;
 
   // --- configuration, before Init ---
-  // The HTTPS address the uploader posts to.
-  void SetServerUrl(std::string url) { serverUrl_ = std::move(url); }
-  const std::string& ServerUrl() const { return serverUrl_; }
+  // The address the uploader posts to: https, or http to this machine (UploadEndpoint).
+  void SetServerUrl(std::string url);
+  std::string ServerUrl() const;
   // With logging on, each queued event gets an info line (its name, never its properties).
   void SetLogging(bool enabled) { logging_ = enabled; }
   bool Logging() const { return logging_; }
@@ -64,8 +76,12 @@ class EventAnalyticsClient {
   void Init(std::string apiKey);
   bool IsInitialised() const { return initialised_; }
   bool HasApiKey() const { return !apiKey_.empty(); }
-  // Whether an uploader may deliver the queue: an https server address and an API key.
+  // Whether an uploader could deliver the queue: an allowed server address and an API key.
   bool IsUploadConfigured() const;
+
+  // The player's answer; Unanswered until the game tells. A refusal clears the queue.
+  void SetUploadConsent(UploadConsent consent);
+  UploadConsent Consent() const;
   // The session's start in milliseconds since the epoch, or NO_SESSION.
   int64_t SessionId() const { return sessionId_; }
 
@@ -81,22 +97,43 @@ class EventAnalyticsClient {
   void EndSession();
 
   // --- the uploader's side ---
-  // The events waiting for delivery, oldest first. Each is an object with event_type,
+  // The events waiting for delivery, oldest first (a copy). Each is an object with event_type,
   // event_properties, time (milliseconds since the epoch), device_id, session_id, event_id (its
   // number within the client's run) and insert_id (unique, so the service can drop a re-sent
   // event).
-  const std::vector<nlohmann::ordered_json>& PendingEvents() const { return queue_.Records(); }
+  std::vector<nlohmann::ordered_json> PendingEvents() const;
+  // The `count` oldest of them, or all when fewer wait.
+  std::vector<nlohmann::ordered_json> OldestPending(size_t count) const;
+  size_t PendingCount() const;
+  // Where and with which key to deliver, when delivery is allowed now: started with a key, an
+  // allowed address, the queue bound to its folder, and the player's consent given.
+  bool UploadTarget(std::string& url, std::string& apiKey) const;
   // The `count` oldest pending events were delivered: they leave the queue, also on the disk.
   void Acknowledge(size_t count);
+  // These events were delivered (or refused for good): they leave the queue. Answers whether the
+  // queue's file no longer holds them.
+  bool RemoveDelivered(const std::vector<std::string>& insertIds);
+  // Events the queue's size cap dropped since the last call.
+  size_t TakeDroppedCount();
   // Writes events an earlier I/O failure left in memory; true when the whole queue is on disk.
   bool Flush();
+  // Empties the queue, on the disk too.
+  void ClearQueue();
+  // Called (on the caller's thread, the lock released) whenever the uploader may have something
+  // new to do: an event queued, the client started, the consent changed. Empty to stop.
+  void SetChangeListener(std::function<void()> listener);
   // Empty while the shared client waits for the data folder.
-  const std::filesystem::path& QueueFilePath() const { return queue_.FilePath(); }
+  std::filesystem::path QueueFilePath() const;
 
  private:
   EventAnalyticsClient();  // the shared client: the queue follows DataDirectory
-  bool Bind();
+  bool Bind();  // with the lock held
   void Queue(std::string_view eventType, const nlohmann::ordered_json& eventProperties);
+  void Changed();
+
+  mutable std::mutex mutex_;
+  std::function<void()> changed_;
+  UploadConsent consent_ = UploadConsent::Unanswered;
 
   std::optional<std::filesystem::path> folder_;  // the fixed folder, or none for DataDirectory's
   EventQueueFile queue_;

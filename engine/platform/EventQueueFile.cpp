@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/core/Errors.h"
@@ -44,6 +45,9 @@ void EventQueueFile::Open(const std::filesystem::path& folder,
   written_ = 0;
   path_ = folder / fileName_;
   Load();
+  // Records of an older file without an id get theirs now and keep it: written back below.
+  for (auto& record : records_)
+    if (EnsureInsertId(record)) fileMatches_ = false;
   for (auto& record : unbound) {
     if (completeUnbound) completeUnbound(record);
     records_.push_back(std::move(record));
@@ -107,6 +111,7 @@ void EventQueueFile::Load() {
 
 bool EventQueueFile::Push(nlohmann::ordered_json record) {
   if (!record.is_object()) throw ArgumentError("An analytics record must be a JSON object");
+  EnsureInsertId(record);
   records_.push_back(std::move(record));
   TrimToLimit();
   return IsOpen() && Persist();
@@ -123,6 +128,49 @@ void EventQueueFile::Acknowledge(size_t count) {
   written_ = count <= written_ ? written_ - count : 0;
   fileMatches_ = false;
   if (IsOpen()) Persist();
+}
+
+size_t EventQueueFile::Remove(const std::vector<std::string>& insertIds, bool* durable) {
+  std::unordered_set<std::string> ids(insertIds.begin(), insertIds.end());
+  size_t removed = 0;
+  size_t keptWritten = 0;
+  std::vector<nlohmann::ordered_json> kept;
+  kept.reserve(records_.size());
+  for (size_t i = 0; i < records_.size(); ++i) {
+    auto it = records_[i].find(INSERT_ID);
+    if (it != records_[i].end() && it->is_string() && ids.count(it->get_ref<const std::string&>()) > 0) {
+      ++removed;
+      continue;
+    }
+    if (i < written_) ++keptWritten;
+    kept.push_back(std::move(records_[i]));
+  }
+  records_ = std::move(kept);
+  bool onDisk = true;
+  if (removed > 0) {
+    written_ = keptWritten;
+    fileMatches_ = false;
+    onDisk = IsOpen() && Persist();
+  }
+  if (durable != nullptr) *durable = onDisk;
+  return removed;
+}
+
+void EventQueueFile::Clear() {
+  if (records_.empty() && fileMatches_) return;
+  records_.clear();
+  written_ = 0;
+  fileMatches_ = false;
+  if (IsOpen()) Persist();
+}
+
+size_t EventQueueFile::TakeDroppedCount() { return std::exchange(dropped_, 0); }
+
+bool EventQueueFile::EnsureInsertId(nlohmann::ordered_json& record) {
+  auto it = record.find(INSERT_ID);
+  if (it != record.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) return false;
+  record[INSERT_ID] = NewRecordId();
+  return true;
 }
 
 bool EventQueueFile::Persist() {
@@ -218,6 +266,7 @@ void EventQueueFile::TrimToLimit() {
   records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(drop));
   written_ = drop <= written_ ? written_ - drop : 0;
   fileMatches_ = false;
+  dropped_ += drop;
   Log::Warning(Format("The analytics queue '{0}' is over its limit of {1} records; the {2} oldest were dropped.",
                       IsOpen() ? path_.string() : fileName_, maxRecords_, drop));
 }

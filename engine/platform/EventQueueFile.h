@@ -14,7 +14,12 @@
 //   - the file is written only as a regular file of its own: a symbolic link or anything else in
 //     its place is replaced by the next rewrite, never followed; temporary files a killed rewrite
 //     left behind are removed when the queue opens;
-//   - Acknowledge drops delivered records with one atomic rewrite.
+//   - Acknowledge and Remove drop delivered records with one atomic rewrite, so a record the
+//     service took is off the disk before anything else is sent;
+//   - every record carries a string "insert_id", its identity here and at the service: Push gives
+//     one to a record without it, and a record read from an older file without one gets one at
+//     once, written back, so a record sent twice always goes with the same id;
+//   - past its size cap the queue drops its oldest records and counts them for the uploader.
 // Nothing here throws for an I/O failure: the game must never stop for analytics.
 // Main thread only, like the rest of the engine.
 #include <cstddef>
@@ -71,6 +76,18 @@ class EventQueueFile {
   // Drops the `count` oldest records (they were delivered) and rewrites the file.
   // ArgumentOutOfRangeError when fewer are waiting.
   void Acknowledge(size_t count);
+  // Drops the records whose insert_id is one of `insertIds` (delivered, or refused for good) with
+  // one rewrite. Answers how many were dropped; ids no longer waiting are ignored. `durable` (when
+  // given) tells whether the file is now without them too.
+  size_t Remove(const std::vector<std::string>& insertIds, bool* durable = nullptr);
+  // Drops every record, on the disk too.
+  void Clear();
+
+  // Records dropped by the size cap since the last call: the uploader reports them once.
+  size_t TakeDroppedCount();
+
+  // The member every record carries.
+  static constexpr const char* INSERT_ID = "insert_id";
 
   // Helpers for the records the clients build: the wall-clock time in milliseconds since the
   // Unix epoch, and a new random id (a UUID) that lets the service drop a record sent twice.
@@ -84,6 +101,8 @@ class EventQueueFile {
   bool Rewrite();
   void TrimToLimit();
   void ReportFailure(const std::string& problem);
+  // Gives `record` an insert_id when it has none; answers whether it did.
+  static bool EnsureInsertId(nlohmann::ordered_json& record);
 
   std::string fileName_;
   size_t maxRecords_;
@@ -98,6 +117,7 @@ class EventQueueFile {
   // The earlier file could not be read nor moved aside: writing would destroy its records.
   bool blocked_ = false;
   bool failing_ = false;
+  size_t dropped_ = 0;
 };
 
 }  // namespace Engine

@@ -31,6 +31,7 @@ std::string Trim(std::string_view s) {
 struct CurrentSlot {
   std::optional<Settings> settings;
   std::optional<std::filesystem::path> loadedFor;
+  std::optional<std::string> commandLineEndpoint;
 };
 CurrentSlot& Slot() {
   static CurrentSlot slot;
@@ -127,6 +128,7 @@ const Settings& Settings::Current() {
   if (!slot.settings || slot.loadedFor != dataDir) {
     slot.settings = dataDir ? LoadFor(*dataDir) : Load({ShippedDefaultsPath()});
     slot.loadedFor = dataDir;
+    if (slot.commandLineEndpoint) slot.settings->SetAnalyticsEndpoint(*slot.commandLineEndpoint, COMMAND_LINE_SOURCE);
   }
   return *slot.settings;
 }
@@ -134,6 +136,11 @@ const Settings& Settings::Current() {
 void Settings::ResetCurrent() {
   Slot().settings.reset();
   Slot().loadedFor.reset();
+}
+
+void Settings::SetCommandLineEndpoint(std::optional<std::string> endpoint) {
+  Slot().commandLineEndpoint = std::move(endpoint);
+  Slot().settings.reset();
 }
 
 void Settings::SetAnalyticsEndpoint(std::string value, std::string source) {

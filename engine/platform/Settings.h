@@ -4,7 +4,8 @@
 //   - the game ships its defaults in assets/Settings/analytics.json;
 //   - a "settings.json" in the data folder overrides them for one install (a tester, a build
 //     pointed at a staging service); an empty string there switches a setting off;
-//   - an environment variable, when set and not empty, wins over both (CI, a developer's shell).
+//   - an environment variable, when set and not empty, wins over both (CI, a developer's shell);
+//   - the command line's --analytics-endpoint wins over everything for the endpoint (Current()).
 // Each file is a JSON object of string members; a value is trimmed of surrounding white space.
 // A damaged file or member is skipped with a warning and the rest still counts.
 //
@@ -28,7 +29,8 @@ class Settings {
   static constexpr const char* ANALYTICS_ENDPOINT = "analyticsEndpoint";
   static constexpr const char* ANALYTICS_API_KEY = "analyticsApiKey";
   static constexpr const char* ANALYTICS_ENDPOINT_VARIABLE = "CORVANE_ANALYTICS_ENDPOINT";
-  static constexpr const char* ANALYTICS_API_KEY_VARIABLE = "CORVANE_ANALYTICS_API_KEY";
+  static constexpr const char* ANALYTICS_API_KEY_VARIABLE = "CORVANE_ANALYTICS_KEY";
+  static constexpr const char* COMMAND_LINE_SOURCE = "--analytics-endpoint";
 
   // Looks up an environment variable; none when it is not set.
   using Environment = std::function<std::optional<std::string>(const char* name)>;
@@ -52,6 +54,9 @@ class Settings {
   static const Settings& Current();
   // Forgets the loaded settings, so the next Current() reads the files again.
   static void ResetCurrent();
+  // The endpoint the command line gives this run (none: the layers decide); Current() applies
+  // it over every layer.
+  static void SetCommandLineEndpoint(std::optional<std::string> endpoint);
 
   // The HTTPS address the analytics uploader posts to; empty when not set.
   const std::string& AnalyticsEndpoint() const { return endpoint_.value; }

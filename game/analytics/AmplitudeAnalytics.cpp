@@ -21,4 +21,6 @@ void AmplitudeAnalytics::ReportEvent(const std::string& eventName, const EventPa
   amplitude_.LogEvent(eventName, parameters.ToJson());
 }
 
+void AmplitudeAnalytics::ApplyConsent(Engine::UploadConsent consent) { amplitude_.SetUploadConsent(consent); }
+
 }  // namespace Corvane::AnalyticsSystems::Implementations

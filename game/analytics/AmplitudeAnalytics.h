@@ -19,6 +19,7 @@ class AmplitudeAnalytics : public IAnalytics {
   void ReportUserProfile(const Model::Player& player) override;
   void SendEventsBuffer() override;
   void ReportEvent(const std::string& eventName, const EventParameters& parameters) override;
+  void ApplyConsent(Engine::UploadConsent consent) override;
 
  private:
   Engine::EventAnalyticsClient& amplitude_;

@@ -15,4 +15,8 @@ void AppMetricaAnalytics::ReportEvent(const std::string& eventName, const EventP
   Engine::AppMetricsClient::Shared().ReportEvent(eventName, parameters.ToJson());
 }
 
+void AppMetricaAnalytics::ApplyConsent(Engine::UploadConsent consent) {
+  Engine::AppMetricsClient::Shared().SetUploadConsent(consent);
+}
+
 }  // namespace Corvane::AnalyticsSystems::Implementations

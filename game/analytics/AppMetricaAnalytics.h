@@ -11,6 +11,7 @@ class AppMetricaAnalytics : public IAnalytics {
   void ReportUserProfile(const Model::Player& player) override;
   void SendEventsBuffer() override;
   void ReportEvent(const std::string& eventName, const EventParameters& parameters) override;
+  void ApplyConsent(Engine::UploadConsent consent) override;
 };
 
 }  // namespace Corvane::AnalyticsSystems::Implementations

@@ -9,6 +9,7 @@ class DummyAnalytics : public IAnalytics {
   void ReportUserProfile(const Model::Player&) override {}
   void SendEventsBuffer() override {}
   void ReportEvent(const std::string&, const EventParameters&) override {}
+  void ApplyConsent(Engine::UploadConsent) override {}
 };
 
 }  // namespace Corvane::AnalyticsSystems::Implementations

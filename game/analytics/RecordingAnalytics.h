@@ -34,6 +34,8 @@ class RecordingAnalytics : public IAnalytics {
   void ReportUserProfile(const Model::Player& player) override;
   void SendEventsBuffer() override;
   void ReportEvent(const std::string& eventName, const EventParameters& parameters) override;
+  // Kept apart from Calls(): the consent is the run's setting, not a report.
+  void ApplyConsent(Engine::UploadConsent consent) override { consents_.push_back(consent); }
 
   const std::vector<Call>& Calls() const { return calls_; }
   // The ReportEvent calls only.
@@ -41,9 +43,12 @@ class RecordingAnalytics : public IAnalytics {
   std::vector<std::string> EventNames() const;
   int CountOf(CallKind kind) const;
   void Clear() { calls_.clear(); }
+  // Every consent handed on, in order.
+  const std::vector<Engine::UploadConsent>& Consents() const { return consents_; }
 
  private:
   std::vector<Call> calls_;
+  std::vector<Engine::UploadConsent> consents_;
   IAnalytics* previous_;
 };
 

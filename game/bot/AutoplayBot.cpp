@@ -24,6 +24,7 @@
 #include "game/model/Player.h"
 #include "game/ui/ScreenController.h"
 #include "game/ui/menu/BottomBar.h"
+#include "game/ui/menu/AnalyticsConsentPopup.h"
 #include "game/ui/menu/MainMenuTab.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/popups/SelectSkillPopup.h"
@@ -223,6 +224,14 @@ void AutoplayBot::WalkMenus() {
   if (screens == nullptr) return;
   UI::Common::BaseScreen* screen = screens->CurrentScreen();
 
+  // The analytics question over the menu: a bot shares nothing.
+  for (const auto& ref : screens->CurrentPopups()) {
+    auto* consent = dynamic_cast<UI::Popups::AnalyticsConsentPopup*>(ref.Get());
+    if (consent != nullptr && consent->IsShowed()) {
+      Tap(consent->NoButton());
+      return;
+    }
+  }
   if (auto* finalScreen = dynamic_cast<UI::FinalScreen*>(screen)) {
     if (Tap(finalScreen->ClaimButton())) {
       equipPending_ = true;

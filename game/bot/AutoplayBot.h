@@ -5,7 +5,8 @@
 // screen positions in the menus, and a steering drag on the ground in a level. It never moves
 // the character or calls a screen's handler itself.
 //
-// The run: start the level the menu offers, pick the first skill of every skill offer, on the
+// The run: answer the analytics question (when the menu asks it) with NO, start the level the
+// menu offers, pick the first skill of every skill offer, on the
 // final screen claim the weapon when one is offered (then put it into the left hand on the
 // weapon tab and go back to the main tab) or continue, and start the next level — until the
 // asked number of levels has ended and the menu is back. Each level's end is logged

@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "game/analytics/Analytics.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/config/GameConfig.h"
 #include "game/core/FollowCamera.h"
 #include "game/core/Game.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/weapons/WeaponsAdder.h"
 #include "game/model/Player.h"
 #include "game/ui/ScreenController.h"
+#include "game/ui/menu/AnalyticsConsentPopup.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
@@ -73,6 +75,8 @@ void Meta::SetReferences(Engine::AssetRef<Configuration::GameConfig> config, Eng
 void Meta::OnCreate() { Engine::Time::SetTargetFrameRate(TARGET_FRAME_RATE); }
 
 void Meta::OnStart() {
+  // The player's answer about usage data comes first: after a no, not even the launch is kept.
+  AnalyticsSystems::AnalyticsConsent::Apply();
   player_ = std::make_unique<Model::Player>(Model::Player::Load());
   Analytics::SessionStart(player_->SessionCount);
   player_->AddSession();
@@ -83,6 +87,7 @@ void Meta::OnStart() {
   if (Game::MendHandWeapons(*player_, config_->Character().WeaponsConfig())) player_->Save();
   Utils::SoundPrefs::Apply(GetWorld());
   ShowMenu();
+  if (AnalyticsSystems::AnalyticsConsent::NeedsAsking()) Screens().ShowPopup<UI::Popups::AnalyticsConsentPopup>();
 }
 
 void Meta::OnUpdate() {

@@ -3,9 +3,11 @@
 // between the menu, a level run and the final screen after a level. It owns the player record
 // and the one level run for the whole program; everything else reaches it through IMeta.
 //
-// Start-up (before its first frame): load or create the player record, report the launch and
-// store the next launch number, create the level run, let the weapon granter equip a new
-// player, show the menu. Each frame it drives the level run.
+// Start-up (before its first frame): hand the player's analytics consent to the back end, load
+// or create the player record, report the launch and store the next launch number, create the
+// level run, let the weapon granter equip a new player, show the menu, and over it the analytics
+// question while neither the player nor the command line has answered it. Each frame it drives
+// the level run.
 //
 // The end of a level: the record is updated and saved, the outcome reported, the game screen
 // hidden; the scene keeps running for DeathScreenDelayMs of game time, then the level is

@@ -1,6 +1,7 @@
 #pragma once
 // One install of the game for tests that play it whole: an empty data folder and preferences
-// store (a new player, unless a record is stored first), a recording analytics back end, seeded
+// store (a new player, unless a record is stored first, who has already answered the analytics
+// question with no unless `askConsent`), a recording analytics back end, seeded
 // randomness, a world with the UI system, and the real game scene loaded from assets/ once the
 // caller has added what must come before it (the bot's input, for instance).
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/TempDir.h"
 #include "engine/ui/UiSystem.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/analytics/RecordingAnalytics.h"
 #include "game/core/Meta.h"
 #include "game/model/Player.h"
@@ -25,10 +27,11 @@
 namespace Corvane::Testing {
 
 struct GameInstall {
-  GameInstall(uint64_t seed, const std::optional<Model::Player>& stored)
+  GameInstall(uint64_t seed, const std::optional<Model::Player>& stored, bool askConsent = false)
       : previousStore(Engine::PrefsStore::SetGlobal(&store)) {
     Engine::DataDirectory::Init(dir.Path());
     if (stored) store.SetString(Utils::Prefs::PlayerDataKey, stored->ToJson());
+    if (!askConsent) store.SetString(AnalyticsSystems::AnalyticsConsent::PrefsKey, "no");
     Engine::Random::Global().Seed(seed);
     world = std::make_unique<Engine::World>();
     world->AddSystem<Engine::UiSystem>(*world);

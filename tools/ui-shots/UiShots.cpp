@@ -40,6 +40,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/analytics/Analytics.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/bot/ButtonFinder.h"
 #include "game/chunks/IFlow.h"
 #include "game/core/Game.h"
@@ -53,6 +54,7 @@
 #include "game/ui/menu/BottomBar.h"
 #include "game/ui/menu/MainMenuTab.h"
 #include "game/ui/menu/MenuScreen.h"
+#include "game/ui/menu/AnalyticsConsentPopup.h"
 #include "game/ui/menu/SettingPopup.h"
 #include "game/ui/popups/SelectSkillPopup.h"
 #include "game/ui/screens/FinalScreen.h"
@@ -228,6 +230,19 @@ std::vector<State> States() {
   using namespace Corvane::UI;
   return {
       {"menu-main", [](Session& s) { s.Seconds(0.5f); }, [](Session&) {}},
+      // The first launch's question; the sessions have answered it, so it is opened as Meta
+      // opens it, and closed unanswered.
+      {"menu-analytics-question",
+       [](Session& s) {
+         ScreenController::Instance()->ShowPopup<Popups::AnalyticsConsentPopup>();
+         Require(s.Until([&] { return s.OpenPopup<Popups::AnalyticsConsentPopup>() != nullptr; }, 2.0f),
+                 "analytics question");
+         s.Seconds(1.0f);
+       },
+       [](Session& s) {
+         if (auto* popup = s.OpenPopup<Popups::AnalyticsConsentPopup>()) popup->Close();
+         s.Seconds(1.0f);
+       }},
       {"menu-settings",
        [](Session& s) {
          auto* tab = dynamic_cast<Components::MainMenuTab*>(s.Current<MenuScreen>()->CurrentTab());
@@ -441,6 +456,8 @@ int main(int argc, char** argv) {
     for (const Phone& phone : phones) {
       Engine::PrefsStore& store = Engine::PrefsStore::OpenGlobal(data);
       store.DeleteAll();
+      // Answered before: the question does not cover the other states.
+      store.SetString(Corvane::AnalyticsSystems::AnalyticsConsent::PrefsKey, "no");
       Player veteran;
       veteran.IsTutorialComplete = true;
       veteran.CompletedLevels = 2;

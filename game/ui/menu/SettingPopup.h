@@ -1,6 +1,9 @@
 #pragma once
 // SettingPopup: the settings popup of the main menu tab, with the terms-of-use and privacy
-// links of the game configuration. Each button opens its link in the device's browser.
+// links of the game configuration (each button opens its link in the device's browser) and the
+// Analytics switch: "ANALYTICS: ON" while the player shares usage data, "ANALYTICS: OFF"
+// otherwise; a press gives the other answer (AnalyticsConsent::Answer), so switching off
+// deletes the queued events.
 //
 // Only absolute http and https addresses leave the game: anything else (an empty link before
 // Setup, a file path, a custom scheme) is refused with a warning and nothing is opened.
@@ -13,6 +16,7 @@
 
 namespace Engine {
 class Button;
+class Text;
 }
 
 namespace Corvane::UI::Popups {
@@ -26,6 +30,10 @@ class SettingPopup : public Common::BasePopup {
 
   Engine::Button* PrivacyButton() const { return privacyButton_.Get(); }
   Engine::Button* TermsButton() const { return termsButton_.Get(); }
+  Engine::Button* AnalyticsButton() const { return analyticsButton_.Get(); }
+  Engine::Text* AnalyticsLabel() const { return analyticsLabel_.Get(); }
+  // The switch's label for a player who shares usage data (or not).
+  static const char* AnalyticsLabelText(bool on) { return on ? "ANALYTICS: ON" : "ANALYTICS: OFF"; }
   const Configuration::GameConfig& GameConfig() const { return gameConfig_; }
 
   // Hands `url` to the installed web-link opener when it is an http or https address; refuses
@@ -33,13 +41,19 @@ class SettingPopup : public Common::BasePopup {
   static bool OpenLink(const std::string& url);
 
   void OnCreate() override;
+  void OnEnable() override;
 
  private:
   void PrivacyButtonOnClick();
   void TermsButtonOnClick();
+  void AnalyticsButtonOnClick();
+  void ShowAnalyticsSwitch();
 
   Engine::Ref<Engine::Button> privacyButton_;
   Engine::Ref<Engine::Button> termsButton_;
+  // Optional: a settings popup without the switch still shows its links.
+  Engine::Ref<Engine::Button> analyticsButton_;
+  Engine::Ref<Engine::Text> analyticsLabel_;
   // A copy (a few shared handles and the two links), so the popup keeps no pointer into an
   // asset it does not own.
   Configuration::GameConfig gameConfig_;

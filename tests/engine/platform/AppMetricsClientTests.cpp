@@ -42,4 +42,18 @@ TEST(AppMetricsClientTest, EventsAndProfilesWaitOnTheDiskUntilDelivered) {
   EXPECT_TRUE(AppMetricsClient(dir.Path()).PendingRecords().empty());
 }
 
+TEST(AppMetricsClientTest, ARefusalDeletesTheQueueAndKeepsNothingMore) {
+  TempDir dir;
+  AppMetricsClient client(dir.Path());
+  client.ReportEvent("level_started", json{{"level_id", 1}});
+  client.SendEventsBuffer();
+  client.SetUploadConsent(UploadConsent::Refused);
+  EXPECT_TRUE(client.PendingRecords().empty());
+  EXPECT_FALSE(client.IsSendRequested());
+  client.ReportEvent("level_completed", json{{"level_id", 1}});
+  client.ReportUserProfile(json::object());
+  EXPECT_TRUE(client.PendingRecords().empty());
+  EXPECT_TRUE(AppMetricsClient(dir.Path()).PendingRecords().empty()) << "gone from the disk too";
+}
+
 }  // namespace

@@ -73,7 +73,7 @@ TEST(EventAnalyticsClientTest, EventsWaitOnTheDiskWithWhatTheUploaderNeeds) {
   EXPECT_EQ(Types(EventAnalyticsClient(dir.Path())), (std::vector<std::string>{"after"}));
 }
 
-TEST(EventAnalyticsClientTest, WithoutAKeyOrAnHttpsAddressUploadsAreOffButEventsStillQueue) {
+TEST(EventAnalyticsClientTest, WithoutAKeyOrAnAllowedAddressUploadsAreOffButEventsStillQueue) {
   struct Case {
     const char* name;
     const char* endpoint;
@@ -84,6 +84,7 @@ TEST(EventAnalyticsClientTest, WithoutAKeyOrAnHttpsAddressUploadsAreOffButEvents
       {"no key", ENDPOINT, "", false},
       {"no address", "", API_KEY, false},
       {"plain http", "http://analytics.example.test/2/httpapi", API_KEY, false},
+      {"plain http to this machine", "http://127.0.0.1:8080/2/httpapi", API_KEY, true},
       {"both set", ENDPOINT, API_KEY, true},
   };
   for (const Case& c : cases) {

@@ -27,6 +27,18 @@ std::vector<int> Numbers(const EventQueueFile& queue) {
   return numbers;
 }
 
+// The file's lines without the insert_id every record gets.
+std::string WithoutIds(const std::string& text) {
+  std::string out;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    json record = json::parse(text.substr(start, end - start));
+    record.erase(EventQueueFile::INSERT_ID);
+    out += record.dump() + "\n";
+  }
+  return out + text.substr(start);
+}
+
 class EventQueueFileTest : public ::testing::Test {
  protected:
   EventQueueFile Reopen(size_t max = EventQueueFile::DEFAULT_MAX_RECORDS) {
@@ -82,7 +94,7 @@ TEST_F(EventQueueFileTest, ADamagedLineIsSkippedAloneAndTheFileIsRepaired) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "line 3 "), 1);
     EXPECT_TRUE(queue.Push(Record(6)));
   }
-  EXPECT_EQ(ReadFile(file), "{\"n\":1}\n{\"n\":4}\n{\"n\":5}\n{\"n\":6}\n");
+  EXPECT_EQ(WithoutIds(ReadFile(file)), "{\"n\":1}\n{\"n\":4}\n{\"n\":5}\n{\"n\":6}\n");
   CapturingLogSink log;
   EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 4, 5, 6}));
   EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the repaired file reads clean";
@@ -99,7 +111,7 @@ TEST_F(EventQueueFileTest, ARecordNestedPastTheLimitIsSkippedAlone) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
   EXPECT_EQ(log.Count(LogLevel::Warning, "line 2 "), 1);
   queue.Acknowledge(1);
-  EXPECT_EQ(ReadFile(file), "{\"n\":3}\n" + bracketsInText + "\n");
+  EXPECT_EQ(WithoutIds(ReadFile(file)), "{\"n\":3}\n" + bracketsInText + "\n");
 }
 
 TEST_F(EventQueueFileTest, ALinkInTheQueuesPlaceIsNeverFollowed) {
@@ -120,7 +132,7 @@ TEST_F(EventQueueFileTest, ALinkInTheQueuesPlaceIsNeverFollowed) {
   }
   targetUntouched();
   EXPECT_FALSE(std::filesystem::is_symlink(file));
-  EXPECT_EQ(ReadFile(file), "{\"n\":2}\n");
+  EXPECT_EQ(WithoutIds(ReadFile(file)), "{\"n\":2}\n");
 
   // Put in the file's place while the queue is open: the next write replaces the link.
   EventQueueFile queue = Reopen();
@@ -168,6 +180,59 @@ TEST_F(EventQueueFileTest, PastItsLimitTheQueueDropsTheOldestRecords) {
   EXPECT_EQ(Numbers(queue), (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(log.Count(LogLevel::Warning, "2 oldest"), 1);
   EXPECT_EQ(Numbers(Reopen(10)), Numbers(queue));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> InsertIds(const EventQueueFile& queue) {
+  std::vector<std::string> ids;
+  for (const auto& r : queue.Records()) ids.push_back(r.at(EventQueueFile::INSERT_ID).get<std::string>());
+  return ids;
+}
+
+TEST_F(EventQueueFileTest, RecordsOfAnOlderFileGetAnInsertIdOnceAndKeepIt) {
+  // A file from before records carried their id, one record already with one.
+  WriteFile(file, "{\"n\":1}\n{\"n\":2,\"insert_id\":\"kept\"}\n");
+  std::vector<std::string> first;
+  {
+    EventQueueFile queue = Reopen();
+    first = InsertIds(queue);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_FALSE(first[0].empty());
+    EXPECT_EQ(first[1], "kept");
+    queue.Push(Record(3));
+  }
+  EventQueueFile again = Reopen();
+  const std::vector<std::string> second = InsertIds(again);
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(second[0], first[0]) << "written back: a re-send goes with the same id";
+  EXPECT_EQ(second[1], "kept");
+  EXPECT_NE(second[2], second[0]);
+}
+
+TEST_F(EventQueueFileTest, RemoveDropsExactlyTheGivenRecordsOnTheDiskAndTheCapCountsWhatItDropped) {
+  EventQueueFile queue = Reopen(10);
+  for (int n = 1; n <= 6; ++n) queue.Push(Record(n));
+  const std::vector<std::string> ids = InsertIds(queue);
+  bool durable = false;
+  EXPECT_EQ(queue.Remove({ids[1], ids[3], "not-waiting"}, &durable), 2u);
+  EXPECT_TRUE(durable);
+  EXPECT_EQ(Numbers(queue), (std::vector<int>{1, 3, 5, 6}));
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 3, 5, 6}));
+  queue.Push(Record(7));
+  EXPECT_EQ(Numbers(Reopen()), (std::vector<int>{1, 3, 5, 6, 7})) << "appending after a removal keeps both";
+
+  EXPECT_EQ(queue.TakeDroppedCount(), 0u);
+  for (int n = 8; n <= 20; ++n) queue.Push(Record(n));
+  const size_t dropped = 5 + 13 - queue.Count();
+  EXPECT_EQ(queue.TakeDroppedCount(), dropped);
+  EXPECT_EQ(queue.TakeDroppedCount(), 0u) << "told once";
+
+  queue.Clear();
+  EXPECT_EQ(queue.Count(), 0u);
+  EXPECT_EQ(Reopen().Count(), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/IWebLinkOpener.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Settings.h"
 
 using namespace Engine;
@@ -76,6 +77,19 @@ TEST(SettingsTest, TheGameReadsTheDataFoldersFileOverItsShippedDefaults) {
   EXPECT_EQ(settings.AnalyticsEndpoint(), "https://staging.example.test/api");
   EXPECT_EQ(settings.AnalyticsApiKey(), "k-local");
   EXPECT_EQ(settings.AnalyticsApiKeySource(), (dataDir / Settings::FILE_NAME).string());
+}
+
+TEST(SettingsTest, TheCommandLinesEndpointWinsOverEveryLayerForItsRun) {
+  TempDir dataDir;
+  WriteFile(dataDir / Settings::FILE_NAME, Members("https://staging.example.test/api", "k-local"));
+  DataDirectory::Init(dataDir.Path());
+  Settings::SetCommandLineEndpoint("http://127.0.0.1:4711/2/httpapi");
+  EXPECT_EQ(Settings::Current().AnalyticsEndpoint(), "http://127.0.0.1:4711/2/httpapi");
+  EXPECT_EQ(Settings::Current().AnalyticsEndpointSource(), Settings::COMMAND_LINE_SOURCE);
+  Settings::SetCommandLineEndpoint(std::nullopt);
+  EXPECT_EQ(Settings::Current().AnalyticsEndpoint(), "https://staging.example.test/api");
+  DataDirectory::Reset();
+  Settings::ResetCurrent();
 }
 
 TEST(SettingsTest, TheShippedDefaultsNameAnHttpsAddressAndAKeyOfTheServicesForm) {

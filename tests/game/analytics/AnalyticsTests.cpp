@@ -189,7 +189,7 @@ TEST_F(AnalyticsTest, TheEventAnalyticsBackEndSetsItsClientUpAndHandsItTheEvents
   backEnd.SendEventsBuffer();
   backEnd.ReportUserProfile(Player());
   ASSERT_EQ(client.PendingEvents().size(), queued + 1) << "only the event reaches the client";
-  const auto& event = client.PendingEvents().back();
+  const auto event = client.PendingEvents().back();
   EXPECT_EQ(event.at("event_type"), "level_failed");
   EXPECT_EQ(event.at("event_properties").dump(), R"({"level_id":4,"stage_id":7})");
 }

@@ -23,6 +23,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/TempDir.h"
+#include "game/analytics/AnalyticsConsent.h"
 #include "game/analytics/RecordingAnalytics.h"
 #include "game/chunks/ChunksManager.h"
 #include "game/config/GameConfig.h"
@@ -79,6 +80,8 @@ class FlowTest : public ::testing::Test {
     Engine::DataDirectory::Init(dir.Path());
     Engine::Assets::SetRootDirectory(CORVANE_TEST_DATA_DIR "/../../assets");
     Engine::PhysicsLayers::LoadDefault();
+    // The analytics question was answered at an earlier launch: nothing covers the menu.
+    store.SetString(Corvane::AnalyticsSystems::AnalyticsConsent::PrefsKey, "no");
   }
   ~FlowTest() override {
     if (world) Engine::Time::SetTimeScale(1.0f);

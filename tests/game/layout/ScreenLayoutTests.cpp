@@ -36,6 +36,7 @@
 #include "game/model/Player.h"
 #include "game/ui/BasePopup.h"
 #include "game/ui/ScreenController.h"
+#include "game/ui/menu/AnalyticsConsentPopup.h"
 #include "game/ui/menu/MainMenuTab.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/SettingPopup.h"
@@ -269,6 +270,12 @@ TEST_P(ScreenLayoutTest, EveryStateFitsThePhone) {
 
   auto* menu = Current<MenuScreen>();
   ASSERT_NE(menu, nullptr);
+  // The analytics question over the menu on the first launch.
+  auto* consent = OpenedPopup<Popups::AnalyticsConsentPopup>();
+  ASSERT_NE(consent, nullptr);
+  CheckView(consent->Node(), "analytics question");
+  consent->NoButton()->OnClick.Raise();
+  Frames(120);
   CheckScreen("menu, main tab");
 
   auto* mainTab = dynamic_cast<Components::MainMenuTab*>(menu->CurrentTab());
