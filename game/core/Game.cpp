@@ -133,8 +133,7 @@ Chapter* Game::FirstChapter() const {
 }
 
 void Game::SetEnemiesOfFirstChapterInvincible(bool invincible) const {
-  for (const auto& enemy : FirstChapter()->AllEnemies())
-    if (auto* alive = enemy.Get()) alive->SetInvincible(invincible);
+  FirstChapter()->SetEnemiesInvincible(invincible);
 }
 
 void Game::ResetInvincibility() {

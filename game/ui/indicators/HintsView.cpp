@@ -16,6 +16,9 @@ ENGINE_REFLECT(HintsView) {
   type.Field("transparentAnimationCurve", &HintsView::transparentAnimationCurve_);
   type.Field("transparentColor", &HintsView::transparentColor_);
   type.Field("rootTransform", &HintsView::rootTransform_);
+  type.Field("blockedText", &HintsView::blockedText_);
+  type.Field("blockedColor", &HintsView::blockedColor_);
+  type.Field("stackSpacing", &HintsView::stackSpacing_);
 }
 
 std::string HintsView::DamageText(float damage) {
@@ -34,10 +37,22 @@ void HintsView::OnStart() {
 
 void HintsView::Setup(float damage) { CreateHint(damage); }
 
-void HintsView::CreateHint(float damage) {
+void HintsView::CreateHint(float damage) { CreateLabel(DamageText(damage), baseColor_); }
+
+void HintsView::ShowBlocked() { CreateLabel(blockedText_, blockedColor_); }
+
+void HintsView::CreateLabel(const std::string& label, const Engine::Rgba& color) {
+  const uint64_t frame = Engine::Time::FrameCount();
+  if (frame != labelFrame_) {
+    labelFrame_ = frame;
+    labelsThisFrame_ = 0;
+  }
   Engine::Text* text = CreateTextHint();
-  text->SetText(DamageText(damage));
-  CreateHidingSequences(text->Node(), text);
+  text->SetText(label);
+  if (labelsThisFrame_ > 0)
+    text->Node()->Translate(Engine::Vec3::Up() * (stackSpacing_ * static_cast<float>(labelsThisFrame_)));
+  ++labelsThisFrame_;
+  CreateHidingSequences(text->Node(), text, color);
 }
 
 Engine::Text* HintsView::CreateTextHint() {
@@ -50,7 +65,7 @@ Engine::Text* HintsView::CreateTextHint() {
   return text;
 }
 
-void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text) {
+void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text, const Engine::Rgba& color) {
   Engine::World* world = GetWorld();
   auto& tweens = Engine::TweenManager::For(*world);
   const float y0 = root->Position().y;
@@ -68,7 +83,7 @@ void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* tex
                 [textRef](const Engine::Rgba& c) {
                   if (Engine::Text* t = textRef.Get()) t->SetColor(c);
                 },
-                baseColor_, T)
+                color, T)
           .BindTo(text)
           .WithEasing(std::move(fade));
 

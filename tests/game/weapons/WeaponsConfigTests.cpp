@@ -144,7 +144,10 @@ TEST_F(WeaponsContentTest, TheContentCheckReportsWhatLeavesAWeaponUnusable) {
   EXPECT_EQ(count(Engine::LogLevel::Error, "weapon 3 (\"\") has no crossbow model"), 1);
   EXPECT_EQ(count(Engine::LogLevel::Error, "weapon 4 (\"Mortar\") has a launcher setting no hand launcher takes"), 1);
   EXPECT_EQ(count(Engine::LogLevel::Warning, "\"Sparrow\" is given to more than one weapon"), 1);
-  EXPECT_EQ(report.problems.size(), 6u) << report.ToString();
+  // A fan of one bolt with the automatic spacing turns its only bolt a quarter turn to the left.
+  EXPECT_EQ(count(Engine::LogLevel::Warning, "weapon 1 (\"Sparrow\") fires its single bolt -90 degrees off the forward axis"),
+            1);
+  EXPECT_EQ(report.problems.size(), 7u) << report.ToString();
 }
 
 }  // namespace
