@@ -142,8 +142,9 @@ void Meta::FinishGame(bool isComplete, int chunkNumber) {
   if (isComplete && screen != nullptr && game_->IsLaunched()) {
     // The win's moment: the HUD stays until the final screen.
     StopTheFight(*game_, *GetWorld());
+    // The burst plays round the hero's chest.
     const Engine::Vec3 hero = game_->Character() != nullptr ? game_->Character()->CurrentPosition() : Engine::Vec3::Zero();
-    screen->ShowLevelCleared(hero);
+    screen->ShowLevelCleared(hero + Engine::Vec3::Up() * 1.2f);
   } else {
     Screens().HideCurrentScreen();
   }

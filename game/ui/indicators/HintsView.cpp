@@ -18,6 +18,8 @@ ENGINE_REFLECT(HintsView) {
   type.Field("rootTransform", &HintsView::rootTransform_);
   type.Field("blockedText", &HintsView::blockedText_);
   type.Field("blockedColor", &HintsView::blockedColor_);
+  type.Field("blockedScale", &HintsView::blockedScale_);
+  type.Field("blockedLift", &HintsView::blockedLift_);
   type.Field("stackSpacing", &HintsView::stackSpacing_);
 }
 
@@ -37,11 +39,11 @@ void HintsView::OnStart() {
 
 void HintsView::Setup(float damage) { CreateHint(damage); }
 
-void HintsView::CreateHint(float damage) { CreateLabel(DamageText(damage), baseColor_); }
+void HintsView::CreateHint(float damage) { CreateLabel(DamageText(damage), baseColor_, 1.0f, 0.0f); }
 
-void HintsView::ShowBlocked() { CreateLabel(blockedText_, blockedColor_); }
+void HintsView::ShowBlocked() { CreateLabel(blockedText_, blockedColor_, blockedScale_, blockedLift_); }
 
-void HintsView::CreateLabel(const std::string& label, const Engine::Rgba& color) {
+void HintsView::CreateLabel(const std::string& label, const Engine::Rgba& color, float scale, float lift) {
   const uint64_t frame = Engine::Time::FrameCount();
   if (frame != labelFrame_) {
     labelFrame_ = frame;
@@ -52,7 +54,9 @@ void HintsView::CreateLabel(const std::string& label, const Engine::Rgba& color)
   if (labelsThisFrame_ > 0)
     text->Node()->Translate(Engine::Vec3::Up() * (stackSpacing_ * static_cast<float>(labelsThisFrame_)));
   ++labelsThisFrame_;
-  CreateHidingSequences(text->Node(), text, color);
+  if (scale != 1.0f) text->Node()->SetLocalScale(text->Node()->LocalScale() * scale);
+  if (lift != 0.0f) text->Node()->Translate(Engine::Vec3::Up() * lift);
+  CreateHidingSequences(text->Node(), text, color, scale);
 }
 
 Engine::Text* HintsView::CreateTextHint() {
@@ -65,7 +69,8 @@ Engine::Text* HintsView::CreateTextHint() {
   return text;
 }
 
-void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text, const Engine::Rgba& color) {
+void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text, const Engine::Rgba& color,
+                                      float scale) {
   Engine::World* world = GetWorld();
   auto& tweens = Engine::TweenManager::For(*world);
   const float y0 = root->Position().y;
@@ -91,7 +96,7 @@ void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* tex
   Engine::Sequence sequence = tweens.CreateSequence();
   sequence.Append(tweens.MoveLocalAxis(root, Engine::Axis::Y, y0 + d, T))
       .Join(colorTween)
-      .Join(tweens.Scale(root, Engine::Vec3::One(), T))
+      .Join(tweens.Scale(root, Engine::Vec3::One() * scale, T))
       .InsertCall(T, [world, rootRef] {
         if (Engine::SceneNode* node = rootRef.Get()) world->Destroy(node);
       });

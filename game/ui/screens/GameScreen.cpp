@@ -87,7 +87,7 @@ void GameScreen::ShowLevelCleared(const Engine::Vec3& burstAt) {
   menuButton_->Node()->SetActive(false);
   if (Engine::SceneNode* banner = levelClearedView_.Get()) banner->SetActive(true);
   if (const Engine::Template* effect = levelClearedEffect_.Get())
-    effect->InstantiateIn(*GetWorld())->SetPosition(burstAt);
+    effect->Instantiate(burstAt, Engine::Quat::Identity());  // placed before it starts emitting
   if (slowMotion_.IsNone()) slowMotion_ = StartRoutine(SlowMotion());
 }
 
