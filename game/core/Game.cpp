@@ -178,7 +178,8 @@ void Game::OnCharacterDied() {
   characterDied_ = true;
   CloseSkillOffer();
   meta_->FinishGame(false, chaptersFlow_->CurrentChunkNumber());
-  followCamera_->SetIsFollow(false);
+  // The play area stops; the camera stays on the falling hero instead.
+  followCamera_->KeepInView(character_->Node());
 }
 
 void Game::OnEnemyDestroyed() {

@@ -541,7 +541,7 @@ TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
   }
 }
 
-TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndFreezesTheCamera) {
+TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndTheCameraStaysOnTheFallingHero) {
   StorePlayer(Veteran(1));
   StartScene();
   meta->StartGame(1);
@@ -552,8 +552,18 @@ TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndFreezesTheCamera) {
   EXPECT_EQ(Events(), (std::vector<std::string>{"level_failed"}));
   EXPECT_EQ(IntParameter(0, "level_id"), 2);
   EXPECT_TRUE(meta->IsFinishing());
+  // The camera keeps the falling hero where it was in the view, whatever the fall's motion.
   auto* camera = world->Roots().front()->Find("Main Camera")->GetComponent<Corvane::Core::FollowCamera>();
-  EXPECT_FALSE(camera->IsFollow());
+  EXPECT_TRUE(camera->IsKeepingInView());
+  EXPECT_EQ(camera->Target(), TheCharacter().Node());
+  const Engine::Vec3 seenAt = camera->Camera()->WorldToViewportPoint(TheCharacter().CurrentPosition());
+  TheCharacter().Node()->Translate({1.0f, 0.0f, -1.5f});  // as a fall backwards and aside would
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    const Engine::Vec3 now = camera->Camera()->WorldToViewportPoint(TheCharacter().CurrentPosition());
+    ASSERT_NEAR(now.x, seenAt.x, 1e-3f) << i;
+    ASSERT_NEAR(now.y, seenAt.y, 1e-3f) << i;
+  }
   Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.1f);
   EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
   EXPECT_EQ(Stored().CompletedLevels, 1);
