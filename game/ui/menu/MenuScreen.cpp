@@ -77,6 +77,7 @@ Common::BaseTab* MenuScreen::ShowTabOfClass(std::type_index type) {
     throw Engine::ArgumentError("The menu screen has no tab of class " + Engine::TypeRegistry::NameOf(type) + ".");
   currentTab_ = tab;
   ShowTab(tab);
+  if (Components::BottomBar* bar = bottomBar_.Get()) bar->MarkOpen(type == std::type_index(typeid(WeaponTab)));
   return tab;
 }
 
