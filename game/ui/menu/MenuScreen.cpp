@@ -60,7 +60,12 @@ void MenuScreen::OpenWeaponTab(bool isNewWeaponAdded) {
   tab->Setup(meta.Player(), setupWeaponsConfig_.Shared(), isNewWeaponAdded);
 }
 
-void MenuScreen::OpenMainMenuTab() { ShowTab<MainMenuTab>(); }
+void MenuScreen::OpenMainMenuTab() {
+  // A hand left empty on the weapon tab gets its stored weapon back: START plays what the tab
+  // shows.
+  if (auto* weapons = dynamic_cast<WeaponTab*>(currentTab_.Get())) weapons->RestoreHands();
+  ShowTab<MainMenuTab>();
+}
 
 void MenuScreen::OnSelectLevel(int level) { RequireMeta().StartGame(level); }
 

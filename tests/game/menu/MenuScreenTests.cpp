@@ -13,6 +13,7 @@
 #include "game/ui/menu/ArrowColumn.h"
 #include "game/ui/menu/LevelArea.h"
 #include "game/ui/menu/SettingPopup.h"
+#include "game/ui/weapontab/WeaponPlate.h"
 #include "game/ui/weapontab/WeaponTab.h"
 
 namespace Corvane::UI::Testing {
@@ -324,6 +325,50 @@ TEST_F(MenuTest, BottomBarSwitchesTabsSettingUpOnlyTheWeaponTab) {
   EXPECT_FALSE(weaponTab->Node()->ActiveSelf());
   EXPECT_FALSE(bar->IsWeaponTabMarked());
   EXPECT_EQ(mainTab->CurrentLevelNumber(), 3);
+}
+
+TEST_F(MenuTest, TheTrayShowsTheWeaponsToWinAndHandsLeftEmptyGetTheirStoredWeaponsBack) {
+  // Eight weapons; a new player's two, both in the hands.
+  std::vector<Configuration::WeaponConfigDTO> weapons;
+  for (int i = 0; i < 8; ++i)
+    weapons.emplace_back("W" + std::to_string(i), nullptr, 0.1f, 1, 1.0f,
+                         Configuration::WeaponVisualConfig(1, 100 + 10 * i, 1, 0, Engine::Rgba::White(), Engine::Sprite()));
+  config.SetWeaponsConfig(Engine::AssetRef<Configuration::WeaponsConfig>(
+      std::make_shared<const Configuration::WeaponsConfig>(std::move(weapons))));
+  meta->player.WeaponsNameList = {"W3", "W6"};
+  meta->player.SetWeaponNameLeftHand("W3");
+  meta->player.SetWeaponNameRightHand("W6");
+
+  MenuScreen* screen = ShowMenu();
+  Components::BottomBar* bar = screen->GetBottomBar();
+  Press(bar->WeaponTabButton());
+  auto* weaponTab = dynamic_cast<Components::WeaponTab*>(screen->CurrentTab());
+  ASSERT_NE(weaponTab, nullptr);
+  // Nothing owned is left for the tray, but the six weapons still to win show there, locked.
+  int locked = 0, owned = 0;
+  for (const auto& card : weaponTab->GetWeaponPanel()->WeaponButtons()) {
+    if (!card->Node()->ActiveSelf()) continue;
+    (card->IsActive() ? owned : locked) += 1;
+  }
+  EXPECT_EQ(owned, 0);
+  EXPECT_EQ(locked, 6);
+
+  // Both hands emptied, then HOME: the plates take the stored weapons again, and START plays
+  // with the very crossbows the tab shows.
+  weaponTab->ChooseLeftWeaponPlate();
+  weaponTab->ChooseRightWeaponPlate();
+  ASSERT_FALSE(weaponTab->LeftPlate()->IsFilled());
+  ASSERT_FALSE(weaponTab->RightPlate()->IsFilled());
+  Press(bar->MainMenuTabButton());
+  EXPECT_TRUE(weaponTab->LeftPlate()->IsFilled());
+  EXPECT_TRUE(weaponTab->RightPlate()->IsFilled());
+  EXPECT_EQ(weaponTab->LeftPlate()->WeaponButton()->WeaponConfig()->WeaponName(), meta->player.WeaponNameLeftHand());
+  EXPECT_EQ(weaponTab->RightPlate()->WeaponButton()->WeaponConfig()->WeaponName(), meta->player.WeaponNameRightHand());
+  EXPECT_EQ(meta->player.WeaponNameLeftHand(), "W3");
+  EXPECT_EQ(meta->player.WeaponNameRightHand(), "W6");
+  EXPECT_EQ(weaponTab->PlatesToChange(), 0);
+  Press(MainTab(screen)->StartButton());
+  EXPECT_EQ(meta->startedLevels, std::vector<int>{1});
 }
 
 }  // namespace
