@@ -395,6 +395,7 @@ def enemy(name, comment, body, parts, health, collider, barHeight, extra_compone
         "animationController": ".",
         "destroyingTime": destroyingTime,
         "enemyView": ".",
+        "hintsView": "Hints",
     }
     components = [
         {"type": "Enemy", "fields": enemy_fields},
@@ -416,6 +417,7 @@ def enemy(name, comment, body, parts, health, collider, barHeight, extra_compone
             mesh("Shadow", "Cylinder", EM + "Shadow", pos=[0, 0.012, 0], shadows=False, radius=shadow, height=0.02),
             {"name": "Pivot", "children": pivot_children}]},
         {"template": "Prefabs/Enemies/Parts/HealthBar", "name": "HealthBar", "position": [0, barHeight, 0]},
+        damage_numbers(barHeight),
         {"template": "Prefabs/Effects/EnemySpawn", "name": "SpawnEffect"},
         {"template": "Prefabs/Effects/EnemyDeath", "name": "DeathRing", "position": [0, 0.03, 0]},
     ]
@@ -424,6 +426,21 @@ def enemy(name, comment, body, parts, health, collider, barHeight, extra_compone
             "components": components, "children": children}
     write("Prefabs/Enemies/" + name, comment, data)
     return data
+
+
+def damage_numbers(barHeight):
+    # The damage each hit takes: small white numbers that rise from just over the health bar,
+    # turned as the bar is (towards the camera).
+    return {"name": "Hints", "position": [0, barHeight + 0.3, 0], "components": [
+        {"type": "HintsView", "fields": {"hintText": "Hints/Hint", "rootTransform": "HealthBar",
+                                         "damagePointsMovementDistance": 0.6, "damagePointsMovementTime": 0.6,
+                                         "transparentAnimationCurve": [[0, 0], [0.1, 1], [0.7, 1], [1, 0]],
+                                         "transparentColor": "#FFFFFF00", "stackSpacing": 0.25}}],
+        "children": [{"name": "Hint", "scale": 0.32, "components": [
+            {"type": "UiRect", "fields": {"sizeOffset": [1, 1]}},
+            {"type": "Canvas", "fields": {"renderMode": "WorldSpace", "sortOrder": 2}},
+            {"type": "Text", "fields": {"text": "-0", "fontSize": 1, "alignment": "MiddleCenter",
+                                        "horizontalOverflow": "Overflow", "color": "#FFFFFF"}}]}]}
 
 
 def capsule(h, r, y=None):

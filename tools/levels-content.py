@@ -380,19 +380,19 @@ L4 = [
                   ("Kamikaze", 2, 16.5), ("Kamikaze", -2.5, 17.2)], None, None)]),
     chapter(4, 2, "Level 4, chapter 2: a tower flanked by two veteran cross-firing sentries, a veteran\n"
                   "marksman behind it; once one of those is down two mortars shell the ground beside a\n"
-                  "skirmisher and a veteran warlock, and six seconds later three bombs.",
+                  "skirmisher and a veteran warlock, and six seconds later two bombs.",
             VOLCANIC, [
                 ([("Tower", 0, 14.5), ("CrossShooterVeteran", -2.2, 11), ("CrossShooterVeteran", 2.2, 11.5),
                   ("SniperVeteran", 1.5, 15)], None, 1),
                 ([("Mortar", -2, 12.5), ("Mortar", 2, 13), ("Runner", 0, 16), ("WarlockVeteran", 1, 15.5)], 6, 0),
-                ([("Kamikaze", -2.5, 14), ("Kamikaze", 0, 14.8), ("Kamikaze", 2.5, 14)], None, None)],
+                ([("Kamikaze", -2.5, 14), ("Kamikaze", 2.5, 14)], None, None)],
             towers=["Wave1/Tower"]),
-    chapter(4, 3, "Level 4, chapter 3: a nest behind two veteran twin gunners and a veteran mortar; when only\n"
+    chapter(4, 3, "Level 4, chapter 3: a nest behind two veteran twin gunners and a mortar; when only\n"
                   "one of the three is left, three walkers, a veteran warlock and a veteran marksman. The nest\n"
                   "must come down.",
             VOLCANIC, [
                 ([("Nest", 0, 15.5), ("TwinShooterVeteran", -2, 11.5), ("TwinShooterVeteran", 2, 12),
-                  ("MortarVeteran", 0, 13)], None, 1),
+                  ("Mortar", 0, 13)], None, 1),
                 ([("WarlockVeteran", -1.5, 15), ("SniperVeteran", 2, 14), ("Grunt", -2.5, 16.5), ("Grunt", 0.5, 17),
                   ("Grunt", 2.5, 16.5)], None, None)],
             towers=["Wave1/Nest"]),
@@ -414,20 +414,21 @@ level(4, "Level 4: basalt and lava at night — veterans in every chapter, paire
 # numbers, with the strikes and shells never far apart.
 L5 = [
     chapter(5, 1, "Level 5, chapter 1: a bright meadow. Four veteran walkers and two sentries; seven seconds\n"
-                  "on a veteran twin gunner, a spread gunner, a warlock and two bombs.",
+                  "on a veteran twin gunner, a spread gunner, a warlock, two more veteran walkers and two bombs.",
             MEADOW, [
                 ([("GruntVeteran", -2.5, 13), ("GruntVeteran", 2.5, 13.5), ("GruntVeteran", -1, 16),
                   ("GruntVeteran", 1, 16.5), ("Patroller", -1.5, 11.5), ("Patroller", 1.5, 14.5)], 7, None),
                 ([("TwinShooterVeteran", -2, 12.5), ("TripleShooter", 2, 13), ("Warlock", 0, 16),
+                  ("GruntVeteran", -2.5, 15.5), ("GruntVeteran", 2.5, 16),
                   ("Kamikaze", -1, 16.8), ("Kamikaze", 1, 17.3)], None, None)]),
     chapter(5, 2, "Level 5, chapter 2: a tower behind a veteran sweeper, a veteran cross-firing sentry and a\n"
-                  "veteran twin gunner; once one of those is down, two veteran mortars, a veteran warlock and\n"
-                  "a veteran marksman.",
+                  "veteran twin gunner; once one of those is down, two veteran mortars, a veteran warlock, a\n"
+                  "veteran ring shooter and a veteran marksman.",
             MEADOW, [
                 ([("Tower", 0, 15), ("SweeperVeteran", 2, 11.5), ("CrossShooterVeteran", -2, 12),
                   ("TwinShooterVeteran", 0, 12.5)], None, 1),
                 ([("MortarVeteran", -2, 13), ("MortarVeteran", 2, 13.5), ("WarlockVeteran", 0, 16.5),
-                  ("SniperVeteran", 1.5, 14.5)], None, None)],
+                  ("RoundShooterVeteran", -1, 11.5), ("SniperVeteran", 1.5, 14.5)], None, None)],
             towers=["Wave1/Tower"]),
     chapter(5, 3, "Level 5, chapter 3: two nests, a veteran ring shooter, a veteran mortar and a veteran\n"
                   "marksman; eight seconds on two veteran warlocks and three bombs. Both nests must come down.",
@@ -438,12 +439,12 @@ L5 = [
                   ("Kamikaze", 0, 17.3), ("Kamikaze", 2.5, 16.8)], None, None)],
             towers=["Wave1/Nest1", "Wave1/Nest2"]),
     chapter(5, 4, "Level 5, chapter 4: the last stand — a veteran sweeper, two veteran cross-firing sentries,\n"
-                  "a veteran brute and a veteran marksman; then a veteran warlock, a veteran mortar, two\n"
+                  "two veteran brutes and a veteran marksman; then a veteran warlock, a veteran mortar, two\n"
                   "skirmishers and three bombs. The stream also keeps this chapter in reserve past the level's\n"
                   "end.",
             MEADOW, [
                 ([("SweeperVeteran", 0, 11.5), ("CrossShooterVeteran", -2.2, 13), ("CrossShooterVeteran", 2.2, 13.5),
-                  ("BruteVeteran", 0, 15.5), ("SniperVeteran", -1.5, 14.5)], None, 1),
+                  ("BruteVeteran", -1, 15.5), ("BruteVeteran", 1.5, 16.5), ("SniperVeteran", -1.5, 14.5)], None, 1),
                 ([("WarlockVeteran", 0, 16), ("MortarVeteran", -2, 13), ("Runner", -1, 15.5), ("Runner", 1.5, 16),
                   ("Kamikaze", -2.5, 15), ("Kamikaze", 0.5, 15.3), ("Kamikaze", 2.5, 15)], None, None)]),
 ]

@@ -273,14 +273,20 @@ def background(width, height):
     return lambda x, y: mix(top, bottom, y / height)
 
 
-def location(width, height):
-    """The main location's picture: a low-poly meadow under a bright sky, in a rounded frame."""
-    sky_top = hex_color("#6FD0FF")
-    sky_low = hex_color("#CDEFFF")
-    far_hill = hex_color("#58C46A")
-    near_hill = hex_color("#2FA04A")
-    path = hex_color("#F2D48A")
-    sun = hex_color("#FFE45C")
+# The level cards' landscapes, one per area theme: sky (top, low), far and near ridges, the path
+# and the sun (or moon).
+THEMES = {
+    "meadow": ("#6FD0FF", "#CDEFFF", "#58C46A", "#2FA04A", "#F2D48A", "#FFE45C"),
+    "sand": ("#7CC8F2", "#FCE9C0", "#E9B86A", "#D49A48", "#FFF1C9", "#FFF3A0"),
+    "canyon": ("#8ECBEA", "#FFE3C4", "#D9794A", "#B2553A", "#F6D2A0", "#FFE9A6"),
+    "snow": ("#8FB7E8", "#E8F3FF", "#C9DDF2", "#F4FAFF", "#A9C3DE", "#FFFFFF"),
+    "lava": ("#2A1838", "#7A2E3A", "#3A2C3A", "#241C26", "#FF7A1F", "#FFB347"),
+}
+
+
+def location(width, height, theme="meadow"):
+    """A level card's picture: a low-poly landscape of the area's theme, in a rounded frame."""
+    sky_top, sky_low, far_hill, near_hill, path, sun = (hex_color(c) for c in THEMES[theme])
 
     def ridge(x, base, amp, period, phase):
         # Straight segments between peaks: the faceted look of the game's low-poly models.
@@ -329,6 +335,10 @@ def main():
     save("Menu/Arrow", 128, 128, chevron(128))
     save("Menu/Background", 16, 256, background(16, 256))
     save("Menu/Location", 640, 400, location(640, 400))
+    save("Menu/LocationSand", 640, 400, location(640, 400, "sand"))
+    save("Menu/LocationCanyon", 640, 400, location(640, 400, "canyon"))
+    save("Menu/LocationSnow", 640, 400, location(640, 400, "snow"))
+    save("Menu/LocationLava", 640, 400, location(640, 400, "lava"))
 
 
 if __name__ == "__main__":

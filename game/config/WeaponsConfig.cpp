@@ -1,6 +1,7 @@
 #include "game/config/WeaponsConfig.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "game/gameplay/shooting/launchers/DiagonalBurstLauncher.h"
 #include "game/gameplay/shooting/launchers/settings/AutoNearestTargetLauncherSetting.h"
 #include "game/gameplay/shooting/launchers/settings/DiagonalBurstLauncherSetting.h"
 #include "game/gameplay/shooting/launchers/settings/ForwardByCurveLauncherSetting.h"
@@ -51,6 +53,24 @@ std::vector<std::string> WeaponsConfig::DuplicateWeaponNames() const {
   return repeated;
 }
 
+namespace {
+
+// A fan launcher with one bolt still turns it by the fan's first angle: with the automatic
+// spacing (or any spacing but 0) the weapon's only bolt leaves off the forward axis.
+void WarnAboutCrookedSingleBolt(const WeaponConfigDTO& weapon, const std::string& label) {
+  auto fan = std::dynamic_pointer_cast<const Gameplay::Components::Launchers::Settings::DiagonalBurstLauncherSetting>(
+      weapon.LauncherSetting());
+  if (!fan || fan->CountBullets() != 1) return;
+  const float angle = Gameplay::Components::Launchers::DiagonalBurstLauncher::FanAngle(1, fan->SideAngleValue(), 0);
+  if (std::fabs(angle) < 0.01f) return;
+  Engine::Log::Warning(Engine::Format(
+      "WeaponsConfig: {0} fires its single bolt {1} degrees off the forward axis (a fan of one bolt with "
+      "sideAngleValue {2}); give it sideAngleValue 0 to fire straight ahead",
+      label, Engine::FormatFixed(angle, 0), fan->SideAngleValue()));
+}
+
+}  // namespace
+
 void WeaponsConfig::OnCheckContent() const {
   if (Engine::Assets::IsValidating()) LogUnusableWeapons();
   // Always, in the game too: the player record and the starting pair refer to weapons by name,
@@ -87,6 +107,7 @@ void WeaponsConfig::LogUnusableWeapons() const {
           "WeaponsConfig: {0} has a launcher setting no hand launcher takes (use AutoNearestTargetLauncherSetting, "
           "ForwardByCurveLauncherSetting or DiagonalBurstLauncherSetting)",
           label));
+    WarnAboutCrookedSingleBolt(weapon, label);
   }
 }
 

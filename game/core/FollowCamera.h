@@ -6,7 +6,8 @@
 // SetTarget first puts the camera back on the level's start position and then keeps the offset
 // it has to the target from that moment. Across x and y the camera keeps that offset exactly;
 // along z it follows only horizontalFollowFactor of the target's travel away from the start
-// position, so a factor below 1 lets the play area run ahead of the view.
+// position, so a factor below 1 lets the play area run ahead of the view. KeepInView follows a
+// target from where the camera stands instead (the dying hero).
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -28,6 +29,11 @@ class FollowCamera : public Engine::Component {
   // Follows `target` from now on, with the offset taken after the camera went back to its
   // start position; turns following on. Engine::ArgumentError for a missing target.
   void SetTarget(Engine::SceneNode* target);
+
+  // Follows `target` from where the camera stands now, keeping its present offset across x and
+  // z exactly (and its height): the fallen hero stays in the middle of the view.
+  void KeepInView(Engine::SceneNode* target);
+  bool IsKeepingInView() const { return keepInView_; }
 
   bool IsFollow() const { return isFollow_; }
   void SetIsFollow(bool follow) { isFollow_ = follow; }
@@ -55,6 +61,7 @@ class FollowCamera : public Engine::Component {
   Engine::Vec3 startPosition_;
   Engine::Ref<Engine::SceneNode> thisTransform_;
   bool isFollow_ = false;
+  bool keepInView_ = false;
 };
 
 }  // namespace Corvane::Core

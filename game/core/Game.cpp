@@ -193,8 +193,7 @@ Chapter* Game::FirstChapter() const {
 }
 
 void Game::SetEnemiesOfFirstChapterInvincible(bool invincible) const {
-  for (const auto& enemy : FirstChapter()->AllEnemies())
-    if (auto* alive = enemy.Get()) alive->SetInvincible(invincible);
+  FirstChapter()->SetEnemiesInvincible(invincible);
 }
 
 void Game::ResetInvincibility() {
@@ -252,7 +251,8 @@ void Game::OnCharacterDied() {
   characterDied_ = true;
   CloseSkillOffer();
   meta_->FinishGame(false, chaptersFlow_->CurrentChunkNumber());
-  followCamera_->SetIsFollow(false);
+  // The play area stops; the camera stays on the falling hero instead.
+  followCamera_->KeepInView(character_->Node());
 }
 
 void Game::OnEnemyDestroyed() {

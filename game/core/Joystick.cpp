@@ -20,6 +20,7 @@ ENGINE_REFLECT(Joystick) {
   type.Field("mainCamera", &Joystick::mainCamera_);
   type.Field("groundLayerMask", &Joystick::groundLayerMask_);
   type.Field("maxDistanceToRayCast", &Joystick::maxDistanceToRayCast_, Engine::NumberRange::Positive());
+  type.Field("startMoveDistance", &Joystick::startMoveDistance_, Engine::NumberRange::NonNegative());
 }
 
 namespace {
@@ -83,6 +84,7 @@ void Joystick::OnUpdate() {
   switch (Engine::Input::GetTouch(0).phase) {
     case Engine::TouchPhase::Began:
       startPosition_ = CastPositionOnGround();
+      dragLength_ = 0.0f;
       break;
     case Engine::TouchPhase::Moved:
     case Engine::TouchPhase::Stationary:
@@ -101,7 +103,9 @@ void Joystick::Drag() {
   vertical_ = p.y - startPosition_.y;
   startPosition_ = p;
 
-  if (!inMotion_ && DirectionNormalized().Length() > 0.0f) {
+  dragLength_ += Engine::Vec2(horizontal_, vertical_).Length();
+  // A finger that only trembles is no drag yet: the first move counts once it has gone far.
+  if (!inMotion_ && DirectionNormalized().Length() > 0.0f && dragLength_ >= startMoveDistance_) {
     inMotion_ = true;
     StartMove.Raise();
   }

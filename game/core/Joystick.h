@@ -7,7 +7,8 @@
 //
 // Inactive outside a level: the level run activates it when a level starts and deactivates it
 // when the level is disposed. StartMove is raised the first time in the joystick's lifetime
-// that a drag gives a non-zero direction (the tutorial overlay fades on it) and never again,
+// that one press of the finger has dragged startMoveDistance over the ground in all (a real
+// drag, not a tap or a trembling finger: the tutorial overlay fades on it) and never again,
 // also not in later levels.
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
@@ -50,6 +51,7 @@ class Joystick : public Engine::Component {
   Engine::SceneNode* DebugObject() const { return debugObject_.Get(); }
 
   Engine::Event<> StartMove;
+  float StartMoveDistance() const { return startMoveDistance_; }
 
   void OnStart() override;
   void OnUpdate() override;
@@ -69,6 +71,9 @@ class Joystick : public Engine::Component {
   Engine::Ref<Engine::Camera> mainCamera_;
   Engine::LayerSet groundLayerMask_ = Engine::LayerSet::All();
   float maxDistanceToRayCast_ = 1000.0f;
+  // Ground units one press must drag in all before the first move counts (StartMove).
+  float startMoveDistance_ = 0.15f;
+  float dragLength_ = 0.0f;
 
   // Run time.
   bool isDisable_ = true;

@@ -15,6 +15,10 @@
 #include "game/core/FollowCamera.h"
 #include "game/core/Game.h"
 #include "game/core/Joystick.h"
+#include "game/gameplay/character/Character.h"
+#include "game/gameplay/enemies/abilities/DelayDamagerComponent.h"
+#include "game/gameplay/shooting/bullets/Bullet.h"
+#include "game/gameplay/shooting/bullets/BulletsManager.h"
 #include "game/gameplay/weapons/WeaponsAdder.h"
 #include "game/model/Player.h"
 #include "game/ui/ScreenController.h"
@@ -35,6 +39,21 @@ ScreenController& Screens() {
   ScreenController* screens = ScreenController::Instance();
   if (screens == nullptr) throw Engine::NullReferenceError("The scene has no ScreenController");
   return *screens;
+}
+
+// The fight is over once the level is won: the hero lowers the crossbows, the bolts and shells
+// still flying drop back to their pools and the strikes still falling are taken away, so no
+// late hit lands on the final screen's way.
+void StopTheFight(Core::Game& game, Engine::World& world) {
+  if (auto* character = game.Character()) character->Deactivate();
+  if (auto* bullets = Gameplay::Shooting::Bullets::BulletsManager::Instance()) {
+    if (Engine::SceneNode* root = bullets->ParticleRoot())
+      for (auto* bullet : root->GetComponentsInChildren<Gameplay::Shooting::Bullets::Bullet>())
+        bullet->Deactivate();
+  }
+  for (Engine::SceneNode* root : world.Roots())
+    for (auto* strike : root->GetComponentsInChildren<Gameplay::Enemies::DelayDamagerComponent>())
+      world.Destroy(strike->Node());
 }
 
 }  // namespace
@@ -154,7 +173,16 @@ void Meta::FinishGame(bool isComplete, int chunkNumber) {
     Analytics::LevelFailed(player_->NextLevelNumber(), chunkNumber);
   }
   WeaponProgressAdder(isComplete);
-  Screens().HideCurrentScreen();
+  auto* screen = dynamic_cast<UI::GameScreen*>(Screens().CurrentScreen());
+  if (isComplete && screen != nullptr && game_->IsLaunched()) {
+    // The win's moment: the HUD stays until the final screen.
+    StopTheFight(*game_, *GetWorld());
+    // The burst plays round the hero's chest.
+    const Engine::Vec3 hero = game_->Character() != nullptr ? game_->Character()->CurrentPosition() : Engine::Vec3::Zero();
+    screen->ShowLevelCleared(hero + Engine::Vec3::Up() * 1.2f);
+  } else {
+    Screens().HideCurrentScreen();
+  }
 
   StartRoutine(FinishGameAfterDelay(isComplete));
 }
@@ -171,6 +199,7 @@ Engine::Routine Meta::FinishGameAfterDelay(bool isComplete) {
         if (auto* granter = adder.Get()) granter->AddNewWeapon();
       },
       config_.Shared(), adder);
+  if (!isComplete) screen->OfferRetry(game_->LevelNumber());
   isFinishing_ = false;
 }
 

@@ -45,6 +45,7 @@
 #include "game/chunks/IFlow.h"
 #include "game/core/Game.h"
 #include "game/core/Meta.h"
+#include "game/gameplay/character/Character.h"
 #include "game/gameplay/enemies/Enemy.h"
 #include "game/gameplay/entities/IDamager.h"
 #include "game/gameplay/levels/Chapter.h"
@@ -56,6 +57,9 @@
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/AnalyticsConsentPopup.h"
 #include "game/ui/menu/SettingPopup.h"
+#include "game/gameplay/skills/BaseSkill.h"
+#include "game/gameplay/skills/SkillFactory.h"
+#include "game/ui/popups/PausePopup.h"
 #include "game/ui/popups/SelectSkillPopup.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
@@ -220,6 +224,29 @@ void BackToMenu(Session& s) {
   s.Seconds(0.5f);
 }
 
+// The level in play with the given skills taken (a type listed twice is taken at level 2), a
+// moment after the next volley has left both crossbows.
+void PlayWithSkills(Session& s, const std::vector<Corvane::Gameplay::Skills::SkillType>& skills, float seconds) {
+  StartLevel(s, true);
+  Corvane::Core::Game& game = *s.TheMeta().Game();
+  auto* character = game.Character();
+  Require(character != nullptr && game.SkillFactory() != nullptr, "the character");
+  for (auto type : skills) {
+    bool levelled = false;
+    for (const auto& taken : character->AppliedSkills())
+      if (taken->Type() == type) {
+        taken->LevelUp();
+        levelled = true;
+      }
+    if (!levelled) character->ApplySkill(game.SkillFactory()->CreateSkill(type));
+  }
+  // The next volley of the right hand, the first one with the skills.
+  auto* launcher = character->RightShootController()->Launcher();
+  const int before = launcher->ActiveBulletCount();
+  s.Until([&] { return launcher->ActiveBulletCount() > before; }, 5.0f);
+  s.Seconds(seconds);
+}
+
 struct State {
   const char* name;
   std::function<void(Session&)> reach;  // from the menu's main tab; leaves the game in the state
@@ -301,6 +328,59 @@ std::vector<State> States() {
          s.Seconds(1.0f);
        },
        [](Session& s) { BackToMenu(s); }},
+      // The pause button: the level stands still under the Paused popup.
+      {"paused",
+       [](Session& s) {
+         StartLevel(s, true);
+         s.Seconds(1.0f);
+         auto* screen = s.Current<GameScreen>();
+         Require(screen != nullptr && s.Tap(screen->PauseButton()), "pause button");
+         Require(s.Until([&] { return s.OpenPopup<Popups::PausePopup>() != nullptr; }, 2.0f), "pause popup");
+         s.Seconds(1.0f);
+       },
+       [](Session& s) {
+         if (auto* popup = s.OpenPopup<Popups::PausePopup>()) s.Tap(popup->ResumeButton());
+         s.Seconds(1.0f);
+         BackToMenu(s);
+       }},
+      // The volley of both hands after each pattern skill, and all of them at once.
+      {"volley-double", [](Session& s) { PlayWithSkills(s, {Corvane::Gameplay::Skills::SkillType::DoubleShot}, 0.3f); },
+       [](Session& s) { BackToMenu(s); }},
+      {"volley-horizontal",
+       [](Session& s) { PlayWithSkills(s, {Corvane::Gameplay::Skills::SkillType::HorizontalShot}, 0.3f); },
+       [](Session& s) { BackToMenu(s); }},
+      {"volley-diagonal",
+       [](Session& s) { PlayWithSkills(s, {Corvane::Gameplay::Skills::SkillType::DiagonalShot}, 0.3f); },
+       [](Session& s) { BackToMenu(s); }},
+      {"volley-all",
+       [](Session& s) {
+         using Corvane::Gameplay::Skills::SkillType;
+         PlayWithSkills(s, {SkillType::DoubleShot, SkillType::DoubleShot, SkillType::HorizontalShot, SkillType::DiagonalShot},
+                        0.3f);
+       },
+       [](Session& s) { BackToMenu(s); }},
+      // The shield up: the bubble round the hero, and a hit it blocks.
+      {"shield-up",
+       [](Session& s) {
+         PlayWithSkills(s, {Corvane::Gameplay::Skills::SkillType::Shield}, 0.1f);
+         FinishingBlow blow;
+         s.TheMeta().Game()->Character()->HitDamage(blow);
+         s.Seconds(0.2f);
+       },
+       [](Session& s) { BackToMenu(s); }},
+      // The last enemy fell: the banner, the burst and the slow beat, the HUD still up.
+      {"level-cleared",
+       [](Session& s) {
+         StartLevel(s, true);
+         s.Seconds(1.0f);
+         s.TheMeta().FinishGame(true, 1);
+         s.Seconds(0.35f);
+       },
+       [](Session& s) {
+         Require(s.Until([&] { return s.Current<FinalScreen>() != nullptr; }, 10.0f), "final screen");
+         BackToMenu(s);
+       }},
+      // A defeat: RETRY beside CONTINUE.
       {"final-lose",
        [](Session& s) {
          MakeVeteran(s.Record(), 20);

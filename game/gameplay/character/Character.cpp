@@ -35,6 +35,7 @@ ENGINE_REFLECT(Character) {
   type.Field("hurtSound", &Character::hurtSound_);
   type.Field("shieldUpSound", &Character::shieldUpSound_);
   type.Field("shieldBlockSound", &Character::shieldBlockSound_);
+  type.Field("shieldBubble", &Character::shieldBubble_);
 }
 
 void Character::Setup(ActiveGameZone* activeGameZone, std::shared_ptr<const Configuration::CharacterConfig> characterConfig,
@@ -59,6 +60,9 @@ void Character::Setup(ActiveGameZone* activeGameZone, std::shared_ptr<const Conf
   ArmHand(weaponNameRight, false);
 
   statsMultiplier_ = std::make_unique<Skills::StatsMultiplier>();
+  // Both hands fire the shot-pattern skills' bolts too, mirrored: outward is each hand's side.
+  leftShootController_->SetupVolley(statsMultiplier_.get(), -1.0f);
+  rightShootController_->SetupVolley(statsMultiplier_.get(), 1.0f);
 }
 
 void Character::ArmHand(std::string_view weaponName, bool left) {
@@ -84,12 +88,28 @@ void Character::MoveToPosition(Engine::SceneNode* pointToMove) {
 
 void Character::HitDamage(Entities::IDamager& damager) {
   if (!IsActive()) return;
-  const bool shielded = statsMultiplier_ != nullptr && statsMultiplier_->ShieldMultiplierCount() > 0.0f &&
-                        statsMultiplier_->ShieldIsActiveMultiplier();
+  const bool shielded = IsShieldUp();
   if (!shielded) Entity::HitDamage(damager);
   Engine::Sounds::Here(*this, shielded ? shieldBlockSound_ : hurtSound_);
-  // Absorbed or not, the player sees what the hit was worth.
-  if (UI::HintsView* hints = hintsView_.Get()) hints->Setup(damager.GetDamageValue());
+  UI::HintsView* hints = hintsView_.Get();
+  if (hints == nullptr) return;
+  // The shield took it: the player sees that it held, not a number that did nothing.
+  if (shielded)
+    hints->ShowBlocked();
+  else
+    hints->Setup(damager.GetDamageValue());
+}
+
+bool Character::IsShieldUp() const {
+  return statsMultiplier_ != nullptr && statsMultiplier_->ShieldMultiplierCount() > 0.0f &&
+         statsMultiplier_->ShieldIsActiveMultiplier();
+}
+
+void Character::UpdateShieldBubble() {
+  Engine::SceneNode* bubble = shieldBubble_.Get();
+  if (bubble == nullptr) return;
+  const bool show = IsShieldUp() && healthComponent_ != nullptr && healthComponent_->IsAlive();
+  if (bubble->ActiveSelf() != show) bubble->SetActive(show);
 }
 
 void Character::ApplySkill(std::shared_ptr<Skills::BaseSkill> skill) {
@@ -165,6 +185,7 @@ void Character::OnUpdate() {
     MoveToPositionStep();
   }
   UpdateAnimationSpeed();
+  UpdateShieldBubble();
 }
 
 void Character::DoMove(const Engine::Vec3& direction) {

@@ -82,8 +82,9 @@ class Character : public Entities::Entity, public Entities::ICharacterInfo {
   void MoveToPosition(Engine::SceneNode* pointToMove);
 
   // One hit. While inactive (walking between chapters, dead) nothing happens, not even a number.
-  // A hit the shield absorbs leaves health alone; any other goes through the entity's rule
-  // (which ignores it while invincible). Every hit taken while active shows its raw damage.
+  // A hit the shield absorbs leaves health alone and shows "Blocked" instead of a number; any
+  // other goes through the entity's rule (which ignores it while invincible) and shows its raw
+  // damage.
   void HitDamage(Entities::IDamager& damager) override;
 
   // A skill the character does not have yet (a repeated pick levels the existing one up
@@ -126,6 +127,8 @@ class Character : public Entities::Entity, public Entities::ICharacterInfo {
   // The shield cycle's clocks: seconds into the current phase, and the reload countdown.
   float TimeToLoseSkill() const { return timeToLoseSkill_; }
   float TimeToActivationSkill() const { return timeToActivationSkill_; }
+  // Whether the shield skill's shield is up now (the bubble shows it).
+  bool IsShieldUp() const;
   // The smoothed speed of the last frame, in world units per second.
   float LastSpeed() const { return lastSpeed_; }
   const Configuration::CharacterConfig* Config() const { return config_.get(); }
@@ -156,6 +159,9 @@ class Character : public Entities::Entity, public Entities::ICharacterInfo {
   void SetAnimationSpeedLerpFactor(float factor) { animationSpeedLerpFactor_ = factor; }
   UI::HintsView* GetHintsView() const { return hintsView_.Get(); }
   void SetHintsView(UI::HintsView* view) { hintsView_ = view; }
+  // Optional: the bubble shown round the character while the shield is up.
+  Engine::SceneNode* ShieldBubble() const { return shieldBubble_.Get(); }
+  void SetShieldBubble(Engine::SceneNode* node) { shieldBubble_ = node; }
 
   void OnUpdate() override;
   // Under the content check: every reference the character needs must be set, and the smoothing
@@ -173,6 +179,7 @@ class Character : public Entities::Entity, public Entities::ICharacterInfo {
   void HandleSkills();
   void ShieldStep();
   void UpdateAnimationSpeed();
+  void UpdateShieldBubble();
   Shooting::CrossbowView* ChangeCrossbow(Engine::SceneNode* handRoot, const CrossbowPrefab& crossbowPrefab);
   void ArmHand(std::string_view weaponName, bool left);
 
@@ -191,6 +198,7 @@ class Character : public Entities::Entity, public Entities::ICharacterInfo {
   Engine::SoundRef shieldUpSound_;
   Engine::SoundRef shieldBlockSound_;
   bool shieldWasUp_ = false;
+  Engine::Ref<Engine::SceneNode> shieldBubble_;
 
   // Run time.
   Skills::AppliedSkillList appliedSkills_;

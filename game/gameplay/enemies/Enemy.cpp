@@ -65,7 +65,12 @@ void Enemy::OnUpdate() {
 }
 
 void Enemy::HitDamage(Entities::IDamager& damager) {
+  const float before = healthComponent_ != nullptr ? healthComponent_->Value() : 0.0f;
   Entity::HitDamage(damager);
+  // The player sees what each hit that counted took: a small white number over the bar.
+  if (UI::HintsView* hints = hintsView_.Get();
+      hints != nullptr && healthComponent_ != nullptr && healthComponent_->Value() < before)
+    hints->Setup(damager.GetDamageValue());
   Hit.Raise();
   if (healthComponent_ != nullptr && healthComponent_->Value() > 0.0f) {
     if (EnemyView* view = enemyView_.Get()) view->VisualizeEnemyDamage();

@@ -86,7 +86,19 @@ void Chapter::OnCreate() {
   OpenNextWave();
 }
 
+void Chapter::SetEnemiesInvincible(bool invincible) {
+  enemiesInvincible_ = invincible;
+  for (const EnemyRef& enemy : listEnemies_)
+    if (Enemy* alive = enemy.Get()) alive->SetInvincible(invincible);
+  // The waves not open yet: their enemies join the list only when their wave opens.
+  for (const WaveData& data : wavesData_)
+    if (Wave* wave = data.Wave())
+      for (const WaveEnemyRef& enemy : wave->Enemies())
+        if (Enemy* alive = enemy.Get()) alive->SetInvincible(invincible);
+}
+
 void Chapter::AddEnemy(Enemy* enemy) {
+  if (enemiesInvincible_) enemy->SetInvincible(true);
   listEnemies_.emplace_back(enemy);
   const Engine::Ref<Chapter> self(this);
   const EnemyRef target(enemy);

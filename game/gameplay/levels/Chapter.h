@@ -40,6 +40,10 @@ class Chapter : public ChunksSystem::Chunk {
  public:
   // The living enemies: listed ones leave when they die or when they are removed alive.
   const std::vector<EnemyRef>& AllEnemies() const { return listEnemies_; }
+  // The tutorial's protection: every enemy of the chapter, those of waves still to open and
+  // those spawned later included, is invincible while it is on. Off frees the living ones.
+  void SetEnemiesInvincible(bool invincible);
+  bool EnemiesInvincible() const { return enemiesInvincible_; }
   const std::vector<WaveData>& WavesData() const { return wavesData_; }
   Engine::SceneNode* WavesRoot() const { return wavesRoot_.Get(); }
 
@@ -126,6 +130,7 @@ class Chapter : public ChunksSystem::Chunk {
   int currentWave_ = -1;  // index into wavesData_
   int waveNumber_ = 0;
   double openNextWaveTime_ = -1.0;
+  bool enemiesInvincible_ = false;
   bool isLastWave_ = false;
   bool isCompleted_ = false;
   std::vector<std::pair<EnemySpawnerRef, Engine::EventToken>> spawnTokens_;

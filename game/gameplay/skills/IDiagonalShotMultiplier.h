@@ -1,9 +1,11 @@
 #pragma once
-// IDiagonalShotMultiplier: a shot-pattern skill. It stands for one launcher of the launcher family
-// (DiagonalBurstLauncher) and changes no number; the StatsMultiplier keeps the applied ones in a
-// list of their own. Nothing switches the hands' launchers over to it yet.
+// IDiagonalShotMultiplier: a shot-pattern skill. It adds bolts to every shot of both hands
+// (bolts at plus and minus 45 degrees, and a further pair with each level); the StatsMultiplier
+// keeps the applied ones in a list of their own, which the hands read on each shot. It also names
+// the launcher of the launcher family whose pattern it stands for (DiagonalBurstLauncher).
 #include <string_view>
 
+#include "game/gameplay/skills/ExtraBolt.h"
 #include "game/gameplay/skills/IStatMultiplier.h"
 
 namespace Corvane::Gameplay::Skills {
@@ -12,6 +14,8 @@ class IDiagonalShotMultiplier : public virtual IStatMultiplier {
  public:
   // The launcher class the skill stands for, by its content name ("DiagonalBurstLauncher").
   virtual std::string_view LauncherType() const = 0;
+  // Appends the bolts the skill adds to a shot at its current level.
+  virtual void AddBolts(ExtraBoltList& bolts) const = 0;
 };
 
 }  // namespace Corvane::Gameplay::Skills

@@ -1,7 +1,7 @@
 #pragma once
-// SkillDiagonalShot: the diagonal shot pattern. It stands for the DiagonalBurstLauncher and
-// changes none of the character's numbers; its level only decides when it stops being
-// offered.
+// SkillDiagonalShot: the diagonal shot pattern: bolts at plus and minus 45 degrees, and a further
+// pair with each level. The counts per level, the angle and the spacing come from its record
+// (ShotPatternInfo). It stands for the DiagonalBurstLauncher.
 #include <memory>
 #include <string_view>
 
@@ -22,6 +22,7 @@ class SkillDiagonalShot : public BaseSkill, public IDiagonalShotMultiplier {
   int MaxLevel() const override { return 3; }
 
   std::string_view LauncherType() const override { return LAUNCHER_TYPE; }
+  void AddBolts(ExtraBoltList& bolts) const override { info_->AddBolts(Level(), bolts); }
 
  private:
   std::shared_ptr<const SkillDiagonalShotInfo> info_;

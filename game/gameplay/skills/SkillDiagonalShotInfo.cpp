@@ -2,7 +2,7 @@
 
 namespace Corvane::Gameplay::Skills {
 
-ENGINE_REFLECT(SkillDiagonalShotInfo) { type.Base<BaseSkillInfo>(); }
+ENGINE_REFLECT(SkillDiagonalShotInfo) { type.Base<ShotPatternInfo>(); }
 
 std::string SkillDiagonalShotInfo::ArrayItemNameDefault() const { return "SkillDiagonalShotInfo"; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// SkillDoubleShot: the double shot pattern. It stands for the DoubleBurstLauncher and
-// changes none of the character's numbers; its level only decides when it stops being
-// offered.
+// SkillDoubleShot: the double shot pattern: a second bolt beside the hand's own, and more with each
+// level. The counts per level, the angle and the spacing come from its record (ShotPatternInfo). It
+// stands for the DoubleBurstLauncher.
 #include <memory>
 #include <string_view>
 
@@ -22,6 +22,7 @@ class SkillDoubleShot : public BaseSkill, public IDoubleShotMultiplier {
   int MaxLevel() const override { return 3; }
 
   std::string_view LauncherType() const override { return LAUNCHER_TYPE; }
+  void AddBolts(ExtraBoltList& bolts) const override { info_->AddBolts(Level(), bolts); }
 
  private:
   std::shared_ptr<const SkillDoubleShotInfo> info_;

@@ -2,7 +2,7 @@
 
 namespace Corvane::Gameplay::Skills {
 
-ENGINE_REFLECT(SkillDoubleShotInfo) { type.Base<BaseSkillInfo>(); }
+ENGINE_REFLECT(SkillDoubleShotInfo) { type.Base<ShotPatternInfo>(); }
 
 std::string SkillDoubleShotInfo::ArrayItemNameDefault() const { return "SkillDoubleShotInfo"; }
 

@@ -1,7 +1,7 @@
 #pragma once
-// SkillHorizontalShot: the horizontal shot pattern. It stands for the HorizontalBurstLauncher and
-// changes none of the character's numbers; its level only decides when it stops being
-// offered.
+// SkillHorizontalShot: the horizontal shot pattern: a bolt to each side at 90 degrees, and a
+// further pair with each level. The counts per level, the angle and the spacing come from its
+// record (ShotPatternInfo). It stands for the HorizontalBurstLauncher.
 #include <memory>
 #include <string_view>
 
@@ -22,6 +22,7 @@ class SkillHorizontalShot : public BaseSkill, public IHorizontalShotMultiplier {
   int MaxLevel() const override { return 3; }
 
   std::string_view LauncherType() const override { return LAUNCHER_TYPE; }
+  void AddBolts(ExtraBoltList& bolts) const override { info_->AddBolts(Level(), bolts); }
 
  private:
   std::shared_ptr<const SkillHorizontalShotInfo> info_;

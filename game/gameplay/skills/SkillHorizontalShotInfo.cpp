@@ -2,7 +2,7 @@
 
 namespace Corvane::Gameplay::Skills {
 
-ENGINE_REFLECT(SkillHorizontalShotInfo) { type.Base<BaseSkillInfo>(); }
+ENGINE_REFLECT(SkillHorizontalShotInfo) { type.Base<ShotPatternInfo>(); }
 
 std::string SkillHorizontalShotInfo::ArrayItemNameDefault() const { return "SkillHorizontalShotInfo"; }
 

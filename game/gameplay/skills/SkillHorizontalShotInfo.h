@@ -1,17 +1,19 @@
 #pragma once
-// SkillHorizontalShotInfo: the record of the horizontal shot skill. The skill has no numbers, but
-// the factory still hands each new one its record, so the config needs one all the same.
+// SkillHorizontalShotInfo: the record of the sideways shot skill: pairs of bolts to the left and
+// the right. (ShotPatternInfo has the fields and the layout; a record the content leaves empty adds
+// 1, 2 and 3 of them on levels 1 to 3).
 #include <string>
 
-#include "game/gameplay/skills/BaseSkillInfo.h"
+#include "game/gameplay/skills/ShotPatternInfo.h"
 
 namespace Corvane::Gameplay::Skills {
 
-class SkillHorizontalShotInfo : public BaseSkillInfo {
+class SkillHorizontalShotInfo : public ShotPatternInfo {
   ENGINE_REFLECTED(SkillHorizontalShotInfo);
 
  public:
-  SkillHorizontalShotInfo() = default;
+  static constexpr float DEFAULT_ANGLE = 90.0f;
+  SkillHorizontalShotInfo() : ShotPatternInfo(DEFAULT_ANGLE) {}
 
   std::string ArrayItemNameDefault() const override;
 };

@@ -47,6 +47,13 @@ float StatsMultiplier::TimeForShieldReloadMultiplier() const {
   return Sum(shieldMultipliers_, [](const IShieldMultiplier& m) { return m.TimeForShieldReloadMultiplier(); });
 }
 
+void StatsMultiplier::CollectExtraBolts(ExtraBoltList& bolts) const {
+  bolts = ExtraBoltList{};
+  for (const auto& m : doubleShotMultipliers_) m->AddBolts(bolts);
+  for (const auto& m : horizontalShotMultipliers_) m->AddBolts(bolts);
+  for (const auto& m : diagonalShotMultipliers_) m->AddBolts(bolts);
+}
+
 float StatsMultiplier::ShieldMultiplierCount() const { return static_cast<float>(shieldMultipliers_.size()); }
 
 void StatsMultiplier::AddMultiplier(std::shared_ptr<IStatMultiplier> statMultiplier) {

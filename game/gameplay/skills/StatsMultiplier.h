@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/gameplay/skills/ExtraBolt.h"
 #include "game/gameplay/skills/IDamageMultiplier.h"
 #include "game/gameplay/skills/IDiagonalShotMultiplier.h"
 #include "game/gameplay/skills/IDoubleShotMultiplier.h"
@@ -29,6 +30,10 @@ class StatsMultiplier {
   // Seconds up and seconds down of the shield cycle, summed over the shield skills.
   float ShieldDurationMultiplier() const;
   float TimeForShieldReloadMultiplier() const;
+  // The bolts the shot-pattern skills add to every shot of a hand, at their current levels:
+  // the double shots' first, then the sideways and the diagonal ones, each in the order taken.
+  // Fills `bolts` (cleared first); nothing is allocated.
+  void CollectExtraBolts(ExtraBoltList& bolts) const;
   // How many shield skills there are.
   float ShieldMultiplierCount() const;
   // Whether the shield is up, as the last ShieldSkill step left it.

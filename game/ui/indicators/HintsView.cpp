@@ -15,6 +15,11 @@ ENGINE_REFLECT(HintsView) {
   type.Field("transparentAnimationCurve", &HintsView::transparentAnimationCurve_);
   type.Field("transparentColor", &HintsView::transparentColor_);
   type.Field("rootTransform", &HintsView::rootTransform_);
+  type.Field("blockedText", &HintsView::blockedText_);
+  type.Field("blockedColor", &HintsView::blockedColor_);
+  type.Field("blockedScale", &HintsView::blockedScale_);
+  type.Field("blockedLift", &HintsView::blockedLift_);
+  type.Field("stackSpacing", &HintsView::stackSpacing_);
 }
 
 std::string HintsView::DamageText(float damage) { return Engine::Format("-{0}", damage); }
@@ -29,10 +34,24 @@ void HintsView::OnStart() {
 
 void HintsView::Setup(float damage) { CreateHint(damage); }
 
-void HintsView::CreateHint(float damage) {
+void HintsView::CreateHint(float damage) { CreateLabel(DamageText(damage), baseColor_, 1.0f, 0.0f); }
+
+void HintsView::ShowBlocked() { CreateLabel(blockedText_, blockedColor_, blockedScale_, blockedLift_); }
+
+void HintsView::CreateLabel(const std::string& label, const Engine::Rgba& color, float scale, float lift) {
+  const uint64_t frame = Engine::Time::FrameCount();
+  if (frame != labelFrame_) {
+    labelFrame_ = frame;
+    labelsThisFrame_ = 0;
+  }
   Engine::Text* text = CreateTextHint();
-  text->SetText(DamageText(damage));
-  CreateHidingSequences(text->Node(), text);
+  text->SetText(label);
+  if (labelsThisFrame_ > 0)
+    text->Node()->Translate(Engine::Vec3::Up() * (stackSpacing_ * static_cast<float>(labelsThisFrame_)));
+  ++labelsThisFrame_;
+  if (scale != 1.0f) text->Node()->SetLocalScale(text->Node()->LocalScale() * scale);
+  if (lift != 0.0f) text->Node()->Translate(Engine::Vec3::Up() * lift);
+  CreateHidingSequences(text->Node(), text, color, scale);
 }
 
 Engine::Text* HintsView::CreateTextHint() {
@@ -45,7 +64,8 @@ Engine::Text* HintsView::CreateTextHint() {
   return text;
 }
 
-void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text) {
+void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text, const Engine::Rgba& color,
+                                      float scale) {
   Engine::World* world = GetWorld();
   auto& tweens = Engine::TweenManager::For(*world);
   const float y0 = root->Position().y;
@@ -63,7 +83,7 @@ void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* tex
                 [textRef](const Engine::Rgba& c) {
                   if (Engine::Text* t = textRef.Get()) t->SetColor(c);
                 },
-                baseColor_, T)
+                color, T)
           .BindTo(text)
           .WithEasing(std::move(fade));
 
@@ -71,7 +91,7 @@ void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* tex
   Engine::Sequence sequence = tweens.CreateSequence();
   sequence.Append(tweens.MoveLocalAxis(root, Engine::Axis::Y, y0 + d, T))
       .Join(colorTween)
-      .Join(tweens.Scale(root, Engine::Vec3::One(), T))
+      .Join(tweens.Scale(root, Engine::Vec3::One() * scale, T))
       .InsertCall(T, [world, rootRef] {
         if (Engine::SceneNode* node = rootRef.Get()) world->Destroy(node);
       });

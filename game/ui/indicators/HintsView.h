@@ -2,7 +2,11 @@
 // HintsView: the damage numbers that rise from the character when it is hit. Each hit makes its
 // own number, a copy of the hidden hintText label, which rises, fades in from transparentColor
 // to the label's own colour along transparentAnimationCurve and destroys itself after
-// damagePointsMovementTime seconds. Nothing limits how many numbers exist at once.
+// damagePointsMovementTime seconds. Nothing limits how many numbers exist at once, but the labels
+// started in one frame are stacked stackSpacing apart instead of on top of each other.
+#include <cstdint>
+#include <string>
+
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -19,6 +23,12 @@ class HintsView : public Engine::Component {
  public:
   // Shows one damage number: "-25" for 25, "-12.5" for 12.5.
   void Setup(float damage);
+  // Shows blockedText ("Blocked") in blockedColor, blockedScale the size of a number, instead of
+  // a number: a hit the shield took.
+  void ShowBlocked();
+  // How many labels this view has started in the current frame; each one after the first
+  // starts stackSpacing higher than the one before, so hits of one frame stay readable.
+  int LabelsThisFrame() const { return labelsThisFrame_; }
 
   void SetHintText(Engine::Text* text) { hintText_ = text; }
   void SetRootTransform(Engine::UiRect* rect) { rootTransform_ = rect; }
@@ -36,8 +46,11 @@ class HintsView : public Engine::Component {
 
  private:
   void CreateHint(float damage);
+  // A rising label of `text` fading in to `color`, `scale` times the label's size, started
+  // `lift` higher than the view and above the ones made earlier in the frame.
+  void CreateLabel(const std::string& text, const Engine::Rgba& color, float scale, float lift);
   Engine::Text* CreateTextHint();
-  void CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text);
+  void CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text, const Engine::Rgba& color, float scale);
 
   Engine::Ref<Engine::Text> hintText_;
   float damagePointsMovementDistance_ = 1.0f;
@@ -48,6 +61,13 @@ class HintsView : public Engine::Component {
   // Taken before the first frame.
   float transparentAnimationCurveTotalTime_ = 0.0f;
   Engine::Rgba baseColor_ = Engine::Rgba::White();
+  std::string blockedText_ = "Blocked";
+  Engine::Rgba blockedColor_{0.2f, 0.62f, 1.0f, 1.0f};
+  float blockedScale_ = 0.5f;  // a word is wider than a number: drawn this much smaller
+  float blockedLift_ = 1.1f;   // and starts this much higher, clear of the health bar
+  float stackSpacing_ = 0.35f;
+  uint64_t labelFrame_ = UINT64_MAX;
+  int labelsThisFrame_ = 0;
 };
 
 }  // namespace Corvane::UI

@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SceneNode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ScreenController.h"
 #include "game/ui/menu/SettingPopup.h"
@@ -25,6 +26,11 @@ ENGINE_REFLECT(MainMenuTab) {
   type.Field("dummyLocation", &MainMenuTab::dummyLocation_);
   type.Field("mainLocationButton", &MainMenuTab::mainLocationButton_);
   type.Field("dummyLocationButton", &MainMenuTab::dummyLocationButton_);
+  type.Field("levelPicture", &MainMenuTab::levelPicture_);
+  type.Field("levelName", &MainMenuTab::levelName_);
+  type.Field("levelCards", &MainMenuTab::levelCards_);
+  type.Field("allClearedTitle", &MainMenuTab::allClearedTitle_);
+  type.Field("allClearedMessage", &MainMenuTab::allClearedMessage_);
 }
 
 std::string MainMenuTab::RecommendedCpLabel(float chunkCp) { return Engine::Format(" {0}", chunkCp); }
@@ -52,11 +58,24 @@ void MainMenuTab::Setup(int levelsCompleted, const Configuration::LevelsConfig& 
   Engine::Text* cpText = recommendetCPText_.Get();
   if (cpText == nullptr) throw Engine::NullReferenceError("The main menu tab has no recommended CP label.");
   cpText->SetText(RecommendedCpLabel(chunkCp));
-  if (Engine::Text* title = levelTitleText_.Get()) title->SetText(LevelTitle(currentLevelNumber_));
+  allCleared_ = levelsCompleted >= n;
+  if (Engine::Text* title = levelTitleText_.Get())
+    title->SetText(allCleared_ ? allClearedTitle_ : LevelTitle(currentLevelNumber_));
 
   Components::LevelArea* area = levelArea_.Get();
   if (area == nullptr) throw Engine::NullReferenceError("The main menu tab has no level area.");
-  area->Setup(currentLevelNumber_);
+  if (allCleared_)
+    area->ShowAllCleared(n, allClearedMessage_);
+  else
+    area->Setup(currentLevelNumber_, n);
+
+  // The offered level's own area on the card; a level without a card keeps the last picture.
+  if (currentLevelNumber_ <= static_cast<int>(levelCards_.size())) {
+    const LevelCard& card = levelCards_[static_cast<size_t>(currentLevelNumber_ - 1)];
+    if (Engine::Image* picture = levelPicture_.Get(); picture != nullptr && !card.picture.IsNone())
+      picture->SetSprite(card.picture);
+    if (Engine::Text* name = levelName_.Get(); name != nullptr && !card.name.empty()) name->SetText(card.name);
+  }
 }
 
 void MainMenuTab::StartButtonOnClick() {

@@ -1,13 +1,17 @@
 #pragma once
 // MainMenuTab: the menu screen's first tab. It offers the next level (the one after the levels
 // won, or the last level again once every level is won), shows its big "LEVEL n" title, its
-// "AREA n/10" row and its recommended CP, starts it with the START button, and opens the
-// settings popup from the gear button.
+// "AREA n/N" row, its area's picture and name on the location card (levelCards, one per level)
+// and its recommended CP, starts it with the START button, and opens the settings popup from
+// the gear button. Once every level is won the title and the row say so (allClearedTitle,
+// allClearedMessage: "more levels soon") and START replays the last level.
 //
 // Two location panels share the tab: the main location and a locked "coming soon" one. Each
 // panel's button switches to the other; the tab starts on the main panel when it is created
 // and keeps the choice across tab switches and menu returns.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Ref.h"
@@ -15,9 +19,11 @@
 #include "game/config/LevelsConfig.h"
 #include "game/ui/BaseTab.h"
 #include "game/ui/menu/LevelArea.h"
+#include "game/ui/menu/LevelCard.h"
 
 namespace Engine {
 class Button;
+class Image;
 class SceneNode;
 class Text;
 }  // namespace Engine
@@ -40,6 +46,11 @@ class MainMenuTab : public Common::BaseTab {
   static std::string RecommendedCpLabel(float chunkCp);
   // "LEVEL 3" for level 3.
   static std::string LevelTitle(int levelNumber);
+  // Whether the last Setup found every level won.
+  bool AllLevelsCleared() const { return allCleared_; }
+  Engine::Image* LevelPicture() const { return levelPicture_.Get(); }
+  Engine::Text* LevelName() const { return levelName_.Get(); }
+  const std::vector<LevelCard>& LevelCards() const { return levelCards_; }
 
   Components::LevelArea* GetLevelArea() const { return levelArea_.Get(); }
   Engine::Button* StartButton() const { return startButton_.Get(); }
@@ -70,6 +81,13 @@ class MainMenuTab : public Common::BaseTab {
   Engine::Ref<Engine::SceneNode> dummyLocation_;
   Engine::Ref<Engine::Button> mainLocationButton_;
   Engine::Ref<Engine::Button> dummyLocationButton_;
+  // Optional: the location card's picture and name, set from levelCards for the offered level.
+  Engine::Ref<Engine::Image> levelPicture_;
+  Engine::Ref<Engine::Text> levelName_;
+  std::vector<LevelCard> levelCards_;
+  std::string allClearedTitle_ = "ALL CLEARED!";
+  std::string allClearedMessage_ = "MORE LEVELS SOON";
+  bool allCleared_ = false;
 
   int currentLevelNumber_ = 1;
   std::function<void(int)> selectLevel_;

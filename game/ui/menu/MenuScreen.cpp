@@ -64,7 +64,12 @@ void MenuScreen::OpenWeaponTab(bool isNewWeaponAdded) {
   tab->Setup(meta.Player(), setupWeaponsConfig_.Shared(), isNewWeaponAdded);
 }
 
-void MenuScreen::OpenMainMenuTab() { ShowTab<MainMenuTab>(); }
+void MenuScreen::OpenMainMenuTab() {
+  // A hand left empty on the weapon tab gets its stored weapon back: START plays what the tab
+  // shows.
+  if (auto* weapons = dynamic_cast<WeaponTab*>(currentTab_.Get())) weapons->RestoreHands();
+  ShowTab<MainMenuTab>();
+}
 
 void MenuScreen::OnSelectLevel(int level) { RequireMeta().StartGame(level); }
 
@@ -81,6 +86,7 @@ Common::BaseTab* MenuScreen::ShowTabOfClass(std::type_index type) {
     throw Engine::ArgumentError("The menu screen has no tab of class " + Engine::TypeRegistry::NameOf(type) + ".");
   currentTab_ = tab;
   ShowTab(tab);
+  if (Components::BottomBar* bar = bottomBar_.Get()) bar->MarkOpen(type == std::type_index(typeid(WeaponTab)));
   return tab;
 }
 

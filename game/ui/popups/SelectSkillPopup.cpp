@@ -23,7 +23,7 @@ void SelectSkillPopup::Setup(const Gameplay::Skills::SkillFactory& skillFactory)
     Components::SkillButtonView* view = skillButtonViews_[i].Get();
     if (view == nullptr) throw Engine::NullReferenceError("The skill popup has an unset skill button.");
     const auto& offer = offers[static_cast<size_t>(i)];
-    view->Setup(offer.type, offer.level, icons != nullptr ? icons->FindIcon(offer.type) : nullptr);
+    view->ShowOffer(offer.type, offer.level, icons != nullptr ? icons->FindEntry(offer.type) : nullptr);
     view->OnClick.Subscribe(this, &SelectSkillPopup::SkillButtonViewOnOnClick);
   }
 }

@@ -14,6 +14,7 @@ ENGINE_REFLECT(SkillButtonView) {
   type.Field("numLevel", &SkillButtonView::numLevel_);
   type.Field("icon", &SkillButtonView::icon_);
   type.Field("typeName", &SkillButtonView::typeName_);
+  type.Field("effect", &SkillButtonView::effect_);
   type.Field("skillType", &SkillButtonView::skillType_);
 }
 
@@ -28,10 +29,20 @@ void SkillButtonView::Setup(SkillType skillType, int level, const Engine::Sprite
   skillType_ = skillType;
   // An empty offer entry: nothing to pick, so the button goes away (and its handler with it).
   Node()->SetActive(skillType != SkillType{});
-  if (Engine::Text* text = numLevel_.Get()) text->SetText(std::to_string(level));
+  if (Engine::Text* text = numLevel_.Get()) text->SetText(LevelLabel(level));
   if (Engine::Text* text = typeName_.Get()) text->SetText(DisplayName(skillType));
+  if (Engine::Text* text = effect_.Get()) text->SetText("");
   if (Engine::Image* image = icon_.Get(); image != nullptr && icon != nullptr && !icon->IsNone()) image->SetSprite(*icon);
 }
+
+void SkillButtonView::ShowOffer(SkillType skillType, int level, const Configuration::SkillIcon* entry) {
+  Setup(skillType, level, entry != nullptr ? &entry->Icon() : nullptr);
+  if (entry == nullptr) return;
+  if (Engine::Text* text = typeName_.Get(); text != nullptr && !entry->Title().empty()) text->SetText(entry->Title());
+  if (Engine::Text* text = effect_.Get()) text->SetText(entry->EffectOnLevel(level));
+}
+
+std::string SkillButtonView::LevelLabel(int level) { return "Lv " + std::to_string(level); }
 
 void SkillButtonView::ButtonOnClick() {
   if (!OnClick.Empty()) OnClick.Raise(skillType_);

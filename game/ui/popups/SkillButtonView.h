@@ -1,6 +1,8 @@
 #pragma once
-// SkillButtonView: one button of the skill popup. It shows the offered skill's name, its level
-// and its icon, and reports its skill type when pressed. An offer entry that names no skill
+// SkillButtonView: one card of the skill popup. It shows the offered skill's title, a one-line
+// effect, the level the pick will reach ("Lv 2") and its icon, all from the skill's entry of the
+// skill icons config (without one, the type's name and the template's picture), and reports its
+// skill type when pressed. An offer entry that names no skill
 // (type 0) hides the button: there is nothing to choose there.
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/config/SkillIcon.h"
 #include "game/gameplay/skills/SkillType.h"
 #include "game/ui/BaseView.h"
 
@@ -22,6 +25,11 @@ class SkillButtonView : public Common::BaseView {
 
   // Shows one offer. `icon`, when given and not empty, replaces the template's picture.
   void Setup(Gameplay::Skills::SkillType skillType, int level, const Engine::Sprite* icon = nullptr);
+  // Shows one offer with its card entry (may be nullptr): icon, title and the level's effect.
+  void ShowOffer(Gameplay::Skills::SkillType skillType, int level, const Configuration::SkillIcon* entry);
+
+  // The level label: "Lv 2".
+  static std::string LevelLabel(int level);
 
   // Raised with the button's skill type when it is pressed.
   Engine::Event<Gameplay::Skills::SkillType> OnClick;
@@ -31,6 +39,7 @@ class SkillButtonView : public Common::BaseView {
   Engine::Button* GetButton() const { return button_.Get(); }
   Engine::Text* NumLevel() const { return numLevel_.Get(); }
   Engine::Text* TypeName() const { return typeName_.Get(); }
+  Engine::Text* Effect() const { return effect_.Get(); }
   Engine::Image* Icon() const { return icon_.Get(); }
 
   // The label of a skill type: the member's name exactly ("DoubleShot"); a value that names no
@@ -46,6 +55,8 @@ class SkillButtonView : public Common::BaseView {
   Engine::Ref<Engine::Text> numLevel_;
   Engine::Ref<Engine::Image> icon_;
   Engine::Ref<Engine::Text> typeName_;
+  // Optional: the effect line under the title.
+  Engine::Ref<Engine::Text> effect_;
   Gameplay::Skills::SkillType skillType_{};
 };
 

@@ -26,6 +26,7 @@ ENGINE_REFLECT(FinalScreen) {
   type.Field("loseState", &FinalScreen::loseState_);
   type.Field("openedCrossbowImage", &FinalScreen::openedCrossbowImage_);
   type.Field("crossbow", &FinalScreen::crossbow_);
+  type.Field("retryButton", &FinalScreen::retryButton_);
   type.Field("safeArea", &FinalScreen::safeArea_);
   type.Field("winSound", &FinalScreen::winSound_);
   type.Field("loseSound", &FinalScreen::loseSound_);
@@ -36,6 +37,13 @@ ENGINE_REFLECT(FinalScreen) {
 void FinalScreen::OnCreate() {
   AddOnEnableSubscription(continueButton_.Get(), this, &FinalScreen::ContinueButtonOnClick);
   AddOnEnableSubscription(claimButton_.Get(), this, &FinalScreen::ClaimButtonOnClick);
+  if (Engine::Button* retry = retryButton_.Get()) {
+    AddOnEnableSubscription(retry, this, &FinalScreen::RetryButtonOnClick);
+    if (auto* rect = continueButton_->GetComponent<Engine::UiRect>()) {
+      continueOffset_ = rect->AnchorOffset();
+      continueSize_ = rect->SizeOffset();
+    }
+  }
 }
 
 void FinalScreen::OnEnable() {
@@ -57,6 +65,10 @@ void FinalScreen::Setup(Engine::Ref<Core::IMeta> meta, std::function<void(bool)>
 
   meta_ = std::move(meta);
   goToMenuShop_ = std::move(goToMenuShop);
+  isCompleted_ = isCompleted;
+  retryLevel_ = 0;
+  if (Engine::Button* retry = retryButton_.Get()) retry->Node()->SetActive(false);
+  PlaceContinueButton(false);
   ChangeScreenState(isCompleted);
   Engine::Sounds::Music(*this, music_);
   Engine::Sounds::Ui(*this, isCompleted ? winSound_ : loseSound_);
@@ -92,6 +104,36 @@ void FinalScreen::ChangeWeaponPlateState(bool isWeaponClaim, bool isAllWeaponsPr
   if (next == nullptr) throw Engine::InvalidOperationError("The weapon granter has no weapon to offer");
   openedCrossbowImage_->SetSprite(next->View().Icon());
   openedCrossbowImage_->SetColor(Engine::Rgba::White());
+}
+
+void FinalScreen::OfferRetry(int levelNumber) {
+  Engine::Button* retry = retryButton_.Get();
+  if (retry == nullptr || isCompleted_ || !continueButton_->Node()->ActiveSelf() || levelNumber < 1) return;
+  retryLevel_ = levelNumber;
+  retry->Node()->SetActive(true);
+  PlaceContinueButton(true);
+}
+
+void FinalScreen::PlaceContinueButton(bool besideRetry) {
+  Engine::Button* retry = retryButton_.Get();
+  auto* rect = continueButton_->GetComponent<Engine::UiRect>();
+  if (retry == nullptr || rect == nullptr) return;
+  if (!besideRetry) {
+    rect->SetAnchorOffset(continueOffset_);
+    rect->SetSizeOffset(continueSize_);
+    return;
+  }
+  // The mirror image of the retry button across the screen's middle.
+  auto* retryRect = retry->GetComponent<Engine::UiRect>();
+  if (retryRect == nullptr) return;
+  const Engine::Vec2 offset = retryRect->AnchorOffset();
+  rect->SetAnchorOffset({-offset.x, offset.y});
+  rect->SetSizeOffset(retryRect->SizeOffset());
+}
+
+void FinalScreen::RetryButtonOnClick() {
+  if (retryLevel_ < 1) return;
+  if (Core::IMeta* meta = meta_.Get()) meta->StartGame(retryLevel_);
 }
 
 void FinalScreen::ContinueButtonOnClick() {

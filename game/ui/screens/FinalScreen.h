@@ -9,6 +9,9 @@
 //                                                                             weapon tab
 //   every catalogue weapon owned     continue button only                  -> menu
 //
+// After a defeat with the continue button shown, the controller also offers Retry (OfferRetry):
+// the retry button appears beside the continue button and starts the same level again.
+//
 // When a weapon can be claimed, claiming is the only way on. The weapon shown is the one the
 // weapon granter picked (GetNextWeaponConfigDTO), and the claim grants that same weapon.
 #include <functional>
@@ -59,7 +62,13 @@ class FinalScreen : public Common::BaseScreen {
              std::function<void()> addNewWeapon, std::shared_ptr<const Configuration::GameConfig> gameConfig,
              Engine::Ref<Configuration::WeaponsAdder> weaponsAdder);
 
+  // After Setup, on a defeat: shows the retry button (when the continue button is shown), which
+  // starts level `levelNumber` again through IMeta::StartGame. Nothing on a win or a claim.
+  void OfferRetry(int levelNumber);
+  int RetryLevel() const { return retryLevel_; }
+
   Engine::Button* ContinueButton() const { return continueButton_.Get(); }
+  Engine::Button* RetryButton() const { return retryButton_.Get(); }
   Engine::Button* ClaimButton() const { return claimButton_.Get(); }
   Components::ProgressBarView* ProgressBar() const { return progressBar_.Get(); }
   Components::ArrowGround* ArrowGround() const { return arrowGround_.Get(); }
@@ -81,6 +90,9 @@ class FinalScreen : public Common::BaseScreen {
   void ChangeWeaponPlateState(bool isWeaponClaim, bool isAllWeaponsProgressed);
   void ContinueButtonOnClick();
   void ClaimButtonOnClick();
+  void RetryButtonOnClick();
+  // The continue button alone in the middle (retry hidden), or mirrored beside the retry button.
+  void PlaceContinueButton(bool besideRetry);
 
   // Authored.
   Engine::Ref<Engine::Button> continueButton_;
@@ -92,6 +104,8 @@ class FinalScreen : public Common::BaseScreen {
   Engine::Ref<Engine::SceneNode> winState_;
   Engine::Ref<Engine::SceneNode> loseState_;
   Engine::Ref<Engine::Image> openedCrossbowImage_;
+  // Optional: the defeat's second way on, placed left of the continue button's middle place.
+  Engine::Ref<Engine::Button> retryButton_;
   // Optional decoration, removed once the weapon is claimed.
   Engine::Ref<Engine::SceneNode> crossbow_;
   // Optional: fitted to the screen's safe area whenever the screen is shown.
@@ -109,6 +123,11 @@ class FinalScreen : public Common::BaseScreen {
   Engine::Ref<Configuration::WeaponsAdder> weaponsAdder_;
   Engine::Ref<Core::IMeta> meta_;
   std::function<void(bool)> goToMenuShop_;
+  int retryLevel_ = 0;
+  bool isCompleted_ = false;
+  // The continue button's rectangle as authored (alone in the middle).
+  Engine::Vec2 continueOffset_;
+  Engine::Vec2 continueSize_;
 };
 
 }  // namespace Corvane::UI

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiVisual.h"
 #include "game/model/Player.h"
+#include "game/ui/ScreenController.h"
 #include "game/utils/EngineExtensions.h"
 
 namespace Corvane::UI {
@@ -16,6 +17,12 @@ ENGINE_REFLECT(GameScreen) {
   type.Field("menuButton", &GameScreen::menuButton_);
   type.Field("tutorialView", &GameScreen::tutorialView_);
   type.Field("safeArea", &GameScreen::safeArea_);
+  type.Field("chapterProgress", &GameScreen::chapterProgress_);
+  type.Field("chapterProgressView", &GameScreen::chapterProgressView_);
+  type.Field("levelClearedView", &GameScreen::levelClearedView_);
+  type.Field("levelClearedEffect", &GameScreen::levelClearedEffect_);
+  type.Field("slowMotionScale", &GameScreen::slowMotionScale_);
+  type.Field("slowMotionSeconds", &GameScreen::slowMotionSeconds_);
 }
 
 void GameScreen::OnCreate() { AddOnEnableSubscription(menuButton_.Get(), this, &GameScreen::MenuButtonOnClick); }
@@ -27,7 +34,15 @@ void GameScreen::OnEnable() {
 
 void GameScreen::OnDisable() {
   BaseScreen::OnDisable();
+  if (Popups::PausePopup* popup = pausePopup_.Get()) {
+    // Hidden while paused: the popup goes with the screen and the time runs again.
+    popup->Resumed.Clear();
+    popup->LeaveChosen.Clear();
+    popup->Close();
+    EndPause(false);
+  }
   fadeTutorial_ = {};  // the engine stops a hidden screen's routines
+  EndSlowMotion();
 }
 
 void GameScreen::OnDestroy() { UnsubscribeFromJoystick(); }
@@ -40,6 +55,7 @@ void GameScreen::Setup(Engine::Ref<Core::IMeta> meta, Engine::Ref<Core::Joystick
   config_ = std::move(config);
   resetInvincibility_ = std::move(resetInvincibility);
 
+  if (Engine::SceneNode* banner = levelClearedView_.Get()) banner->SetActive(false);
   const bool recordSaysComplete = meta_->Player().IsTutorialComplete;
   menuButton_->Node()->SetActive(recordSaysComplete);
   tutorialView_->SetActive(!recordSaysComplete);
@@ -59,8 +75,61 @@ void GameScreen::Setup(Engine::Ref<Core::IMeta> meta, Engine::Ref<Core::Joystick
     startMoveToken_ = stick->StartMove.Subscribe([this] { JoystickOnStartMove(); });
 }
 
-void GameScreen::MenuButtonOnClick() {
-  if (Core::IMeta* meta = meta_.Get()) meta->LeaveGame();
+void GameScreen::ShowChapterProgress(int current, int total) {
+  Engine::Text* label = chapterProgress_.Get();
+  if (label == nullptr) return;
+  Engine::SceneNode* view = chapterProgressView_ ? chapterProgressView_.Get() : label->Node();
+  view->SetActive(total > 0);
+  label->SetText("CHAPTER " + std::to_string(current) + "/" + std::to_string(total));
+}
+
+void GameScreen::ShowLevelCleared(const Engine::Vec3& burstAt) {
+  menuButton_->Node()->SetActive(false);
+  if (Engine::SceneNode* banner = levelClearedView_.Get()) banner->SetActive(true);
+  if (const Engine::Template* effect = levelClearedEffect_.Get())
+    effect->Instantiate(burstAt, Engine::Quat::Identity());  // placed before it starts emitting
+  if (slowMotion_.IsNone()) slowMotion_ = StartRoutine(SlowMotion());
+}
+
+Engine::Routine GameScreen::SlowMotion() {
+  Engine::Time::SetTimeScale(slowMotionScale_);
+  co_await Engine::WaitUnscaledSeconds{slowMotionSeconds_};
+  slowMotion_ = {};
+  Engine::Time::SetTimeScale(1.0f);
+}
+
+void GameScreen::EndSlowMotion() {
+  if (slowMotion_.IsNone()) return;
+  StopRoutine(slowMotion_);
+  slowMotion_ = {};
+  Engine::Time::SetTimeScale(1.0f);
+}
+
+void GameScreen::MenuButtonOnClick() { Pause(); }
+
+void GameScreen::Pause() {
+  if (pausePopup_) return;
+  auto* screens = Common::ScreenController::Instance();
+  if (screens == nullptr) throw Engine::InvalidOperationError("The pause popup needs the scene's ScreenController");
+  Popups::PausePopup* popup = screens->ShowPopup<Popups::PausePopup>();
+  pausePopup_ = popup;
+  timeScaleBeforePause_ = Engine::Time::TimeScale();
+  Engine::Time::SetTimeScale(0.0f);
+  Engine::Ref<GameScreen> self(this);
+  popup->Resumed.Subscribe([self] {
+    if (GameScreen* screen = self.Get()) screen->EndPause(false);
+  });
+  popup->LeaveChosen.Subscribe([self] {
+    if (GameScreen* screen = self.Get()) screen->EndPause(true);
+  });
+}
+
+void GameScreen::EndPause(bool leave) {
+  if (!pausePopup_) return;
+  pausePopup_ = nullptr;
+  Engine::Time::SetTimeScale(timeScaleBeforePause_);
+  if (leave)
+    if (Core::IMeta* meta = meta_.Get()) meta->LeaveGame();
 }
 
 void GameScreen::JoystickOnStartMove() {

@@ -42,7 +42,9 @@ void WeaponPanel::Setup(std::shared_ptr<const Configuration::WeaponsConfig> weap
     const bool isOwned = i < n;
     const Configuration::WeaponConfigDTO* weapon = isOwned ? &weaponsConfig_->GetWeaponDataByName(owned[i]) : nullptr;
     button->Setup(isOwned, weapon, buttonCallBack, isNewWeaponAdded && i + 1 == n);
-    button->Node()->SetActive(isOwned);
+    // The weapons still to win show as locked cards after the owned ones, so even a new
+    // player's tray (both owned weapons in the hands) shows what there is to play for.
+    button->Node()->SetActive(true);
   }
   LayoutButtons();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // WeaponPanel: the grid of weapon cards under the hand plates, one card per catalogue weapon,
 // made on the first setup. Card i shows the i-th weapon the player owns (owned order, so a
-// newly claimed weapon comes last and carries the new-weapon mark); cards past the owned count
-// are hidden, and the tab hides the cards of the two hand weapons.
+// newly claimed weapon comes last and carries the new-weapon mark); the cards past the owned
+// count show the locked look (the weapons still to win), and the tab hides the cards of the two
+// hand weapons.
 //
 // The cards sit in a grid of `columns` columns from the top of the root, centred row by row;
 // hidden cards leave no gap.

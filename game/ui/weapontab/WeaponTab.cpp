@@ -120,6 +120,12 @@ void WeaponTab::Setup(Model::Player& player, std::shared_ptr<const Configuration
   ChangeCP(player);
 }
 
+void WeaponTab::RestoreHands() {
+  if (player_ == nullptr || !weaponsConfig_) return;
+  if (leftPlate_->IsFilled() && rightPlate_->IsFilled()) return;
+  Setup(*player_, weaponsConfig_, false);
+}
+
 void WeaponTab::ChangeCP(const Model::Player& player) {
   const int left = weaponsConfig_->GetWeaponDataByName(player.WeaponNameLeftHand()).View().CpCount();
   const int right = weaponsConfig_->GetWeaponDataByName(player.WeaponNameRightHand()).View().CpCount();

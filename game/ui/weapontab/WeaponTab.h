@@ -8,7 +8,9 @@
 // weapon into the waiting hand, saves the player record, swaps the crossbow in the character's
 // hand and updates the CP total. Both plates can be emptied first: the first pick then fills
 // the plate emptied last, the next one the other. Emptying a plate alone changes nothing in the
-// record, so leaving the tab halfway keeps the stored hands.
+// record, so leaving the tab halfway keeps the stored hands: the menu then puts the stored
+// weapons back on the empty plates (RestoreHands), so the tab never shows other hands than the
+// ones a level starts with.
 //
 // While the tab is shown, two looping attention animations play on the change buttons: the
 // sequence named for the left side pops the right change button up from nothing, the one named
@@ -51,6 +53,9 @@ class WeaponTab : public Common::BaseTab {
   void Setup(Model::Player& player, std::shared_ptr<const Configuration::WeaponsConfig> weaponsConfig,
              bool isNewWeaponAdded);
 
+  // Puts the record's weapons back on plates left empty (and in the character's hands); nothing
+  // when both are filled or the tab was never set up.
+  void RestoreHands();
   // The change buttons' handlers: empty that hand's plate and let the panel offer its weapons.
   void ChooseLeftWeaponPlate();
   void ChooseRightWeaponPlate();

@@ -3,6 +3,7 @@
 // made over a character.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -49,6 +50,7 @@ struct HitCase {
   int shieldFrames;  // -1: no shield; else frames run with a shield up for 0.05 s every 10 s
   float health;      // after a hit of 30 on 100
   int numbers;
+  const char* label;  // of the number shown, when one is
 };
 
 void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
@@ -68,15 +70,19 @@ TEST_P(CharacterHitTest, AHitCountsUnlessAbsorbedAndShowsItsNumberOnlyWhileActiv
   c->HitDamage(hit);
   EXPECT_FLOAT_EQ(c->HealthComponent()->Value(), hc.health);
   EXPECT_EQ(DamageNumbers(), hc.numbers);
+  if (hc.numbers > 0) {
+    EXPECT_EQ(Labels(), std::vector<std::string>{hc.label});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Character, CharacterHitTest,
-                         ::testing::Values(HitCase{"Active", true, false, -1, 70, 1},
-                                           HitCase{"Inactive", false, false, -1, 100, 0},
-                                           HitCase{"Invincible", true, true, -1, 100, 1},
-                                           HitCase{"ShieldUp", true, false, 1, 100, 1},
-                                           HitCase{"ShieldDown", true, false, 20, 70, 1},
-                                           HitCase{"ShieldWhileInactive", false, false, 1, 100, 0}),
+                         ::testing::Values(HitCase{"Active", true, false, -1, 70, 1, "-30"},
+                                           HitCase{"Inactive", false, false, -1, 100, 0, ""},
+                                           HitCase{"Invincible", true, true, -1, 100, 1, "-30"},
+                                           // The shield took it: "Blocked", not a number.
+                                           HitCase{"ShieldUp", true, false, 1, 100, 1, "Blocked"},
+                                           HitCase{"ShieldDown", true, false, 20, 70, 1, "-30"},
+                                           HitCase{"ShieldWhileInactive", false, false, 1, 100, 0, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterCombatTest, EveryHitMakesItsOwnNumberAndADeadCharacterTakesNoMore) {
@@ -86,6 +92,12 @@ TEST_F(CharacterCombatTest, EveryHitMakesItsOwnNumberAndADeadCharacterTakesNoMor
   c->HitDamage(hit);
   c->HitDamage(hit);
   EXPECT_EQ(DamageNumbers(), 2);
+  // Two hits of one frame: the second number starts above the first, not on top of it.
+  std::vector<float> heights;
+  for (Engine::SceneNode* root : world.Roots())
+    if (root->Name() == "DamageNumber" && !root->IsDestroyQueued()) heights.push_back(root->Position().y);
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_GT(std::fabs(heights[1] - heights[0]), 0.2f);
   c->HitDamage(hit);  // 100 - 120: exactly 0, and dead
   EXPECT_FLOAT_EQ(c->HealthComponent()->Value(), 0.0f);
   EXPECT_FALSE(c->IsActive());
@@ -127,6 +139,28 @@ TEST_F(CharacterShieldTest, TheShieldIsUpForItsDurationDownForItsReloadThenUpAga
   EXPECT_NEAR(runs[1] * D, reload, D);
   EXPECT_NEAR(runs[2] * D, duration, D);
   EXPECT_NEAR(runs[3] * D, reload, D);
+}
+
+TEST_F(CharacterShieldTest, TheBubbleShowsExactlyWhileTheShieldIsUp) {
+  Character* c = MakeCharacter();
+  c->Activate();
+  ASSERT_NE(c->ShieldBubble(), nullptr);
+  Frames(2, D);
+  EXPECT_FALSE(c->ShieldBubble()->ActiveSelf()) << "no shield skill, no bubble";
+  c->ApplySkill(Shield(32 * D, 64 * D));
+  int shownWhileDown = 0, hiddenWhileUp = 0, shown = 0;
+  for (int i = 0; i < 200; ++i) {
+    Frames(1, D);
+    const bool up = c->IsShieldUp();
+    const bool bubble = c->ShieldBubble()->ActiveSelf();
+    shown += bubble;
+    shownWhileDown += bubble && !up;
+    hiddenWhileUp += !bubble && up;
+  }
+  EXPECT_GT(shown, 40);
+  EXPECT_LT(shown, 160);
+  EXPECT_EQ(shownWhileDown, 0);
+  EXPECT_EQ(hiddenWhileUp, 0);
 }
 
 TEST_F(CharacterShieldTest, TheCycleStandsStillWhileInactiveOrWalking) {

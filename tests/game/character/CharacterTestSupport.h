@@ -19,6 +19,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/config/CharacterConfig.h"
 #include "game/config/WeaponConfigDTO.h"
 #include "game/config/WeaponsConfig.h"
@@ -177,6 +178,15 @@ class CharacterTest : public WorldTest {
     for (Engine::SceneNode* root : world.Roots())
       if (root->Name() == "DamageNumber" && !root->IsDestroyQueued()) ++count;
     return count;
+  }
+
+  // The texts of the damage numbers alive now.
+  std::vector<std::string> Labels() const {
+    std::vector<std::string> texts;
+    for (Engine::SceneNode* root : world.Roots())
+      if (root->Name() == "DamageNumber" && !root->IsDestroyQueued())
+        if (auto* text = root->GetComponent<Engine::Text>()) texts.push_back(text->GetText());
+    return texts;
   }
 
   Engine::CapturingLogSink log;

@@ -220,10 +220,15 @@ TEST_F(HintsTest, EachHitRisesAndFadesOnItsOwnThenGoes) {
   EXPECT_EQ(numbers[0]->GetText(), "-25");
   EXPECT_EQ(numbers[1]->GetText(), "-12.5");
   EXPECT_EQ(numbers[0]->Node()->Position(), Vec3(0, 2, 0));
+  // Two hits in one frame: the second number starts a step above the first, not on top of it.
+  EXPECT_NEAR(numbers[1]->Node()->Position().y - numbers[0]->Node()->Position().y, 0.35f, 1e-5f);
   EXPECT_EQ(numbers[0]->Color(), Engine::Rgba(0, 0, 1, 0));  // starts transparent
   Frames(30);  // 0.25 s: half way
   view->Setup(5);
-  EXPECT_NEAR(numbers[0]->Node()->Position().y, numbers[1]->Node()->Position().y, 1e-6f);
+  // They rise together, a step apart; the new one of a later frame starts at the bottom again.
+  EXPECT_NEAR(numbers[1]->Node()->Position().y - numbers[0]->Node()->Position().y, 0.35f, 1e-5f);
+  ASSERT_EQ(Numbers().size(), 3u);
+  EXPECT_EQ(Numbers()[2]->Node()->Position(), Vec3(0, 2, 0));
   EXPECT_GT(numbers[0]->Node()->Position().y, 2.0f);
   Frames(28);  // just before the end of the first two
   for (int i = 0; i < 2; ++i) {

@@ -67,6 +67,20 @@ TEST_F(CombatTest, InvincibleEntityIgnoresHits) {
   EXPECT_FLOAT_EQ(entity->BarFill()->FillAmount(), 0.25f);
 }
 
+TEST_F(CombatTest, TheBarShowsWholeNumbersAndALivingEntityNeverReadsZero) {
+  TestEntity* entity = MakeEntity("Enemy", 100);
+  entity->Activate();
+  struct Step {
+    float damage;
+    const char* text;
+  };
+  for (const Step& step : {Step{12.5f, "88"}, Step{57.5f, "30"}, Step{29.7f, "1"}, Step{0.3f, "0"}}) {
+    FixedDamage hit(step.damage);
+    entity->HitDamage(hit);
+    EXPECT_EQ(entity->BarText()->GetText(), step.text) << step.damage;
+  }
+}
+
 TEST_F(CombatTest, ActivationRaisesEveryTimeBeforeTheStateChanges) {
   TestEntity* entity = MakeEntity("Enemy", 10);
   std::vector<std::pair<bool, bool>> seen;  // (argument, IsActive during the callback)

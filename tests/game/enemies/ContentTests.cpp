@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EnemiesFixture.h"
+#include "engine/ui/Text.h"
 #include "engine/assets/Json.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -118,6 +119,17 @@ TEST_F(ContentTest, EveryEnemyFightsThenDiesAsItsTemplateSays) {
     Engine::Ref<Engine::SceneNode> node(enemy->Node());
     const bool kept = enemy->IsNotDestroyAfterDied();
     const float destroyingTime = enemy->DestroyingTime();
+    // A hit that counts shows what it took in a small white number over the bar.
+    FixedDamage graze(3);
+    enemy->HitDamage(graze);
+    int numbers = 0;
+    for (Engine::SceneNode* root : world.Roots())
+      if (auto* text = root->GetComponent<Engine::Text>(); text != nullptr && root->Name() == "Hint" &&
+                                                            !root->IsDestroyQueued() && text->GetText() == "-3") {
+        ++numbers;
+        EXPECT_LT(root->LocalScale().x, 0.5f);
+      }
+    EXPECT_EQ(numbers, 1);
     FixedDamage lethal(1e6f);
     enemy->HitDamage(lethal);
     Frames(static_cast<int>(destroyingTime * 120.0f) + 4);

@@ -36,6 +36,7 @@
 #include "game/gameplay/enemies/Enemy.h"
 #include "game/gameplay/entities/IDamager.h"
 #include "game/gameplay/levels/Chapter.h"
+#include "game/gameplay/shooting/bullets/Bullet.h"
 #include "game/gameplay/skills/BaseSkill.h"
 #include "game/gameplay/entities/ICharacterInfo.h"
 #include "game/gameplay/zone/ActiveGameZone.h"
@@ -43,6 +44,7 @@
 #include "game/ui/ScreenController.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/popups/SelectSkillPopup.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
 #include "game/utils/Prefs.h"
@@ -286,12 +288,32 @@ TEST_P(FlowEndTest, RecordsTheOutcomeAndShowsTheFinalScreenAfterTheDelay) {
   EXPECT_EQ(Stored().CompletedLevels, c.completedAfter);
   EXPECT_FLOAT_EQ(Stored().WeaponProgress(), c.progressBefore + bonus);
 
-  // The game screen goes at once; the level lives on until the delay is over.
-  EXPECT_EQ(Current(), nullptr);
-  EXPECT_TRUE(TheGame().IsLaunched());
-  Seconds(config.DeathScreenDelayMs() / 1000.0f - 0.1f);
-  EXPECT_EQ(Current(), nullptr);
-  Seconds(0.2f);
+  if (c.win) {
+    // The win's moment: the HUD stays under the LEVEL CLEARED banner, the hero stops firing and
+    // the level's time runs slow for a beat; the final screen comes after the same game time.
+    const double wonAt = Engine::Time::GameTime();
+    auto* screen = dynamic_cast<Corvane::UI::GameScreen*>(Current());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->LevelClearedView()->ActiveSelf());
+    EXPECT_FALSE(screen->PauseButton()->Node()->ActiveSelf());
+    EXPECT_FALSE(TheCharacter().IsActive());
+    EXPECT_TRUE(TheGame().IsLaunched());
+    ASSERT_TRUE(screen->IsSlowMotion());
+    EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), screen->SlowMotionScale());
+    Seconds(1.0f);
+    EXPECT_FALSE(screen->IsSlowMotion());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Current(), screen);
+    for (int guard = 0; guard < 120 * 5 && !Showing<Corvane::UI::FinalScreen>(); ++guard) Frames(1);
+    EXPECT_NEAR(Engine::Time::GameTime() - wonAt, config.DeathScreenDelayMs() / 1000.0, 0.03);
+  } else {
+    // The game screen goes at once; the level lives on until the delay is over.
+    EXPECT_EQ(Current(), nullptr);
+    EXPECT_TRUE(TheGame().IsLaunched());
+    Seconds(config.DeathScreenDelayMs() / 1000.0f - 0.1f);
+    EXPECT_EQ(Current(), nullptr);
+    Seconds(0.2f);
+  }
   EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
   EXPECT_FALSE(TheGame().IsLaunched());
   Frames(2);
@@ -357,7 +379,7 @@ TEST_F(FlowTest, LeavingALevelShowsTheMenuThenReportsTheExit) {
   EXPECT_EQ(world->Roots().front()->Find("Chunks")->ChildCount(), 0);
 }
 
-TEST_F(FlowTest, TappingStartAndTheMenuButtonPlaysAndLeavesALevel) {
+TEST_F(FlowTest, TappingStartPlaysALevelThePauseButtonPausesItAndLeaveLeavesIt) {
   struct ScreenOfAPhone {
     int width = Engine::Screen::Width(), height = Engine::Screen::Height();
     float dpi = Engine::Screen::Dpi();
@@ -381,7 +403,30 @@ TEST_F(FlowTest, TappingStartAndTheMenuButtonPlaysAndLeavesALevel) {
   Frames(60);
 
   Engine::CapturingLogSink log;
-  TapButton(screen->MenuButton());
+  // The pause button stops the level under the Paused popup; RESUME lets it run on.
+  TapButton(screen->PauseButton());
+  ASSERT_TRUE(screen->IsPaused());
+  EXPECT_TRUE(TheGame().IsLaunched());
+  EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+  const double pausedAt = Engine::Time::GameTime();
+  const Engine::Vec3 characterAt = TheCharacter().CurrentPosition();
+  Frames(60);
+  EXPECT_EQ(Engine::Time::GameTime(), pausedAt);
+  EXPECT_EQ(TheCharacter().CurrentPosition(), characterAt);
+  TapButton(screen->OpenPausePopup()->ResumeButton());
+  EXPECT_FALSE(screen->IsPaused());
+  EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+  Frames(10);
+  EXPECT_GT(Engine::Time::GameTime(), pausedAt);
+  EXPECT_TRUE(TheGame().IsLaunched());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_started"}));
+
+  // LEAVE leaves the level as it always has (once the first popup has played its closing).
+  Seconds(1.0f);
+  TapButton(screen->PauseButton());
+  ASSERT_TRUE(screen->IsPaused());
+  TapButton(screen->OpenPausePopup()->LeaveButton());
+  EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
   EXPECT_FALSE(TheGame().IsLaunched());
   EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
   EXPECT_EQ(Events(), (std::vector<std::string>{"level_started", "level_exit"}));
@@ -392,6 +437,44 @@ TEST_F(FlowTest, TappingStartAndTheMenuButtonPlaysAndLeavesALevel) {
   for (Engine::SceneNode* root : world->Roots())
     EXPECT_EQ(root->GetComponentInChildren<Corvane::Gameplay::Enemies::Enemy>(/*includeInactive=*/true), nullptr)
         << root->Name();
+}
+
+TEST_F(FlowTest, ADefeatOffersRetryBesideContinueAndRetryPlaysTheSameLevelAgain) {
+  struct ScreenOfAPhone {
+    int width = Engine::Screen::Width(), height = Engine::Screen::Height();
+    float dpi = Engine::Screen::Dpi();
+    ScreenOfAPhone() { Engine::Screen::Set(1080, 1920, 400.0f); }
+    ~ScreenOfAPhone() { Engine::Screen::Set(width, height, dpi); }
+  } phone;
+  StorePlayer(Veteran(2));
+  StartScene(/*withInput=*/true);
+  meta->StartGame(3);
+  Frames(10);
+  meta->FinishGame(false, 1);
+  Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.5f);
+  auto* final = dynamic_cast<Corvane::UI::FinalScreen*>(Current());
+  ASSERT_NE(final, nullptr);
+  ASSERT_NE(final->RetryButton(), nullptr);
+  EXPECT_TRUE(final->RetryButton()->Node()->ActiveSelf());
+  EXPECT_TRUE(final->ContinueButton()->Node()->ActiveSelf());
+  EXPECT_EQ(final->RetryLevel(), 3);
+
+  analytics.Clear();
+  TapButton(final->RetryButton());
+  EXPECT_TRUE(Showing<Corvane::UI::GameScreen>());
+  EXPECT_TRUE(TheGame().IsLaunched());
+  EXPECT_EQ(TheGame().LevelNumber(), 3);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"level_started"}));
+  EXPECT_EQ(IntParameter(0, "level_id"), 3);
+
+  // A win has no retry: CONTINUE stands alone in the middle again.
+  meta->FinishGame(true, 1);
+  Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 1.5f);
+  ASSERT_TRUE(Showing<Corvane::UI::FinalScreen>());
+  EXPECT_FALSE(final->RetryButton()->Node()->ActiveSelf());
+  EXPECT_EQ(final->ContinueButton()->GetComponent<Engine::UiRect>()->AnchorOffset().x, 0.0f);
+  TapButton(final->ContinueButton());
+  EXPECT_TRUE(Showing<Corvane::UI::MenuScreen>());
 }
 
 TEST_F(FlowTest, TutorialRunIsInvincibleUntilTheOverlayIsGone) {
@@ -416,6 +499,40 @@ TEST_F(FlowTest, TutorialRunIsInvincibleUntilTheOverlayIsGone) {
   EXPECT_TRUE(TheCharacter().Invincible());
   Seconds(meta->Config().CharacterInvincibilityDelayMs() / 1000.0f + 0.05f);
   EXPECT_FALSE(TheCharacter().Invincible());
+}
+
+TEST_F(FlowTest, TheTutorialChapterWaitsForThePlayersFirstDrag) {
+  StartScene();  // a new player
+  meta->StartGame(1);
+  auto* screen = dynamic_cast<Corvane::UI::GameScreen*>(Current());
+  ASSERT_NE(screen, nullptr);
+  Chapter* first = FirstChapter();
+  ASSERT_NE(first, nullptr);
+  // Every wave is covered, those still to open too.
+  EXPECT_TRUE(first->EnemiesInvincible());
+  for (const auto& data : first->WavesData())
+    for (const auto& enemy : data.Wave()->Enemies()) EXPECT_TRUE(enemy->Invincible()) << data.itemName;
+
+  // Long past the first wave's timeout nobody has touched the screen: the bombs on legs that
+  // reached the hero's line are held there, not set off, and the chapter is still to be played.
+  Seconds(25.0f);
+  EXPECT_FALSE(first->IsCompleted());
+  EXPECT_GE(first->AllEnemies().size(), 4u);
+  for (const auto& enemy : first->AllEnemies()) {
+    ASSERT_TRUE(enemy);
+    EXPECT_TRUE(enemy->Invincible());
+    EXPECT_TRUE(enemy->IsAlive());
+  }
+  EXPECT_TRUE(screen->TutorialView()->ActiveSelf());
+  EXPECT_TRUE(screen->IsWaitingForFirstMove());
+  EXPECT_EQ(TheCharacter().HealthComponent()->Value(), meta->Config().Character().MaxHp());
+
+  // The protection over, the held bombs go off at the line as they always have.
+  meta->TutorialCompleted();
+  TheGame().ResetInvincibility();
+  EXPECT_FALSE(first->EnemiesInvincible());
+  Seconds(3.0f);
+  EXPECT_LT(first->AllEnemies().size(), 4u);
 }
 
 TEST_F(FlowTest, DisposingDuringTheInvincibilityDelayLeavesTheNextLevelAlone) {
@@ -478,7 +595,7 @@ TEST_F(FlowTest, ClearedChapterMovesThePlayAreaOnAndOffersASkill) {
   }
 }
 
-TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndFreezesTheCamera) {
+TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndTheCameraStaysOnTheFallingHero) {
   StorePlayer(Veteran(1));
   StartScene();
   meta->StartGame(1);
@@ -489,8 +606,18 @@ TEST_F(FlowTest, CharacterDeathLosesTheLevelOnceAndFreezesTheCamera) {
   EXPECT_EQ(Events(), (std::vector<std::string>{"level_failed"}));
   EXPECT_EQ(IntParameter(0, "level_id"), 2);
   EXPECT_TRUE(meta->IsFinishing());
+  // The camera keeps the falling hero where it was in the view, whatever the fall's motion.
   auto* camera = world->Roots().front()->Find("Main Camera")->GetComponent<Corvane::Core::FollowCamera>();
-  EXPECT_FALSE(camera->IsFollow());
+  EXPECT_TRUE(camera->IsKeepingInView());
+  EXPECT_EQ(camera->Target(), TheCharacter().Node());
+  const Engine::Vec3 seenAt = camera->Camera()->WorldToViewportPoint(TheCharacter().CurrentPosition());
+  TheCharacter().Node()->Translate({1.0f, 0.0f, -1.5f});  // as a fall backwards and aside would
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    const Engine::Vec3 now = camera->Camera()->WorldToViewportPoint(TheCharacter().CurrentPosition());
+    ASSERT_NEAR(now.x, seenAt.x, 1e-3f) << i;
+    ASSERT_NEAR(now.y, seenAt.y, 1e-3f) << i;
+  }
   Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.1f);
   EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
   EXPECT_EQ(Stored().CompletedLevels, 1);
@@ -531,8 +658,15 @@ TEST_F(FlowTest, AWholeLevelIsWonChapterByChapter) {
     Frames(2);
     WaitForThePlayArea();
   }
-  ASSERT_TRUE(meta->IsFinishing() || Showing<Corvane::UI::FinalScreen>());
-  Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 0.1f);
+  ASSERT_TRUE(meta->IsFinishing());
+  // Won: nothing flies on and the hero has lowered the crossbows.
+  Engine::SceneNode* bullets = world->Roots().front()->Find("Bullets");
+  ASSERT_NE(bullets, nullptr);
+  EXPECT_TRUE(bullets->GetComponentsInChildren<Corvane::Gameplay::Shooting::Bullets::Bullet>().empty());
+  Frames(60);
+  EXPECT_TRUE(bullets->GetComponentsInChildren<Corvane::Gameplay::Shooting::Bullets::Bullet>().empty());
+  // The slow beat of the win stretches the delay by up to a second of real time.
+  Seconds(meta->Config().DeathScreenDelayMs() / 1000.0f + 1.0f);
   EXPECT_TRUE(Showing<Corvane::UI::FinalScreen>());
   EXPECT_EQ(Stored().CompletedLevels, 1);
   auto events = Events();

@@ -40,6 +40,7 @@
 #include "game/ui/menu/MainMenuTab.h"
 #include "game/ui/menu/MenuScreen.h"
 #include "game/ui/menu/SettingPopup.h"
+#include "game/ui/popups/PausePopup.h"
 #include "game/ui/popups/SelectSkillPopup.h"
 #include "game/ui/screens/FinalScreen.h"
 #include "game/ui/screens/GameScreen.h"
@@ -297,6 +298,16 @@ TEST_P(ScreenLayoutTest, EveryStateFitsThePhone) {
   PlayLevel(true);
   CheckScreen("game screen");
 
+  // The pause button's popup.
+  auto* gameScreen = Current<GameScreen>();
+  gameScreen->PauseButton()->OnClick.Raise();
+  auto* paused = OpenedPopup<Popups::PausePopup>();
+  ASSERT_NE(paused, nullptr);
+  CheckView(paused->Node(), "paused popup");
+  paused->ResumeButton()->OnClick.Raise();
+  Frames(120);
+  ASSERT_FALSE(gameScreen->IsPaused());
+
   // The offer between chapters, opened as the level run opens it.
   Corvane::Core::Game& game = *meta_->Game();
   auto* offer = Screens().ShowPopup<Popups::SelectSkillPopup>();
@@ -306,8 +317,18 @@ TEST_P(ScreenLayoutTest, EveryStateFitsThePhone) {
   CheckView(offer->Node(), "skill offer");
   BackToMenu();
 
+  // The win's moment: the HUD under the LEVEL CLEARED banner, no button to press.
+  PlayLevel(true);
+  meta_->FinishGame(true, 1);
+  Frames(10);
+  ASSERT_NE(Current<GameScreen>(), nullptr);
+  CheckScreen("game screen, level cleared", false);
+  Until([&] { return Current<FinalScreen>() != nullptr; }, 10.0f, "final screen after the win");
+  BackToMenu();
+
   EndLevel(false, 10.0f);
-  CheckScreen("final screen, lost");
+  ASSERT_TRUE(Current<FinalScreen>()->RetryButton()->Node()->ActiveSelf());
+  CheckScreen("final screen, lost, with retry");
   BackToMenu();
   EndLevel(true, 10.0f);
   CheckScreen("final screen, won");

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "MenuTestSupport.h"
+#include "engine/ui/UiRect.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/menu/ArrowColumn.h"
 #include "game/ui/menu/LevelArea.h"
 #include "game/ui/menu/SettingPopup.h"
+#include "game/ui/weapontab/WeaponPlate.h"
 #include "game/ui/weapontab/WeaponTab.h"
 
 namespace Corvane::UI::Testing {
@@ -61,30 +63,65 @@ TEST_F(MenuTest, MainTabOffersTheLevelAfterTheWonOnesUpToTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cps.size() << " levels, " << c.completed << " won");
+    const int levels = static_cast<int>(c.cps.size());
+    const bool allWon = c.completed >= levels;
     tab->Setup(c.completed, *LevelsWithCp(c.cps), [](int) {}, config);
     EXPECT_EQ(tab->CurrentLevelNumber(), c.offered);
+    EXPECT_EQ(tab->AllLevelsCleared(), allWon);
     EXPECT_EQ(tab->RecommendetCpText()->GetText(), c.cpLabel);
-    EXPECT_EQ(tab->LevelTitleText()->GetText(), "LEVEL " + std::to_string(c.offered));
+    // Past the last level the menu says so instead of offering "LEVEL 3" once more.
+    EXPECT_EQ(tab->LevelTitleText()->GetText(), allWon ? "ALL CLEARED!" : "LEVEL " + std::to_string(c.offered));
     EXPECT_EQ(area->LevelNumber(), c.offered);
-    EXPECT_EQ(area->LevelNumberText()->GetText(), "AREA " + std::to_string(c.offered) + "/10");
-    for (int i = 0; i < c.offered; ++i)
-      EXPECT_EQ(area->LevelIcons()[i]->Color(), i + 1 < c.offered ? area->PassedLevelColor() : area->SelectedLevelColor())
-          << "icon " << i;
+    EXPECT_EQ(area->LevelNumberText()->GetText(),
+              allWon ? "MORE LEVELS SOON" : "AREA " + std::to_string(c.offered) + "/" + std::to_string(levels));
+    // One dot per level of the game, the passed ones, the offered one, none beyond.
+    for (int i = 0; i < 10; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(area->LevelIcons()[i]->Node()->ActiveSelf(), i < levels);
+      if (i >= levels) continue;
+      const bool passed = i + 1 < c.offered || allWon;
+      EXPECT_EQ(area->LevelIcons()[i]->Color(), passed ? area->PassedLevelColor()
+                                                : i + 1 == c.offered ? area->SelectedLevelColor()
+                                                                     : untouched);
+    }
   }
-  // No level offered so far reached the last icon: it keeps the template's colour.
-  EXPECT_EQ(area->LevelIcons()[9]->Color(), untouched);
+  // The dots of a short game are centred on the row.
+  tab->Setup(0, *LevelsWithCp({1, 2, 3}), [](int) {}, config);
+  const float left = area->LevelIcons()[0]->Node()->GetComponent<Engine::UiRect>()->AnchorOffset().x;
+  const float right = area->LevelIcons()[2]->Node()->GetComponent<Engine::UiRect>()->AnchorOffset().x;
+  EXPECT_NEAR(left, -right, 1e-3f);
+  EXPECT_LT(left, 0.0f);
 }
 
-TEST_F(MenuTest, ALevelBeyondTheIconRowShowsOnlyItsLabel) {
+TEST_F(MenuTest, EachLevelsCardShowsItsOwnArea) {
+  MainMenuTab* tab = MainTab(ShowMenu());
+  const auto& cards = tab->LevelCards();
+  ASSERT_EQ(cards.size(), 5u);  // the shipped menu, one card per shipped level
+  const auto levels = LevelsWithCp(std::vector<float>(cards.size(), 100.0f));
+  std::vector<std::string> pictures;
+  for (int completed = 0; completed < static_cast<int>(cards.size()); ++completed) {
+    tab->Setup(completed, *levels, [](int) {}, config);
+    EXPECT_EQ(tab->LevelPicture()->Sprite().path, cards[static_cast<size_t>(completed)].picture.path);
+    EXPECT_EQ(tab->LevelName()->GetText(), cards[static_cast<size_t>(completed)].name);
+    pictures.push_back(tab->LevelPicture()->Sprite().path);
+  }
+  // No two neighbouring levels share a picture.
+  for (size_t i = 1; i < pictures.size(); ++i) EXPECT_NE(pictures[i], pictures[i - 1]) << i;
+}
+
+TEST_F(MenuTest, AGameOfMoreLevelsThanDotsShowsOnlyTheLabel) {
   MainMenuTab* tab = MainTab(ShowMenu());
   LevelArea* area = tab->GetLevelArea();
   const auto twelveLevels = LevelsWithCp(std::vector<float>(12, 40.0f));
 
+  // Twelve levels do not fit ten dots: the row goes, the label stays.
   tab->Setup(10, *twelveLevels, [](int) {}, config);  // level 11
-  EXPECT_EQ(area->LevelNumberText()->GetText(), "AREA 11/10");
+  EXPECT_EQ(area->LevelNumberText()->GetText(), "AREA 11/12");
   for (const auto& icon : area->LevelIcons()) EXPECT_FALSE(icon->Node()->ActiveSelf());
 
-  tab->Setup(9, *twelveLevels, [](int) {}, config);  // level 10: the whole row, the last selected
+  // Ten levels fill the row: level 10 selected after nine passed.
+  const auto tenLevels = LevelsWithCp(std::vector<float>(10, 40.0f));
+  tab->Setup(9, *tenLevels, [](int) {}, config);
   for (const auto& icon : area->LevelIcons()) EXPECT_TRUE(icon->Node()->ActiveSelf());
   EXPECT_EQ(area->LevelIcons()[8]->Color(), area->PassedLevelColor());
   EXPECT_EQ(area->LevelIcons()[9]->Color(), area->SelectedLevelColor());
@@ -269,6 +306,12 @@ TEST_F(MenuTest, BottomBarSwitchesTabsSettingUpOnlyTheWeaponTab) {
     EXPECT_EQ(mainTab->Node()->ActiveSelf(), !step.weaponTabShown);
     EXPECT_EQ(screen->CurrentTab(), step.weaponTabShown ? static_cast<Common::BaseTab*>(weaponTab) : mainTab);
     EXPECT_EQ(mainTab->CurrentLevelNumber(), 1);
+    // The bar marks the open tab: its button keeps its colour, the other one is dimmed.
+    EXPECT_EQ(bar->IsWeaponTabMarked(), step.weaponTabShown);
+    const Engine::Rgba weaponColor = bar->WeaponTabButton()->Node()->GetComponent<Engine::Image>()->Color();
+    const Engine::Rgba mainColor = bar->MainMenuTabButton()->Node()->GetComponent<Engine::Image>()->Color();
+    EXPECT_EQ(weaponColor == bar->IdleColor(), !step.weaponTabShown);
+    EXPECT_EQ(mainColor == bar->IdleColor(), step.weaponTabShown);
     if (step.weaponTabShown) {
       const Buttons::WeaponButton* claimedCard = weaponTab->GetWeaponPanel()->WeaponButtons()[2].Get();
       EXPECT_TRUE(claimedCard->Node()->ActiveSelf());
@@ -282,7 +325,52 @@ TEST_F(MenuTest, BottomBarSwitchesTabsSettingUpOnlyTheWeaponTab) {
   // Coming back from a level shows the main tab again, set up afresh.
   ShowMenu();
   EXPECT_FALSE(weaponTab->Node()->ActiveSelf());
+  EXPECT_FALSE(bar->IsWeaponTabMarked());
   EXPECT_EQ(mainTab->CurrentLevelNumber(), 3);
+}
+
+TEST_F(MenuTest, TheTrayShowsTheWeaponsToWinAndHandsLeftEmptyGetTheirStoredWeaponsBack) {
+  // Eight weapons; a new player's two, both in the hands.
+  std::vector<Configuration::WeaponConfigDTO> weapons;
+  for (int i = 0; i < 8; ++i)
+    weapons.emplace_back("W" + std::to_string(i), nullptr, 0.1f, 1, 1.0f,
+                         Configuration::WeaponVisualConfig(1, 100 + 10 * i, 1, 0, Engine::Rgba::White(), Engine::Sprite()));
+  config.SetWeaponsConfig(Engine::AssetRef<Configuration::WeaponsConfig>(
+      std::make_shared<const Configuration::WeaponsConfig>(std::move(weapons))));
+  meta->player.WeaponsNameList = {"W3", "W6"};
+  meta->player.SetWeaponNameLeftHand("W3");
+  meta->player.SetWeaponNameRightHand("W6");
+
+  MenuScreen* screen = ShowMenu();
+  Components::BottomBar* bar = screen->GetBottomBar();
+  Press(bar->WeaponTabButton());
+  auto* weaponTab = dynamic_cast<Components::WeaponTab*>(screen->CurrentTab());
+  ASSERT_NE(weaponTab, nullptr);
+  // Nothing owned is left for the tray, but the six weapons still to win show there, locked.
+  int locked = 0, owned = 0;
+  for (const auto& card : weaponTab->GetWeaponPanel()->WeaponButtons()) {
+    if (!card->Node()->ActiveSelf()) continue;
+    (card->IsActive() ? owned : locked) += 1;
+  }
+  EXPECT_EQ(owned, 0);
+  EXPECT_EQ(locked, 6);
+
+  // Both hands emptied, then HOME: the plates take the stored weapons again, and START plays
+  // with the very crossbows the tab shows.
+  weaponTab->ChooseLeftWeaponPlate();
+  weaponTab->ChooseRightWeaponPlate();
+  ASSERT_FALSE(weaponTab->LeftPlate()->IsFilled());
+  ASSERT_FALSE(weaponTab->RightPlate()->IsFilled());
+  Press(bar->MainMenuTabButton());
+  EXPECT_TRUE(weaponTab->LeftPlate()->IsFilled());
+  EXPECT_TRUE(weaponTab->RightPlate()->IsFilled());
+  EXPECT_EQ(weaponTab->LeftPlate()->WeaponButton()->WeaponConfig()->WeaponName(), meta->player.WeaponNameLeftHand());
+  EXPECT_EQ(weaponTab->RightPlate()->WeaponButton()->WeaponConfig()->WeaponName(), meta->player.WeaponNameRightHand());
+  EXPECT_EQ(meta->player.WeaponNameLeftHand(), "W3");
+  EXPECT_EQ(meta->player.WeaponNameRightHand(), "W6");
+  EXPECT_EQ(weaponTab->PlatesToChange(), 0);
+  Press(MainTab(screen)->StartButton());
+  EXPECT_EQ(meta->startedLevels, std::vector<int>{1});
 }
 
 }  // namespace

@@ -116,15 +116,15 @@ TEST_F(GameScreenTest, FirstDragFadesTheOverlayThenRecordsTheTutorialBeforeEndin
   EXPECT_EQ(log.size(), 2u);  // exactly once
 }
 
-TEST_F(GameScreenTest, LaterRunIgnoresTheJoystickAndTheMenuButtonLeavesTheLevel) {
+// The pause button's popup and its LEAVE are played through in the flow tests, with the game's
+// screen controller.
+TEST_F(GameScreenTest, LaterRunIgnoresTheJoystick) {
   meta->player.IsTutorialComplete = true;
   ShowScreen(true);
   joystick->StartMove.Raise();
   Seconds(3.0);
   EXPECT_TRUE(log.empty());
-
-  screen->MenuButton()->OnClick.Raise();
-  EXPECT_EQ(log, (CallLog{"LeaveGame"}));
+  EXPECT_FALSE(screen->IsPaused());
 }
 
 TEST_F(GameScreenTest, HidingTheScreenDuringTheFadeLeavesTheTutorialUnrecorded) {

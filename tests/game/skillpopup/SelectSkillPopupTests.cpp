@@ -9,6 +9,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneNode.h"
+#include "game/config/SkillIcon.h"
 #include "game/config/SkillTypeWeight.h"
 #include "game/config/SkillsConfig.h"
 #include "game/gameplay/skills/BaseSkill.h"
@@ -94,7 +95,7 @@ TEST_F(SkillPopupTest, ButtonsShowTheOffersInOfferOrder) {
     for (int i = 0; i < 3; ++i) {
       const SkillButtonView& view = Button(i);
       EXPECT_EQ(view.OfferedSkill(), expected[i].type);
-      EXPECT_EQ(view.NumLevel()->GetText(), std::to_string(expected[i].level));
+      EXPECT_EQ(view.NumLevel()->GetText(), "Lv " + std::to_string(expected[i].level));
       EXPECT_EQ(view.TypeName()->GetText(), SkillButtonView::DisplayName(expected[i].type));
       EXPECT_TRUE(view.Node()->ActiveSelf());
     }
@@ -111,7 +112,7 @@ TEST_F(SkillPopupTest, LabelsAndIconsComeFromTheTypeAndTheIconsConfig) {
   EXPECT_EQ(Button(0).Icon()->Sprite().path, "UI/Skills/Damage");
   EXPECT_EQ(Button(1).Icon()->Sprite().path, "UI/Skills/BulletSpeed");
   EXPECT_EQ(Button(2).Icon()->Sprite().path, "UI/Skills/Shield");
-  EXPECT_EQ(Button(0).NumLevel()->GetText(), "1");
+  EXPECT_EQ(Button(0).NumLevel()->GetText(), "Lv 1");
 
   struct Case {
     SkillType type;
@@ -128,7 +129,30 @@ TEST_F(SkillPopupTest, LabelsAndIconsComeFromTheTypeAndTheIconsConfig) {
   // A type the icons config has no picture for keeps the template's picture.
   Button(0).Setup(SkillType::DiagonalShot, 2, nullptr);
   EXPECT_EQ(Button(0).Icon()->Sprite().path, "UI/Skills/Damage");
-  EXPECT_EQ(Button(0).NumLevel()->GetText(), "2");
+  EXPECT_EQ(Button(0).NumLevel()->GetText(), "Lv 2");
+}
+
+TEST_F(SkillPopupTest, ACardWithAnEntryShowsItsTitleTheEffectOfTheLevelItReachesAndItsIcon) {
+  Corvane::Configuration::SkillIcon entry(SkillType::HorizontalShot, Engine::Sprite{"UI/Skills/Sideways"});
+  entry.SetTexts("Side Shot", "Two more bolts, sideways", "Four more bolts, sideways", "Six more bolts, sideways");
+  for (int level : {1, 2, 3}) {
+    Button(0).ShowOffer(SkillType::HorizontalShot, level, &entry);
+    EXPECT_EQ(Button(0).TypeName()->GetText(), "Side Shot");
+    EXPECT_EQ(Button(0).Effect()->GetText(), entry.EffectOnLevel(level));
+    EXPECT_EQ(Button(0).NumLevel()->GetText(), "Lv " + std::to_string(level));
+    EXPECT_EQ(Button(0).Icon()->Sprite().path, "UI/Skills/Sideways");
+  }
+  EXPECT_EQ(Button(0).Effect()->GetText(), "Six more bolts, sideways");
+
+  // An entry without words keeps the type's name as the title and shows no effect line.
+  Corvane::Configuration::SkillIcon bare(SkillType::Shield, Engine::Sprite{"UI/Skills/Shield"});
+  Button(0).ShowOffer(SkillType::Shield, 1, &bare);
+  EXPECT_EQ(Button(0).TypeName()->GetText(), "Shield");
+  EXPECT_EQ(Button(0).Effect()->GetText(), "");
+  // A card template without an effect label just has none.
+  EXPECT_EQ(Button(1).Effect(), nullptr);
+  Button(1).ShowOffer(SkillType::HorizontalShot, 2, &entry);
+  EXPECT_EQ(Button(1).TypeName()->GetText(), "Side Shot");
 }
 
 TEST_F(SkillPopupTest, EmptyEntriesHideTheirButtons) {
@@ -138,7 +162,7 @@ TEST_F(SkillPopupTest, EmptyEntriesHideTheirButtons) {
   popup->Setup(Factory());
   EXPECT_TRUE(Button(0).Node()->ActiveSelf());
   EXPECT_EQ(Button(0).OfferedSkill(), SkillType::DoubleShot);
-  EXPECT_EQ(Button(0).NumLevel()->GetText(), "2");
+  EXPECT_EQ(Button(0).NumLevel()->GetText(), "Lv 2");
   for (int i : {1, 2}) {
     EXPECT_FALSE(Button(i).Node()->ActiveSelf()) << i;
     Press(i);  // a hidden button's handler is detached

@@ -191,7 +191,11 @@ TEST_F(SkillsContentTest, ContentCheckReportsMissingAndRepeatedEntries) {
   EXPECT_EQ(count(Engine::LogLevel::Warning, "SkillsConfig.json", "SkillDoubleShotInfo is listed more than once"), 1);
   EXPECT_EQ(count(Engine::LogLevel::Warning, "SkillIconsConfig.json", "has no icon"), 5);
   EXPECT_EQ(count(Engine::LogLevel::Warning, "SkillIconsConfig.json", "DoubleShot has no icon"), 0);
-  EXPECT_EQ(report.problems.size(), 13u) << report.ToString();
+  // A card needs its words: a title and an effect line for each level.
+  EXPECT_EQ(count(Engine::LogLevel::Warning, "SkillIconsConfig.json", "IncreasedDamage has no effect line for level 3"), 1);
+  EXPECT_EQ(count(Engine::LogLevel::Warning, "SkillIconsConfig.json", "DoubleShot has no title"), 1);
+  EXPECT_EQ(count(Engine::LogLevel::Warning, "SkillIconsConfig.json", "DoubleShot has no effect line"), 3);
+  EXPECT_EQ(report.problems.size(), 18u) << report.ToString();
 }
 
 }  // namespace

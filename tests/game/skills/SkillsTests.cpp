@@ -138,6 +138,7 @@ class DamageAndFireRate : public IDamageMultiplier, public IFireRateMultiplier {
 class DiagonalAndShield : public IDiagonalShotMultiplier, public IShieldMultiplier {
  public:
   std::string_view LauncherType() const override { return "DiagonalBurstLauncher"; }
+  void AddBolts(ExtraBoltList&) const override {}
   float ShieldDurationMultiplier() const override { return 1.0f; }
   float TimeForShieldReloadMultiplier() const override { return 1.0f; }
   bool ShieldIsActiveMultiplier() const override { return false; }

@@ -155,7 +155,10 @@ TEST_F(WeaponsContentTest, TheContentCheckReportsWhatLeavesAWeaponUnusable) {
   EXPECT_TRUE(std::any_of(report.problems.begin(), report.problems.end(), [](const Engine::ValidationProblem& p) {
     return p.severity == Engine::LogLevel::Error && p.file == "WeaponsConfig.json" && p.jsonPath == "/weapons/1/weaponName";
   })) << report.ToString();
-  EXPECT_EQ(report.problems.size(), 6u) << report.ToString();
+  // A fan of one bolt with the automatic spacing turns its only bolt a quarter turn to the left.
+  EXPECT_EQ(count(Engine::LogLevel::Warning, "weapon 1 (\"Sparrow\") fires its single bolt -90 degrees off the forward axis"),
+            1);
+  EXPECT_EQ(report.problems.size(), 7u) << report.ToString();
 }
 
 }  // namespace

@@ -77,15 +77,21 @@ class WeaponTabTest : public WorldTest {
   UI::Buttons::WeaponButton& Card(int i) const { return *Panel().WeaponButtons().at(static_cast<size_t>(i)); }
   static bool Shown(const UI::Buttons::WeaponButton& card) { return card.Node()->IsActiveInTree(); }
   // The weapons of the panel cards on screen, in card order.
+  // The owned weapons' cards shown in the panel (the locked ones are counted apart).
   Names ShownCards() const {
     Names names;
     for (const auto& ref : Panel().WeaponButtons())
-      if (Shown(*ref.Get())) names.push_back(ref->WeaponConfig()->WeaponName());
+      if (Shown(*ref.Get()) && ref->IsActive()) names.push_back(ref->WeaponConfig()->WeaponName());
     return names;
+  }
+  int ShownLockedCards() const {
+    int count = 0;
+    for (const auto& ref : Panel().WeaponButtons()) count += Shown(*ref.Get()) && !ref->IsActive();
+    return count;
   }
   UI::Buttons::WeaponButton* ShownCardOf(const std::string& name) const {
     for (const auto& ref : Panel().WeaponButtons())
-      if (Shown(*ref.Get()) && ref->WeaponConfig()->WeaponName() == name) return ref.Get();
+      if (Shown(*ref.Get()) && ref->IsActive() && ref->WeaponConfig()->WeaponName() == name) return ref.Get();
     return nullptr;
   }
   // Presses the shown card of a weapon, as a tap would.

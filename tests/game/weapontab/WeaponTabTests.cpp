@@ -24,14 +24,15 @@ TEST_F(WeaponTabTest, OpeningListsTheOwnedWeaponsInOwnedOrderWithoutTheHandWeapo
   player.WeaponsNameList = {"W5", "W3", "W0", "W6", "W1"};
   Open();
   ASSERT_EQ(Panel().WeaponButtons().size(), static_cast<size_t>(WEAPON_COUNT));
-  // Card i shows the i-th owned weapon; W3 and W6 are in the hands; cards past the owned five
-  // are hidden.
+  // Card i shows the i-th owned weapon; W3 and W6 are in the hands; the cards past the owned
+  // five show the weapons still to win, locked.
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Card(i).WeaponConfig()->WeaponName(), player.WeaponsNameList[i]);
   EXPECT_EQ(ShownCards(), (Names{"W5", "W0", "W1"}));
   for (int i = 5; i < WEAPON_COUNT; ++i) {
-    EXPECT_FALSE(Shown(Card(i))) << i;
+    EXPECT_TRUE(Shown(Card(i))) << i;
     EXPECT_FALSE(Card(i).IsActive()) << i;
   }
+  EXPECT_EQ(ShownLockedCards(), WEAPON_COUNT - 5);
   EXPECT_EQ(PlateWeapon(tab->LeftPlate()), "W3");
   EXPECT_EQ(PlateWeapon(tab->RightPlate()), "W6");
   EXPECT_TRUE(Shown(*tab->LeftPlate()->WeaponButton()));

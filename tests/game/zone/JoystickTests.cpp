@@ -168,6 +168,22 @@ TEST_F(JoystickTest, StartMoveIsRaisedOnceInTheJoysticksLifetime) {
   Frames(3);
   EXPECT_EQ(raised, 0);
   EXPECT_FALSE(joystick->InMotion());
+  // A trembling finger steers a little but is no drag yet: 0.1 of the 0.15 a first drag needs.
+  script->MoveTo(Over(0.55f, -1));
+  Frames(1);
+  script->MoveTo(Over(0.5f, -1));
+  Frames(1);
+  EXPECT_EQ(raised, 0);
+  EXPECT_FALSE(joystick->InMotion());
+  ASSERT_FLOAT_EQ(joystick->StartMoveDistance(), 0.15f);
+  // A new press starts counting afresh.
+  script->Release();
+  Frames(1);
+  script->Press(Over(0.5f, -1));
+  Frames(1);
+  script->MoveTo(Over(0.6f, -1));
+  Frames(1);
+  EXPECT_EQ(raised, 0);
 
   script->MoveTo(Over(0.7f, -1));
   Frames(1);

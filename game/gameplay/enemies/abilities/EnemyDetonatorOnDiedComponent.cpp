@@ -80,7 +80,16 @@ void EnemyDetonatorOnDiedComponent::OnPhysicsStep() {
   // A character already destroyed (the level is being torn down) answers as missing.
   const Entities::ICharacterInfo* character = services->GetService<Entities::ICharacterInfo>();
   if (character == nullptr) return;
-  if (Node()->Position().z <= character->CurrentPosition().z + CHARACTER_LINE_DISTANCE) enemy->OnDied();
+  const float line = character->CurrentPosition().z + CHARACTER_LINE_DISTANCE;
+  if (Node()->Position().z > line) return;
+  if (enemy->Invincible()) {
+    // Under the tutorial's protection it does not blow itself up: it is held at the line
+    // until the protection ends, so the first chapter cannot clear itself.
+    const Engine::Vec3 p = Node()->Position();
+    Node()->SetPosition({p.x, p.y, line + HOLD_MARGIN});
+    return;
+  }
+  enemy->OnDied();
 }
 
 void EnemyDetonatorOnDiedComponent::Explode() {

@@ -7,6 +7,9 @@
 // that it outlives the enemy; it moves there at the death already, so that it survives an
 // explosion that comes with the enemy's destruction.
 //
+// An invincible enemy (the tutorial's first chapter) does not set itself off: it is held just
+// before the line instead, until it can be hurt again.
+//
 // While the enemy stays on the character's line it dies again on every physics step, which
 // pushes the explosion time on each step: such an enemy explodes only with its destruction.
 #include "engine/assets/Reflection.h"
@@ -27,6 +30,8 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
  public:
   // How close (in z) to the character the detonator sets itself off.
   static constexpr float CHARACTER_LINE_DISTANCE = 1.0f;
+  // How far before the line an invincible detonator (the tutorial's) is held.
+  static constexpr float HOLD_MARGIN = 0.05f;
 
   float GetDamageValue() const override { return damage_; }
 

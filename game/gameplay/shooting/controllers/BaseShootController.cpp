@@ -107,8 +107,10 @@ Engine::Routine BaseShootController::ShotWithDelay() {
   if (!isShooting_) co_return;
   // The counter as it stands now: normally including this shot, 0 when the burst was reset
   // in the meantime.
-  currentLauncher_->DoShot(counterAmmoShotsInLoop_, currentAmmoCount_, entity_->ShotDamageMultiplier(),
-                           entity_->BulletSpeedMultiplier());
+  const float damageMultiplier = entity_->ShotDamageMultiplier();
+  const float speedMultiplier = entity_->BulletSpeedMultiplier();
+  currentLauncher_->DoShot(counterAmmoShotsInLoop_, currentAmmoCount_, damageMultiplier, speedMultiplier);
+  OnLaunched(damageMultiplier, speedMultiplier);
   Engine::Sounds::At(*this, currentLauncher_->ShotSound(), currentLauncher_->ShotPosition());
 }
 

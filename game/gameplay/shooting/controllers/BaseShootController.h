@@ -59,6 +59,8 @@ class BaseShootController : public Engine::Component {
   virtual void OnBurst() {}
   // For every decided shot, before its delayed launch is scheduled.
   virtual void OnShot() {}
+  // Right after the launcher has fired a shot, with the multipliers it was fired with.
+  virtual void OnLaunched(float /*shotDamageMultiplier*/, float /*bulletSpeedMultiplier*/) {}
   void StartShooting() { isShooting_ = true; }
   // Keeps the shot count and the recharge: a controller started again finishes the burst in
   // progress (or fires the whole next one) one shot per frame.

@@ -40,6 +40,16 @@ void DynamicShootController::ChangeLauncher(const Configuration::WeaponConfigDTO
   LocalSetup(created, weaponData.RechargingTime(), weaponData.ShotsInterval(), weaponData.AmmoCount());
 }
 
+void DynamicShootController::OnLaunched(float shotDamageMultiplier, float bulletSpeedMultiplier) {
+  if (volleyStats_ == nullptr) return;
+  Abstract::BaseLauncher* launcher = CurrentLauncher();
+  if (launcher == nullptr) return;
+  Skills::ExtraBoltList bolts;
+  volleyStats_->CollectExtraBolts(bolts);
+  for (const Skills::ExtraBolt& bolt : bolts)
+    launcher->DoExtraBolt(bolt, outwardSign_, shotDamageMultiplier, bulletSpeedMultiplier);
+}
+
 void DynamicShootController::SetupLaunchPivot(const Shooting::CrossbowView& weaponView) {
   launcher_->SetPivot(weaponView.LaunchTransform());
 }

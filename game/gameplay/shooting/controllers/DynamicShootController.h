@@ -2,10 +2,15 @@
 // DynamicShootController: the shooter of one of the character's hands. Its launcher is made at
 // run time from the hand's weapon, and its bullets leave from the crossbow in that hand. The
 // bullets belong to the launcher's pool, not to this controller.
+//
+// Every shot also carries the bolts of the character's shot-pattern skills: after the weapon's
+// own pattern the controller reads the StatsMultiplier's pattern lists and fires each extra bolt
+// from the same launcher (and pool), with the shot's damage and speed multipliers.
 #include "engine/core/SceneNode.h"
 #include "game/config/WeaponConfigDTO.h"
 #include "game/gameplay/shooting/CrossbowView.h"
 #include "game/gameplay/shooting/controllers/BaseShootController.h"
+#include "game/gameplay/skills/StatsMultiplier.h"
 
 namespace Corvane::Gameplay::Components::Launchers {
 
@@ -23,10 +28,22 @@ class DynamicShootController : public BaseShootController {
   void ChangeLauncher(const Configuration::WeaponConfigDTO& weaponData);
   // The hand's bullets leave from the crossbow's muzzle.
   void SetupLaunchPivot(const Shooting::CrossbowView& weaponView);
+  // Where the hand reads its shot-pattern skills (owned by the character, which outlives its
+  // hands), and which way is outward for this hand: +1 for the right hand, -1 for the left.
+  void SetupVolley(const Skills::StatsMultiplier* stats, float outwardSign) {
+    volleyStats_ = stats;
+    outwardSign_ = outwardSign;
+  }
+  float OutwardSign() const { return outwardSign_; }
+
+ protected:
+  void OnLaunched(float shotDamageMultiplier, float bulletSpeedMultiplier) override;
 
  private:
   Engine::Ref<Engine::SceneNode> rootLauncher_;
   Engine::Ref<Abstract::BaseLauncher> launcher_;
+  const Skills::StatsMultiplier* volleyStats_ = nullptr;
+  float outwardSign_ = 1.0f;
 };
 
 }  // namespace Corvane::Gameplay::Components::Launchers

@@ -20,4 +20,13 @@ void AutoNearestTargetLauncher::DoShot(uint32_t, uint32_t, float shotDamageMulti
                                                       setting.RotationSpeed());
 }
 
+void AutoNearestTargetLauncher::FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage,
+                                              float speed) {
+  const Settings::AutoNearestTargetLauncherSetting& setting = *CurrentSetting();
+  AutoFollowTargetBullet* bullet = GetBulletInstance<AutoFollowTargetBullet>(direction);
+  bullet->Node()->Translate(offset);
+  bullet->Setup(speed, damage, direction, setting.DelayBeforeSearchTarget(), setting.EntityTargetLayer(),
+                setting.RadiusToCast(), setting.RotationSpeed());
+}
+
 }  // namespace Corvane::Gameplay::Components::Launchers

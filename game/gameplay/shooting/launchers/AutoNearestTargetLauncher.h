@@ -12,6 +12,10 @@ class AutoNearestTargetLauncher : public Abstract::BaseLauncherWithSetting<Setti
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
   void OnCheckContent() override {}
 
+ protected:
+  // Extra bolts home like the weapon's own.
+  void FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage, float speed) override;
+
 };
 
 }  // namespace Corvane::Gameplay::Components::Launchers

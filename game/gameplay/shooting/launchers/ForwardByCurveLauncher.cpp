@@ -41,4 +41,12 @@ void ForwardByCurveLauncher::DoShot(uint32_t, uint32_t, float shotDamageMultipli
   }
 }
 
+void ForwardByCurveLauncher::FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage,
+                                           float speed) {
+  const Settings::ForwardByCurveLauncherSetting& setting = *CurrentSetting();
+  FlyByCurveAndForwardBullet* bullet = GetBulletInstance<FlyByCurveAndForwardBullet>(direction);
+  bullet->Setup(speed, damage, direction, 0.0f, setting.CurveMoveByLeft(), 0.0f, bullet->Node()->Position() + offset,
+                0.0f);
+}
+
 }  // namespace Corvane::Gameplay::Components::Launchers

@@ -17,6 +17,10 @@ class ForwardByCurveLauncher : public Abstract::BaseLauncherWithSetting<Settings
   static float Offset(int n, float splitDistance, int i);
   static float Angle(int n, float angleOnEdge, int i);
 
+ protected:
+  // Extra bolts are curved bullets with no curve: they fly straight from where they leave.
+  void FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage, float speed) override;
+
 };
 
 }  // namespace Corvane::Gameplay::Components::Launchers

@@ -34,6 +34,21 @@ void BaseLauncher::Setup(int ownerLayer, const Engine::Vec3& direction) {
   direction_ = direction;
 }
 
+void BaseLauncher::DoExtraBolt(const Skills::ExtraBolt& bolt, float outwardSign, float shotDamageMultiplier,
+                               float bulletSpeedMultiplier) {
+  const Engine::Vec3 aim = Direction();
+  const Engine::Vec3 direction = Engine::Quat::Euler(0.0f, bolt.angle, 0.0f) * aim;
+  const Engine::Vec3 across = Engine::Quat::Euler(0.0f, 90.0f, 0.0f) * aim;
+  const Engine::Vec3 offset = across * (bolt.outward * outwardSign) + aim * bolt.ahead;
+  FireExtraBolt(direction, offset, BulletDamage() * shotDamageMultiplier, BulletSpeed() * bulletSpeedMultiplier);
+}
+
+void BaseLauncher::FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage, float speed) {
+  Bullet* bullet = GetBulletInstance<Bullet>(direction);
+  bullet->Node()->Translate(offset);
+  bullet->Setup(speed, damage, direction);
+}
+
 void BaseLauncher::OnCreate() { thisTransform_ = Node(); }
 
 void BaseLauncher::Subscribe(Bullet& bullet) {

@@ -23,6 +23,7 @@
 #include "game/gameplay/shooting/bullets/Bullet.h"
 #include "game/gameplay/shooting/bullets/BulletViewComponent.h"
 #include "game/gameplay/shooting/bullets/BulletsManager.h"
+#include "game/gameplay/skills/ExtraBolt.h"
 
 #include "engine/audio/SoundRef.h"
 
@@ -43,6 +44,13 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   virtual void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier,
                       float bulletSpeedMultiplier) = 0;
 
+  // One bolt a shot-pattern skill adds to a shot, after the launcher's own pattern: a bullet of
+  // this launcher's pool, turned `bolt.angle` degrees about world up from the aim and leaving
+  // from the launch point moved `bolt.outward * outwardSign` across the aim (towards its right)
+  // and `bolt.ahead` along it, with the launcher's own damage and speed times the multipliers.
+  void DoExtraBolt(const Skills::ExtraBolt& bolt, float outwardSign, float shotDamageMultiplier,
+                   float bulletSpeedMultiplier);
+
   Engine::SceneNode* LaunchPivot() const { return launchPivot_.Get(); }
   void SetPivot(Engine::SceneNode* weaponViewLaunchTransform) { launchPivot_ = weaponViewLaunchTransform; }
   // The side and the fixed world direction of fire, from the shoot controller.
@@ -58,6 +66,8 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   // The pool, for the developer panel and tests.
   int ActiveBulletCount() const { return static_cast<int>(activeBullets_.size()); }
   int InactiveBulletCount() const { return static_cast<int>(inactiveBullets_.size()); }
+  // The bullets in flight, oldest first.
+  const std::vector<Engine::Ref<Shooting::Bullets::Bullet>>& ActiveBullets() const { return activeBullets_; }
 
   void OnCreate() override;
   void OnDisable() override;
@@ -66,6 +76,11 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   Engine::SceneNode* ThisTransform() const { return thisTransform_.Get(); }
   // The direction stored by Setup, whatever a subclass aims at.
   Engine::Vec3 BaseDirection() const { return BaseLauncher::Direction(); }
+
+  // Launches one extra bolt (DoExtraBolt) moved by `offset` from the spawn point. The base fires
+  // a plain Bullet flying straight; a launcher whose pool holds another bullet class fires one
+  // of its own class instead, so the pool never mixes classes.
+  virtual void FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage, float speed);
 
   // A bullet at the spawn point, turned from world forward onto `direction`: the oldest waiting
   // one, or a new one on the owner's layer. The caller sets it up.
