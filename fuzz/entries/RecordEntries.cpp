@@ -86,7 +86,9 @@ void PlayWithStoredRecord(Engine::PrefsStore& store) {
   if (!game->IsLaunched() || game->ChaptersFlow() == nullptr) throw FuzzFault("the level the menu offers did not start");
 
   meta->FinishGame(true, game->ChaptersFlow()->CurrentChunkNumber());
-  const int frames = static_cast<int>(meta->Config().DeathScreenDelayMs() / 1000.0f / FRAME) + 3;
+  // The delay is game time, and a won level plays its last moment in slow motion: allow the
+  // frames that takes.
+  const int frames = static_cast<int>(meta->Config().DeathScreenDelayMs() / 1000.0f / FRAME) * 8 + 60;
   for (int i = 0; i < frames && !dynamic_cast<UI::FinalScreen*>(screens->CurrentScreen()); ++i) {
     if (game->IsSkillOfferOpen()) Engine::Time::SetTimeScale(1.0f);
     world.Step(FRAME);

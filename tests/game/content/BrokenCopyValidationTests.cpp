@@ -181,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
               "/mainTexture"},
         Fault{"FontClimbingOut", "Prefabs/Character/Character.json",
               [](nlohmann::json& d) {
-                d["children"][3]["children"][4]["components"][1]["fields"]["font"] = "../../../usr/share/fonts/x.ttf";
+                d["children"][4]["children"][4]["components"][1]["fields"]["font"] = "../../../usr/share/fonts/x.ttf";
               },
-              "/children/3/children/4/components/1/fields/font"},
+              "/children/4/children/4/components/1/fields/font"},
         Fault{"SpriteOutside", "UI/Menu/ArrowColumn.json",
               [](nlohmann::json& d) { d["children"][0]["components"][1]["fields"]["sprite"] = "/etc/passwd"; },
               "/children/0/components/1/fields/sprite"},
