@@ -186,7 +186,8 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const SceneNode*, BodyEntry*> bodyNodes;
   int dynamicBodies = 0;
 
-  std::vector<TriggerPair> pairs;  // overlapping now, sorted
+  std::vector<TriggerPair> pairs;  // overlapping now, sorted; less those of droppedSerials
+  std::vector<uint64_t> droppedSerials;  // colliders whose pairs went with them since the last step
   std::vector<TriggerPair> found;
   std::vector<TriggerEvent> events;
   std::vector<Ref<Component>> receivers;
@@ -210,6 +211,8 @@ struct PhysicsWorld::Impl {
   void UpdateCollider(ColliderEntry& e, uint64_t version);
   void ChangeLayer(ColliderEntry& e);
   void DropPairs(ColliderEntry& e);
+  bool Dropped(const TriggerPair& p) const;  // droppedSerials sorted
+  void SweepDroppedPairs();
   void WakeAround(const Box3& box);
 
   // bodies
@@ -478,14 +481,26 @@ void PhysicsWorld::Impl::ChangeLayer(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::DropPairs(ColliderEntry& e) {
+  // A bolt switched off by its hit drops its pairs while thousands of others stay: only note its
+  // serial here, and sweep every noted collider's pairs out in one pass before the next step
+  // compares (the entry may be gone by then; its serial is never another collider's). Its
+  // partners' counts stay high until that step recounts them, which only costs them a note.
   if (e.pairCount == 0) return;
-  auto gone = [&e](const TriggerPair& p) {
-    if (p.a != &e && p.b != &e) return false;
-    --p.a->pairCount;
-    --p.b->pairCount;
-    return true;
-  };
-  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), gone), pairs.end());
+  e.pairCount = 0;
+  droppedSerials.push_back(e.serial);
+}
+
+bool PhysicsWorld::Impl::Dropped(const TriggerPair& p) const {
+  return std::binary_search(droppedSerials.begin(), droppedSerials.end(), p.first) ||
+         std::binary_search(droppedSerials.begin(), droppedSerials.end(), p.second);
+}
+
+void PhysicsWorld::Impl::SweepDroppedPairs() {
+  if (droppedSerials.empty()) return;
+  std::sort(droppedSerials.begin(), droppedSerials.end());
+  pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [this](const TriggerPair& p) { return Dropped(p); }),
+              pairs.end());
+  droppedSerials.clear();
 }
 
 // --- bodies ----------------------------------------------------------------------------------
@@ -740,6 +755,7 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
 }
 
 void PhysicsWorld::Impl::Compare() {
+  SweepDroppedPairs();
   events.clear();
   auto emit = [this](TriggerPhase phase, const TriggerPair& p) {
     events.push_back({phase, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->collider->registration_,
@@ -935,7 +951,11 @@ void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->colliders.size()); }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::TriggerPairCount() const { return static_cast<int>(impl_->pairs.size()); }
+int PhysicsWorld::TriggerPairCount() const {
+  Impl& im = *impl_;
+  std::sort(im.droppedSerials.begin(), im.droppedSerials.end());
+  return static_cast<int>(std::count_if(im.pairs.begin(), im.pairs.end(), [&im](const TriggerPair& p) { return !im.Dropped(p); }));
+}
 
 void PhysicsWorld::OnFixedStep(float dt) {
   Impl& im = *impl_;

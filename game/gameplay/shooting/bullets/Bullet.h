@@ -33,6 +33,11 @@ class Bullet : public Engine::Component, public Entities::IDamager {
 
   Engine::Event<Bullet*> Deactivated;
 
+  // Where the bullet stands in its launcher's list of bullets in flight (-1: not in flight), so
+  // that the launcher takes it back without a search.
+  int PoolSlot() const { return poolSlot_; }
+  void SetPoolSlot(int slot) { poolSlot_ = slot; }
+
   void OnPhysicsStep() override;
   void OnDisable() override;
   void OnOverlapBegin(Engine::Collider* other) override;
@@ -51,6 +56,7 @@ class Bullet : public Engine::Component, public Entities::IDamager {
   float damage_ = 0.0f;
   Engine::Vec3 direction_;
   int currentMask_ = 0;
+  int poolSlot_ = -1;
   Engine::Ref<Engine::SceneNode> thisTransform_;
   Engine::Ref<BulletViewComponent> viewComponent_;
 };

@@ -60,12 +60,17 @@ void BaseLauncher::Subscribe(Bullet& bullet) {
 }
 
 void BaseLauncher::BulletOnDeactivated(Bullet* bullet) {
-  Engine::Ref<Bullet> ref(bullet);
-  auto it = std::find(activeBullets_.begin(), activeBullets_.end(), ref);
   // A bullet switched off twice (or while waiting) is queued only once.
-  if (it == activeBullets_.end()) return;
-  activeBullets_.erase(it);
-  inactiveBullets_.push_back(ref);
+  const int slot = bullet->PoolSlot();
+  if (slot < 0 || slot >= static_cast<int>(activeBullets_.size()) || activeBullets_[slot].Get() != bullet) return;
+  // The last one in flight takes the freed slot.
+  if (slot + 1 != static_cast<int>(activeBullets_.size())) {
+    activeBullets_[slot] = std::move(activeBullets_.back());
+    if (Bullet* moved = activeBullets_[slot].Get()) moved->SetPoolSlot(slot);
+  }
+  activeBullets_.pop_back();
+  bullet->SetPoolSlot(-1);
+  inactiveBullets_.emplace_back(bullet);
 }
 
 void BaseLauncher::OnDisable() {

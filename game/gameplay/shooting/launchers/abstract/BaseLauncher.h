@@ -94,6 +94,7 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
 
   Engine::Ref<Engine::SceneNode> launchPivot_;
   bool useLaunchPivotDirection_ = false;
+  // In no particular order: each bullet knows its slot (Bullet::PoolSlot).
   std::vector<Engine::Ref<Shooting::Bullets::Bullet>> activeBullets_;
   std::deque<Engine::Ref<Shooting::Bullets::Bullet>> inactiveBullets_;
   int ownerLayer_ = 0;
@@ -128,6 +129,7 @@ TBullet* BaseLauncher::GetBulletInstance(const Engine::Vec3& direction) {
     bullet->Node()->SetPositionAndRotation(position, rotation);
     bullet->Node()->SetActive(true);
   }
+  bullet->SetPoolSlot(static_cast<int>(activeBullets_.size()));
   activeBullets_.emplace_back(bullet);
   return bullet;
 }
