@@ -327,11 +327,11 @@ int Run(const Options& options) {
   Engine::WebFrameLoop::Start({
       .frame = [session] { return session->Frame(); },
       .resumed = [session] { session->ResetClock(); },
-      .finished = [session] {
+      .ending = [session] {
         session->Finish();
         delete session;
-        Engine::Log::Info("The run is over; reload the page to play again.");
       },
+      .ended = [] { Engine::Log::Info("The run is over; reload the page to play again."); },
   });
   return 0;
 #else

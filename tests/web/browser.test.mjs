@@ -93,6 +93,7 @@ function watchConsole(page) {
     for (const waiter of [...waiters]) {
       if (waiter.pattern.test(text)) {
         waiters.splice(waiters.indexOf(waiter), 1);
+        clearTimeout(waiter.timer);
         waiter.resolve(text);
       }
     }
@@ -106,7 +107,7 @@ function watchConsole(page) {
       return new Promise((resolve, reject) => {
         const waiter = { pattern, resolve };
         waiters.push(waiter);
-        setTimeout(() => {
+        waiter.timer = setTimeout(() => {
           waiters.splice(waiters.indexOf(waiter), 1);
           reject(new Error(`${what}: no console line like ${pattern} in ${timeoutMs} ms. The page said:\n` +
                            lines.slice(-30).join('\n')));
@@ -139,6 +140,7 @@ describe('the web build in headless Chromium', { skip }, () => {
 
   after(async () => {
     await browser?.close();
+    server?.closeAllConnections();
     server?.close();
     if (profile) rmSync(profile, { recursive: true, force: true });
   });
@@ -149,7 +151,7 @@ describe('the web build in headless Chromium', { skip }, () => {
       const { page } = await openGame(context);
       const opened = await page.evaluate(() => window.corvanePage.readyAt);
       t.diagnostic(`page open to the menu's first frame: ${opened.toFixed(0)} ms`);
-      await new Promise((resolve) => setTimeout(resolve, 500));  // the menu's entry animation
+      await new Promise((resolve) => setTimeout(resolve, 1000));  // the menu's entry animation
       const menu = await shot(page);
       const { width: w, height: h } = menu;
       assert.ok(share(menu, w * 0.5, h * 0.81, 24, isGreen) > 0.6, 'START is green, above the tab bar');
@@ -165,8 +167,9 @@ describe('the web build in headless Chromium', { skip }, () => {
     const context = await browser.createBrowserContext();
     try {
       const { page, console } = await openGame(context);
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      const start = centroid(await shot(page), isGreen, { top: PHONE.height / 2 });
+      await new Promise((resolve) => setTimeout(resolve, 1000));  // the menu's entry animation
+      // START: the green below the level's picture (whose hills are green too).
+      const start = centroid(await shot(page), isGreen, { top: PHONE.height * 0.7 });
       assert.ok(start, 'START is on the screen');
       await page.touchscreen.tap(start.x, start.y);
       // A new player's first level opens with the tutorial; either way level 1 is under way.

@@ -26,10 +26,10 @@ void Tick(void* arg) {
     return;
   }
   if (state->ended) {
-    // The last frame's save has landed.
+    // Everything the run saved has landed.
     emscripten_cancel_main_loop();
     std::unique_ptr<LoopState> owned(state);
-    if (owned->callbacks.finished) owned->callbacks.finished();
+    if (owned->callbacks.ended) owned->callbacks.ended();
     return;
   }
   if (state->held) {
@@ -37,6 +37,7 @@ void Tick(void* arg) {
     if (state->callbacks.resumed) state->callbacks.resumed();
   }
   state->ended = !state->callbacks.frame();
+  if (state->ended && state->callbacks.ending) state->callbacks.ending();
   WebStorage::FlushPending();
   if (!state->shown) {
     state->shown = true;

@@ -14,9 +14,10 @@ namespace Engine {
 class WebFrameLoop {
  public:
   struct Callbacks {
-    std::function<bool()> frame;     // one frame; false ends the loop
-    std::function<void()> resumed;   // before the first frame after a hold
-    std::function<void()> finished;  // once, after the last frame (and its save) are done
+    std::function<bool()> frame;    // one frame; false ends the loop
+    std::function<void()> resumed;  // before the first frame after a hold
+    std::function<void()> ending;   // once, after the last frame: the caller saves and tears down
+    std::function<void()> ended;    // once, when what `ending` saved is in IndexedDB
   };
   // Starts the loop and returns at once; the browser calls the frames from then on.
   static void Start(Callbacks callbacks);
