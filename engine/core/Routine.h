@@ -11,7 +11,7 @@
 // end first. A routine started by a component belongs to it and ends when the component's node
 // is deactivated or the component is destroyed; coroutine parameters are copied into the
 // routine, so pass values, not references to temporaries.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

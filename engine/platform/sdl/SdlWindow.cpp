@@ -1,11 +1,12 @@
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -53,11 +54,13 @@ void SdlWindow::Create(const WindowSettings& settings) {
   dpiOverride_ = settings.dpi > 0.0f ? settings.dpi : 0.0f;
   safeAreaTop_ = std::max(0, settings.safeAreaTop);
   safeAreaBottom_ = std::max(0, settings.safeAreaBottom);
+  safeAreaSource_ = settings.safeAreaSource;
+  es_ = settings.glEs;
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, settings.glMajor);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.glMinor);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es_ ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -81,16 +84,17 @@ void SdlWindow::Create(const WindowSettings& settings) {
     window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window_ != nullptr || samples == 0) break;
   }
-  const std::string version = std::to_string(settings.glMajor) + "." + std::to_string(settings.glMinor);
+  const std::string version = std::string(es_ ? "ES " : "") + std::to_string(settings.glMajor) + "." + std::to_string(settings.glMinor);
   if (window_ == nullptr)
     throw NotSupportedError("Could not open a window with an OpenGL " + version + " surface: " + SDL_GetError());
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr)
-    throw NotSupportedError("Could not create an OpenGL " + version + " core context: " + std::string(SDL_GetError()) +
-                            " (the game needs OpenGL 3.3 or newer; check the graphics driver)");
+    throw NotSupportedError("Could not create an OpenGL " + version + " context: " + std::string(SDL_GetError()) +
+                            (es_ ? " (the game needs WebGL 2 / OpenGL ES 3.0)"
+                                 : " (the game needs OpenGL 3.3 or newer; check the graphics driver)"));
   SDL_GL_MakeCurrent(window_, context_);
-  int have = epoxy_gl_version();
-  if (have < settings.glMajor * 10 + settings.glMinor)
+  int have = GlApi::Version();
+  if (GlApi::IsEs() != es_ || have < settings.glMajor * 10 + settings.glMinor)
     throw NotSupportedError("The OpenGL context offers version " + std::to_string(have / 10) + "." +
                             std::to_string(have % 10) + ", the game needs " + version);
 
@@ -125,7 +129,8 @@ void SdlWindow::RefreshSize() {
   Screen::Set(drawableWidth_, drawableHeight_, dpi_);
   // A desktop window has no notch or rounded corners, unless it plays a phone that has them.
   // Bands that would cover the whole window leave it a full safe area instead.
-  float top = static_cast<float>(safeAreaTop_), bottom = static_cast<float>(safeAreaBottom_);
+  if (safeAreaSource_) std::tie(safeAreaTop_, safeAreaBottom_) = safeAreaSource_();
+  float top = static_cast<float>(std::max(0, safeAreaTop_)), bottom = static_cast<float>(std::max(0, safeAreaBottom_));
   if (top + bottom >= static_cast<float>(drawableHeight_)) top = bottom = 0.0f;
   Screen::SetSafeArea({0.0f, bottom, static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_) - top - bottom});
 }

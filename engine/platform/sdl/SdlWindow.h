@@ -10,6 +10,7 @@
 // Opening it on a machine without a display is not an error: Open answers no window and the
 // reason, and the caller runs headless. A display that cannot give the GL context the renderer
 // needs is one: NotSupportedError with SDL's reason.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ struct WindowSettings {
   int samples = 4;  // multisampling; falls back to none when the display offers none
   int glMajor = 3;
   int glMinor = 3;
+  // An OpenGL ES context (with GLSL ES 3.00 shaders) instead of a desktop core one: the web
+  // build's WebGL 2 is ES 3.0.
+  bool glEs = false;
   // Off: the window keeps exactly the size asked for, even when the display is smaller.
   bool fitToDisplay = true;
   // The density reported to the game instead of the display's; 0 keeps the display's.
@@ -37,6 +41,10 @@ struct WindowSettings {
   // Bands at the top and bottom of the drawable area kept out of the safe area, in pixels.
   int safeAreaTop = 0;
   int safeAreaBottom = 0;
+  // Where the bands come from when the platform knows them (a browser page's safe-area insets,
+  // which change with the orientation): asked again at every size change, in pixels. Empty keeps
+  // the fixed bands above.
+  std::function<std::pair<int, int>()> safeAreaSource;
 };
 
 class SdlWindow {
@@ -50,7 +58,7 @@ class SdlWindow {
 
   SDL_Window* Handle() const { return window_; }
   void* GlContext() const { return context_; }
-  GlslDialect Dialect() const { return GlslDialect::Desktop330; }
+  GlslDialect Dialect() const { return es_ ? GlslDialect::Es300 : GlslDialect::Desktop330; }
 
   // Size in points (SDL's window coordinates) and in pixels.
   int Width() const { return width_; }
@@ -81,6 +89,8 @@ class SdlWindow {
   float dpi_ = 0.0f;
   float dpiOverride_ = 0.0f;
   int safeAreaTop_ = 0, safeAreaBottom_ = 0;
+  std::function<std::pair<int, int>()> safeAreaSource_;
+  bool es_ = false;
   // The screen as it was before the window, given back when it closes.
   int previousWidth_ = 0, previousHeight_ = 0;
   float previousDpi_ = 0.0f;

@@ -1,7 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlVertexLayout.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +89,8 @@ GlRenderer::GlRenderer(const GlRendererSettings& settings)
       uiVertices_(GL_ARRAY_BUFFER),
       uiIndices_(GL_ELEMENT_ARRAY_BUFFER),
       uiBatcher_(fonts_) {
-  bool es = !epoxy_is_desktop_gl();
-  int version = epoxy_gl_version();
+  bool es = GlApi::IsEs();
+  int version = GlApi::Version();
   if ((!es && version < 33) || (es && version < 30))
     throw NotSupportedError("The renderer needs OpenGL 3.3 or OpenGL ES 3.0; this context offers " +
                             std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))));

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for describing vertex buffers to GL.
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlApi.h"
 
 #include <cstddef>
 

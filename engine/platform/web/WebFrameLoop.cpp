@@ -1,0 +1,57 @@
+#include "engine/platform/web/WebFrameLoop.h"
+
+#include <emscripten.h>
+
+#include <memory>
+
+#include "engine/platform/web/WebPage.h"
+#include "engine/platform/web/WebStorage.h"
+
+namespace Engine {
+
+namespace {
+
+struct LoopState {
+  WebFrameLoop::Callbacks callbacks;
+  bool held = false;
+  bool ended = false;
+  bool shown = false;
+};
+
+void Tick(void* arg) {
+  auto* state = static_cast<LoopState*>(arg);
+  WebStorage::FlushPending();  // what start-up or the last frame saved
+  if (WebPage::IsHidden() || WebStorage::IsFlushing()) {
+    state->held = true;
+    return;
+  }
+  if (state->ended) {
+    // Everything the run saved has landed.
+    emscripten_cancel_main_loop();
+    std::unique_ptr<LoopState> owned(state);
+    if (owned->callbacks.ended) owned->callbacks.ended();
+    return;
+  }
+  if (state->held) {
+    state->held = false;
+    if (state->callbacks.resumed) state->callbacks.resumed();
+  }
+  state->ended = !state->callbacks.frame();
+  if (state->ended && state->callbacks.ending) state->callbacks.ending();
+  WebStorage::FlushPending();
+  if (!state->shown) {
+    state->shown = true;
+    WebPage::ReportReady();  // the first frame is on the canvas
+  }
+}
+
+}  // namespace
+
+void WebFrameLoop::Start(Callbacks callbacks) {
+  auto* state = new LoopState{std::move(callbacks)};
+  // 0 frames a second: the browser's animation frames; no simulated infinite loop, so the
+  // caller returns normally and its objects stay alive.
+  emscripten_set_main_loop_arg(Tick, state, 0, 0);
+}
+
+}  // namespace Engine
