@@ -74,6 +74,7 @@ void LoadGameScene(Engine::World& world) {
   scene->InstantiateIn(world);
 }
 
+#ifndef __EMSCRIPTEN__
 // The uploader's log lines, written at the end of each frame on the main thread.
 class AnalyticsUploadPump final : public Engine::WorldSystem {
  public:
@@ -91,6 +92,7 @@ class AnalyticsUploadPump final : public Engine::WorldSystem {
 bool MayUpload(const Options& options, bool windowed) {
   return windowed || (options.analyticsConsent == true && options.analyticsEndpoint.has_value());
 }
+#endif
 
 // One run of the game: what the options ask for, set up once, then driven a frame at a time by
 // the platform's loop (a plain loop on the desktop, the browser's animation frames on the web).

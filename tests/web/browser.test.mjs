@@ -53,7 +53,8 @@ function chromiumArgs() {
 // Colours of the menu's buttons as the game draws them.
 const isGreen = ([r, g, b]) => g > 150 && g > r + 60 && g > b + 30;
 const isOrange = ([r, g, b]) => r > 200 && g > 110 && g < 200 && b < 110;
-const isBlue = ([r, g, b]) => b > 180 && g > 110 && b > r + 80;
+// The bottom bar's button of the tab that is not open: a dimmed slate blue.
+const isSlate = ([r, g, b]) => b > r + 30 && b > g + 25 && b < 175 && r < 120;
 const isHeroCyan = ([r, g, b]) => r < 90 && g > 170 && b > 190 && Math.abs(g - b) < 60;
 
 // The share of the pixels of a box around (x, y) that `match`.
@@ -148,7 +149,7 @@ describe('the web build in headless Chromium', { skip }, () => {
   test('the menu is drawn with its START, HOME and WEAPONS buttons', async (t) => {
     const context = await browser.createBrowserContext();
     try {
-      const { page } = await openGame(context);
+      const { page } = await openGame(context, '?analytics=no');
       const opened = await page.evaluate(() => window.corvanePage.readyAt);
       t.diagnostic(`page open to the menu's first frame: ${opened.toFixed(0)} ms`);
       await new Promise((resolve) => setTimeout(resolve, 1000));  // the menu's entry animation
@@ -156,7 +157,7 @@ describe('the web build in headless Chromium', { skip }, () => {
       const { width: w, height: h } = menu;
       assert.ok(share(menu, w * 0.5, h * 0.81, 24, isGreen) > 0.6, 'START is green, above the tab bar');
       assert.ok(share(menu, w * 0.36, h * 0.915, 6, isOrange) > 0.6, 'HOME is orange, bottom left');
-      assert.ok(share(menu, w * 0.9, h * 0.915, 6, isBlue) > 0.6, 'WEAPONS is blue, bottom right');
+      assert.ok(share(menu, w * 0.9, h * 0.915, 6, isSlate) > 0.6, 'WEAPONS, the tab not open, is slate, bottom right');
       assert.ok(share(menu, w * 0.5, h * 0.3, 40, isGreen) < 0.5, 'no START-green over the top of the menu');
     } finally {
       await context.close();
@@ -166,7 +167,7 @@ describe('the web build in headless Chromium', { skip }, () => {
   test('a tap on START starts level 1 and a drag moves the character', async () => {
     const context = await browser.createBrowserContext();
     try {
-      const { page, console } = await openGame(context);
+      const { page, console } = await openGame(context, '?analytics=yes');
       await new Promise((resolve) => setTimeout(resolve, 1000));  // the menu's entry animation
       // START: the green below the level's picture (whose hills are green too).
       const start = centroid(await shot(page), isGreen, { top: PHONE.height * 0.7 });

@@ -6,7 +6,10 @@
 // corvane_storage_flush, which copies the folder to IndexedDB in one transaction. Until that has
 // committed, corvane_storage_busy answers 1 and the page asks before closing.
 mergeInto(LibraryManager.library, {
-  $CorvaneStorage__deps: ['$FS', '$IDBFS'],
+  // $autoResumeAudioContext and $dynCall ride along: SDL's browser audio calls them (the first
+  // is what resumes the page's audio on the first touch), and an SDL built outside emscripten's
+  // own ports does not ask for them itself. This library is in every build, so they are too.
+  $CorvaneStorage__deps: ['$FS', '$IDBFS', '$autoResumeAudioContext', '$dynCall'],
   $CorvaneStorage__postset: 'CorvaneStorage.install();',
   $CorvaneStorage: {
     folder: '/data',
