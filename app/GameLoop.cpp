@@ -31,6 +31,7 @@
 #include "game/debug/DeveloperOptions.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/WebFrameLoop.h"
+#include "engine/platform/web/WebLinkOpener.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebStorage.h"
 #endif
@@ -149,6 +150,11 @@ std::optional<int> GameSession::Start() {
     }
   }
   if (window_ == nullptr) SetHeadlessScreen(options_);
+#ifdef __EMSCRIPTEN__
+  // The page's links open in a new tab that gets no hold on the game's page.
+  static Engine::WebLinkOpener webLinks;
+  Engine::IWebLinkOpener::SetCurrent(&webLinks);
+#endif
 
   world.AddSystem<Engine::UiSystem>(world);
   world.AddSystem<Engine::DebugLineCollector>(world);
