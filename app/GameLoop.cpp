@@ -192,6 +192,11 @@ std::optional<int> GameSession::Start() {
     }
   }
   if (window_ == nullptr) SetHeadlessScreen(options_);
+#ifdef __EMSCRIPTEN__
+  // The page's links open in a new tab that gets no hold on the game's page.
+  static Engine::WebLinkOpener webLinks;
+  Engine::IWebLinkOpener::SetCurrent(&webLinks);
+#endif
 
   // Sound: into the --audio-out file at the game's clock, else through the sound device when
   // there is a window; a headless run without a file is silent.

@@ -7,116 +7,25 @@
 // no host name but that one, so nothing here can reach another machine.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-import { decodePng } from './png.mjs';
+import {
+  centroid, chromiumArgs, findChromium, isGreen, isHeroCyan, isOrange, isSlate, share, shot, watchConsole,
+} from './support.mjs';
 import { serve } from '../../scripts/web/serve.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const BUILD = path.resolve(HERE, '../../build/web');
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-function findChromium() {
-  if (process.env.CORVANE_CHROMIUM) return process.env.CORVANE_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch { /* not this one */ }
-  }
-  return null;
-}
-
 const chromium = findChromium();
 const skip = !existsSync(path.join(BUILD, 'corvane.wasm'))
   ? 'no web build: run scripts/web-build first'
   : !chromium ? 'no Chromium: install Debian\'s chromium package (scripts/web-bootstrap --test)' : false;
-
-// Chromium's own flags for a quiet, loopback-only run.
-function chromiumArgs() {
-  const args = [
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-default-apps', '--disable-domain-reliability', '--no-first-run', '--no-default-browser-check',
-    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-    // No GPU on a test machine: WebGL 2 through Chromium's software renderer.
-    '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-  ];
-  // Chromium refuses to start as root with its sandbox on; a normal user keeps the sandbox.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return args;
-}
-
-// Colours of the menu's buttons as the game draws them.
-const isGreen = ([r, g, b]) => g > 150 && g > r + 60 && g > b + 30;
-const isOrange = ([r, g, b]) => r > 200 && g > 110 && g < 200 && b < 110;
-// The bottom bar's button of the tab that is not open: a dimmed slate blue.
-const isSlate = ([r, g, b]) => b > r + 30 && b > g + 25 && b < 175 && r < 120;
-const isHeroCyan = ([r, g, b]) => r < 90 && g > 170 && b > 190 && Math.abs(g - b) < 60;
-
-// The share of the pixels of a box around (x, y) that `match`.
-function share(image, x, y, half, match) {
-  let hits = 0, all = 0;
-  for (let dy = -half; dy <= half; dy += 2) {
-    for (let dx = -half; dx <= half; dx += 2) {
-      all++;
-      if (match(image.at(x + dx, y + dy))) hits++;
-    }
-  }
-  return hits / all;
-}
-
-// Where the pixels that `match` are, on average (null when there are too few to tell).
-function centroid(image, match, { top = 0, bottom = image.height } = {}) {
-  let n = 0, sx = 0, sy = 0;
-  for (let y = top; y < bottom; y += 2) {
-    for (let x = 0; x < image.width; x += 2) {
-      if (match(image.at(x, y))) { n++; sx += x; sy += y; }
-    }
-  }
-  return n < 40 ? null : { x: sx / n, y: sy / n, count: n };
-}
-
-async function shot(page) {
-  return decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
-}
-
-// Console lines of a page, and a way to wait for one.
-function watchConsole(page) {
-  const lines = [];
-  const waiters = [];
-  page.on('console', (message) => {
-    const text = message.text();
-    lines.push(text);
-    for (const waiter of [...waiters]) {
-      if (waiter.pattern.test(text)) {
-        waiters.splice(waiters.indexOf(waiter), 1);
-        clearTimeout(waiter.timer);
-        waiter.resolve(text);
-      }
-    }
-  });
-  page.on('pageerror', (error) => lines.push(`page error: ${error.message}`));
-  return {
-    lines,
-    waitFor(pattern, timeoutMs, what) {
-      const seen = lines.find((line) => pattern.test(line));
-      if (seen) return Promise.resolve(seen);
-      return new Promise((resolve, reject) => {
-        const waiter = { pattern, resolve };
-        waiters.push(waiter);
-        waiter.timer = setTimeout(() => {
-          waiters.splice(waiters.indexOf(waiter), 1);
-          reject(new Error(`${what}: no console line like ${pattern} in ${timeoutMs} ms. The page said:\n` +
-                           lines.slice(-30).join('\n')));
-        }, timeoutMs);
-      });
-    },
-  };
-}
 
 async function openGame(browser, query = '') {
   const page = await browser.newPage();
@@ -216,8 +125,8 @@ describe('the web build in headless Chromium', { skip }, () => {
       await page.reload();
       await page.waitForFunction('window.corvanePage && window.corvanePage.readyAt', { timeout: 30000 });
       // The bot plays the player's next level: the second one, if the first is remembered.
-      await reloaded.waitFor(/Autoplay: level 2 (won|lost)/, 180000, 'the bot after the reload');
-      assert.ok(!reloaded.lines.some((line) => /Autoplay: level 1 /.test(line)), 'level 1 is not played again');
+      const line = await reloaded.waitFor(/Autoplay: level \d+ (won|lost)/, 180000, 'the bot after the reload');
+      assert.match(line, /Autoplay: level 2 /, 'after the reload the bot goes on with level 2');
     } finally {
       await context.close();
     }
