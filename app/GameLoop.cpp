@@ -226,11 +226,6 @@ std::optional<int> GameSession::Start() {
     world.AddSystem<AnalyticsUploadPump>(*uploader_);
   }
 #endif
-#ifdef __EMSCRIPTEN__
-  // The page's links open in a new tab that gets no hold on the game's page.
-  static Engine::WebLinkOpener webLinks;
-  Engine::IWebLinkOpener::SetCurrent(&webLinks);
-#endif
 
   world.AddSystem<Engine::UiSystem>(world);
   world.AddSystem<Engine::DebugLineCollector>(world);
