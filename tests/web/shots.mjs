@@ -31,7 +31,7 @@ async function shoot(browser, baseUrl, phone) {
   await page.setViewport({ width: phone.width, height: phone.height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const console = watchConsole(page);
   const started = Date.now();
-  await page.goto(`${baseUrl}?analytics=no`);  // the usage-data question answered for the shots
+  await page.goto(`${baseUrl}?analytics=yes`);  // the usage-data question answered for the shots
   await page.waitForFunction('window.corvanePage && window.corvanePage.readyAt', { timeout: 60000 });
   const opened = await page.evaluate(() => window.corvanePage.readyAt);
   await wait(1500);
