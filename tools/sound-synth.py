@@ -247,10 +247,10 @@ def fade_edges(samples, rate, seconds=0.004):
     return samples
 
 
-def echo(samples, rate, spec):
-    delay = int(spec["delay"] * rate)
-    fb = spec.get("feedback", 0.3)
-    mix = spec.get("mix", 0.3)
+def echo(samples, rate, params):
+    delay = int(params["delay"] * rate)
+    fb = params.get("feedback", 0.3)
+    mix = params.get("mix", 0.3)
     out = list(samples)
     buf = [0.0] * len(samples)
     for i in range(len(samples)):
