@@ -166,8 +166,10 @@ int64_t ReadSigned(const Json& json, ReadContext& context, int64_t min, int64_t 
     context.Fail("expected an integer in " + std::to_string(min) + ".." + std::to_string(max) + ", found " + json.dump());
   };
   if (json.is_number_unsigned()) {
+    // A non-negative number arrives as unsigned: it is out of range below a positive minimum as
+    // well as above the maximum (and always when the whole range is negative).
     uint64_t v = json.get<uint64_t>();
-    if (v > static_cast<uint64_t>(max)) outOfRange();
+    if (max < 0 || v > static_cast<uint64_t>(max) || (min > 0 && v < static_cast<uint64_t>(min))) outOfRange();
     return static_cast<int64_t>(v);
   }
   if (json.is_number_integer()) {

@@ -85,7 +85,6 @@ void FieldTraits<SoundRef>::Read(SoundRef& v, const Json& j, ReadContext& c) {
       v.pitchSpread = ReadRanged(value, c, 0.0f, 0.5f);
     } else if (key == "voices") {
       const int64_t voices = ContentValues::ReadSigned(value, c, 1, MAX_VOICES);
-      if (voices < 1) c.Fail("expected an integer in 1.." + std::to_string(MAX_VOICES) + ", found " + value.dump());
       v.voices = static_cast<int>(voices);
     } else if (key == "ducksMusic") {
       v.ducksMusic = ContentValues::ReadBool(value, c);
