@@ -103,15 +103,15 @@ void BaseShootController::EntityOnChangeStateIsActive(bool isActive) {
 
 void BaseShootController::QueueShot() {
   Engine::World& world = *GetWorld();
-  const double due = world.GetTime().gameTime + static_cast<double>(bulletShotDelay_);
+  const QueuedShot shot{world.GetTime().gameTime + static_cast<double>(bulletShotDelay_), world.GetTime().frameCount};
   if (!launchRoutine_.IsNone() && world.Routines().IsRunning(launchRoutine_)) {
-    queuedShots_.push_back(due);
+    queuedShots_.push_back(shot);
     return;
   }
   // The routine was ended (the node switched off): the shots it held are dropped.
   queuedShots_.clear();
   queuedHead_ = 0;
-  queuedShots_.push_back(due);
+  queuedShots_.push_back(shot);
   launchRoutine_ = StartRoutine(LaunchQueuedShots());
 }
 
@@ -119,8 +119,9 @@ Engine::Routine BaseShootController::LaunchQueuedShots() {
   for (;;) {
     // Resumes in this frame's routine phase, then in every next one's.
     co_await Engine::WaitSeconds{0.0};
-    const double now = GetWorld()->GetTime().gameTime;
-    while (queuedHead_ < queuedShots_.size() && now + 1e-9 >= queuedShots_[queuedHead_]) {
+    const Engine::TimeState& time = GetWorld()->GetTime();
+    while (queuedHead_ < queuedShots_.size() && time.frameCount > queuedShots_[queuedHead_].frame &&
+           time.gameTime + 1e-9 >= queuedShots_[queuedHead_].dueAt) {
       ++queuedHead_;
       GetWorld()->SafeCall(this, "LaunchShot", [this] { LaunchShot(); });
     }

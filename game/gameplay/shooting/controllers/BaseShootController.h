@@ -95,8 +95,13 @@ class BaseShootController : public Engine::Component {
   float currentShotsInterval_ = 0.0f;
   uint32_t currentAmmoCount_ = 0;
   uint32_t counterAmmoShotsInLoop_ = 0;
-  // Game times the queued shots are due at, from queuedHead_ on, oldest first.
-  std::vector<double> queuedShots_;
+  // The queued shots, from queuedHead_ on, oldest first: each is due at a game time, and never
+  // in the frame it was decided in.
+  struct QueuedShot {
+    double dueAt;
+    uint64_t frame;
+  };
+  std::vector<QueuedShot> queuedShots_;
   size_t queuedHead_ = 0;
   Engine::RoutineHandle launchRoutine_;
 };
