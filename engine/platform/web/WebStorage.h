@@ -10,8 +10,9 @@
 // IndexedDB gets the lasting copy a moment later, without holding the game; once it has it, the
 // localStorage copy goes. Each copy carries a sequence number and at start the newer one wins.
 //
-// A copy that localStorage refuses (its quota) fails the save like a full disk on the desktop:
-// the store logs one error, keeps its change in memory and tries again.
+// A copy that localStorage refuses (its quota) leaves that save to IndexedDB alone, a moment
+// after it returns; when IndexedDB refuses too, the save fails like one on a full disk on the
+// desktop: the store logs one error, keeps its change in memory and tries again.
 #include <string>
 
 namespace Engine {

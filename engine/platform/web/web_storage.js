@@ -14,10 +14,12 @@
 // dropped with a warning (the IndexedDB copy stands); a file whose bytes are damaged reaches the
 // game's stores as it is, and they deal with it as on the desktop (moved aside, fresh start).
 //
-// A quick copy that localStorage refuses (its quota) fails the save as a full disk does on the
-// desktop: the store keeps its change in memory, logs one error and tries again later; the
-// IndexedDB copy is still written. Where a page may not use one of the two stores the other
-// carries on alone; with neither, the folder lasts as long as the page (the page says so).
+// A quick copy that localStorage refuses (its quota: a very long analytics queue) leaves the
+// save to IndexedDB alone, a moment after it returns, with one warning. When IndexedDB is not
+// working either, the browser's storage is full and the save fails as on a full disk on the
+// desktop: the store keeps its change in memory, logs one error and tries again later. Where a
+// page may not use one of the two stores the other carries on alone; with neither, the folder
+// lasts as long as the page (the page says so).
 mergeInto(LibraryManager.library, {
   // $autoResumeAudioContext and $dynCall ride along: SDL's browser audio calls them (the first
   // is what resumes the page's audio on the first touch), and an SDL built outside emscripten's
@@ -39,7 +41,8 @@ mergeInto(LibraryManager.library, {
     writing: false,
     timer: null,
     retryMs: 0,
-    failing: false,
+    failing: false,    // the last IndexedDB write failed
+    quickFull: false,  // localStorage refused the last copy
     completed: 0,      // IndexedDB transactions committed since start
 
     install: function() {
@@ -250,29 +253,42 @@ mergeInto(LibraryManager.library, {
     },
 
     // A file of the folder reached this state (`data` null: it is gone). Writes the quick copy
-    // and queues the lasting one; answers whether the quick copy is in place.
+    // and queues the lasting one. Answers whether the save may count as done: its quick copy is
+    // in place, or (localStorage refusing it, or none) IndexedDB is working and takes it a moment
+    // later, or the page has no storage at all (said at start). False when both stores refuse:
+    // the browser's storage is full, and the save fails as on a full disk.
     copy: function(path, data) {
-      var seq = CorvaneStorage.nextSeq();
-      var quick = CorvaneStorage.quick;
-      var key = CorvaneStorage.quickPrefix + path;
-      var kept = true;
+      var self = CorvaneStorage;
+      var seq = self.nextSeq();
+      var quick = self.quick;
+      var key = self.quickPrefix + path;
+      var quickKept = false;
       if (quick) {
         try {
-          quick.setItem(key, 'v1 ' + seq + (data ? ' file\n' + CorvaneStorage.encode(data) : ' gone\n'));
-          CorvaneStorage.quickSeqs[path] = seq;
+          quick.setItem(key, 'v1 ' + seq + (data ? ' file\n' + self.encode(data) : ' gone\n'));
+          self.quickSeqs[path] = seq;
+          quickKept = true;
         } catch (e) {
-          kept = false;
           if (!data) {
             // A file's going is not worth a failed save: its older quick copy must not bring it back.
             try { quick.removeItem(key); } catch (ignored) {}
-            delete CorvaneStorage.quickSeqs[path];
-            kept = true;
+            delete self.quickSeqs[path];
+            quickKept = true;
+          } else if (!self.quickFull) {
+            self.quickFull = true;
+            self.warn('localStorage has no room for the copy of ' + path + ' (' + e + '); until it has, saves reach ' +
+                      'only IndexedDB, a moment after they return.');
           }
         }
       }
-      CorvaneStorage.pending[path] = { seq: seq, data: data };
-      CorvaneStorage.schedule();
-      if (kept && data) window.dispatchEvent(new CustomEvent('corvane-saved', { detail: { path: path, seq: seq } }));
+      if (quickKept && self.quickFull && data) {
+        self.quickFull = false;
+        err('[info] localStorage takes the saves again.');
+      }
+      self.pending[path] = { seq: seq, data: data };
+      self.schedule();
+      var kept = quickKept || (self.database !== null && !self.failing) || (!quick && !self.database);
+      if (quickKept && data) window.dispatchEvent(new CustomEvent('corvane-saved', { detail: { path: path, seq: seq } }));
       return kept;
     },
 
@@ -386,21 +402,24 @@ mergeInto(LibraryManager.library, {
       if (CorvaneStorage.ready && CorvaneStorage.inFolder(path)) CorvaneStorage.copy(path, null);
     },
 
-    // The stores' flushes of a file in the folder: the quick copy before they return.
+    // The stores' flushes of a file in the folder: the quick copy before they return. Answers 0
+    // or the errno (positive).
     flushFd: function(fd) {
       var stream = FS.getStream(fd);
-      if (!stream) return -{{{ cDefine('EBADF') }}};
+      if (!stream) return {{{ cDefine('EBADF') }}};
       if (!CorvaneStorage.ready || !CorvaneStorage.inFolder(stream.path) || !FS.isFile(stream.node.mode)) return 0;
-      return CorvaneStorage.copy(stream.path, CorvaneStorage.fileBytes(stream.node)) ? 0 : -{{{ cDefine('ENOSPC') }}};
+      return CorvaneStorage.copy(stream.path, CorvaneStorage.fileBytes(stream.node)) ? 0 : {{{ cDefine('ENOSPC') }}};
     },
   },
 
+  // fsync is a WASI call, which answers an errno as it is; fdatasync a system call, which
+  // answers it negated.
   fd_sync__deps: ['$CorvaneStorage'],
   fd_sync__sig: 'ii',
   fd_sync: function(fd) { return CorvaneStorage.flushFd(fd); },
   __syscall_fdatasync__deps: ['$CorvaneStorage'],
   __syscall_fdatasync__sig: 'ii',
-  __syscall_fdatasync: function(fd) { return CorvaneStorage.flushFd(fd); },
+  __syscall_fdatasync: function(fd) { return -CorvaneStorage.flushFd(fd); },
 
   // A rename into the folder is how the stores put a new file in place (libc's rename and
   // renameat come here): the file's quick copy under its new name comes first, and a refusal
