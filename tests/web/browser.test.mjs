@@ -287,6 +287,7 @@ describe('the web build in headless Chromium', { skip }, () => {
       await page.reload();
       const full = await lines.waitFor(/Autoplay: level \d+ (won|lost)/, 120000, 'the bot with both stores full');
       assert.match(full, /Autoplay: level 3 won/, 'the game went on');
+      await lines.waitFor(/The run is over/, 30000, 'the end of the run with both stores full');
       assert.ok(lines.lines.some((l) => /\[error\] Preferences not saved: .*No space left on device/.test(l)),
                 'the store says so, as on a full disk');
     } finally {

@@ -24,7 +24,8 @@ class WebStorage {
   // Whether the browser keeps anything for the page (localStorage or IndexedDB); without either
   // the folder lives in memory only (the page says so) and nothing survives a reload.
   static bool IsPersistent();
-  // IndexedDB has not yet taken every save (their localStorage copies stand meanwhile).
+  // IndexedDB is still taking saves (their localStorage copies stand meanwhile); false while
+  // its writes are failing.
   static bool IsCatchingUp();
   // How many IndexedDB writes have committed since start (the page's diagnostics).
   static int CompletedWrites();

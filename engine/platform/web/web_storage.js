@@ -462,7 +462,8 @@ mergeInto(LibraryManager.library, {
   corvane_storage_catching_up__deps: ['$CorvaneStorage'],
   corvane_storage_catching_up: function() {
     var self = CorvaneStorage;
-    return self.database && (self.writing || Object.keys(self.pending).length > 0) ? 1 : 0;
+    // A failing IndexedDB is not waited for: the quick copies stand meanwhile.
+    return self.database && !self.failing && (self.writing || Object.keys(self.pending).length > 0) ? 1 : 0;
   },
   corvane_storage_completed__deps: ['$CorvaneStorage'],
   corvane_storage_completed: function() { return CorvaneStorage.completed; },
