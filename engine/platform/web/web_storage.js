@@ -60,7 +60,6 @@ mergeInto(LibraryManager.library, {
           if (!CorvaneStorage.quick && !CorvaneStorage.database) {
             err('[warning] The browser keeps no storage for this page; progress lasts until the page is closed.');
           }
-          if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
           CorvaneStorage.schedule();
           removeRunDependency('corvane-data');
         });
@@ -111,6 +110,7 @@ mergeInto(LibraryManager.library, {
       var head = value.slice(0, end).split(' ');
       if (head.length !== 3 || head[0] !== 'v1' || !/^[0-9]{1,16}$/.test(head[1])) return null;
       var seq = Number(head[1]);
+      if (!Number.isSafeInteger(seq)) return null;
       if (head[2] === 'gone') return end === value.length - 1 ? { seq: seq, data: null } : null;
       if (head[2] !== 'file') return null;
       var data = CorvaneStorage.decode(value.slice(end + 1));
