@@ -103,14 +103,14 @@ class SceneNode final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) return t;
+      if (auto* t = Component::As<T>(c.get()); t != nullptr && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+      if (auto* t = Component::As<T>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
     return out;
   }
   // This node first, then its descendants depth first; inactive nodes only when asked.
@@ -146,7 +146,7 @@ class SceneNode final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInTree_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+      if (auto* t = Component::As<T>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
     for (SceneNode* child : children_) child->CollectInChildren(out, includeInactive);
   }
   void MarkTransformDirty();
