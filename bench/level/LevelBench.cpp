@@ -262,9 +262,17 @@ struct LevelState {
   std::vector<const void*> chunks;
 };
 
+// The game's controller, found once (a search of the whole tree each frame would cost more than
+// the frame).
+Corvane::Core::Meta* FindMeta(const GameInstall& game) {
+  static Engine::Ref<Corvane::Core::Meta> found;
+  if (found.Get() == nullptr) found = game.Meta();
+  return found.Get();
+}
+
 LevelState ReadLevel(const GameInstall& game) {
   LevelState state;
-  Corvane::Core::Meta* meta = game.Meta();
+  Corvane::Core::Meta* meta = FindMeta(game);
   Corvane::Core::Game* run = meta != nullptr ? meta->Game() : nullptr;
   if (run == nullptr || !run->IsLaunched() || meta->IsFinishing()) return state;
   state.inLevel = true;

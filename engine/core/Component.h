@@ -40,6 +40,8 @@ enum class ComponentKind : uint32_t {
   Text = 1u << 3,
   Image = 1u << 4,
   UiGroup = 1u << 5,
+  // This bit and the ones above it are the game's, for its own classes.
+  FirstGameKind = 1u << 16,
 };
 
 #define ENGINE_COMPONENT_KIND(T, kind)   \
@@ -74,6 +76,10 @@ class Component : public Object {
       return c != nullptr && c->HasKind(T::KIND) ? static_cast<T*>(c) : nullptr;
     else
       return dynamic_cast<T*>(c);
+  }
+  template <class T>
+  static const T* As(const Component* c) {
+    return As<const T>(const_cast<Component*>(c));
   }
 
   // Helpers over the node (defined in SceneNode.h).
