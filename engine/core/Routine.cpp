@@ -1,6 +1,8 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -43,6 +45,63 @@ std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
 
 void Routine::await_resume() {
   if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
+}
+
+// --- Coroutine frames ------------------------------------------------------------------------
+
+namespace {
+
+// Frames are rounded up to a grain and kept, once freed, on one list per rounded size; frames
+// larger than the limit go straight to the heap. The lists only grow to the most frames of a
+// size alive at once, and are shared by every world (behind a lock, for tests that run worlds on
+// other threads).
+constexpr std::size_t FRAME_GRAIN = 64;
+constexpr std::size_t POOLED_FRAME_LIMIT = 4096;
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+
+struct FramePool {
+  std::mutex lock;
+  FreeFrame* lists[POOLED_FRAME_LIMIT / FRAME_GRAIN + 1] = {};
+};
+
+FramePool& Frames() {
+  static FramePool* pool = new FramePool();  // never destroyed: frames may end after static teardown
+  return *pool;
+}
+
+std::size_t SizeClass(std::size_t size) { return (size + FRAME_GRAIN - 1) / FRAME_GRAIN; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (size > POOLED_FRAME_LIMIT) return ::operator new(size);
+  const std::size_t sizeClass = SizeClass(size);
+  FramePool& pool = Frames();
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    if (FreeFrame* frame = pool.lists[sizeClass]) {
+      pool.lists[sizeClass] = frame->next;
+      return frame;
+    }
+  }
+  return ::operator new(sizeClass * FRAME_GRAIN);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (frame == nullptr) return;
+  if (size > POOLED_FRAME_LIMIT) {
+    ::operator delete(frame);
+    return;
+  }
+  const std::size_t sizeClass = SizeClass(size);
+  FramePool& pool = Frames();
+  std::lock_guard<std::mutex> guard(pool.lock);
+  auto* free = static_cast<FreeFrame*>(frame);
+  free->next = pool.lists[sizeClass];
+  pool.lists[sizeClass] = free;
 }
 
 // --- Waits -----------------------------------------------------------------------------------
@@ -88,7 +147,14 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (!routine.Valid()) return {};
-  auto state = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> state;
+  if (!spare_.empty()) {
+    state = std::move(spare_.back());
+    spare_.pop_back();
+    *state = RoutineState{};
+  } else {
+    state = std::make_unique<RoutineState>();
+  }
   state->id = nextId_++;
   state->world = &world_;
   if (owner != nullptr) {
@@ -212,19 +278,32 @@ int RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Collect() {
-  // Take the finished states out first: destroying a coroutine frame may run code that starts
-  // or stops other routines.
-  std::vector<std::unique_ptr<RoutineState>> finished;
-  auto keep = std::stable_partition(states_.begin(), states_.end(),
-                                    [](const auto& s) { return s->running || !(s->done || s->cancelled); });
-  for (auto it = keep; it != states_.end(); ++it) finished.push_back(std::move(*it));
-  states_.erase(keep, states_.end());
+  const auto ended = [](const std::unique_ptr<RoutineState>& s) { return !s->running && (s->done || s->cancelled); };
+  if (std::none_of(states_.begin(), states_.end(), ended)) return;
+  // Take the finished states out first, keeping the others' order: destroying a coroutine frame
+  // may run code that starts or stops other routines. The working list is the scheduler's own
+  // (a Collect nested in that code makes one of its own).
+  std::vector<std::unique_ptr<RoutineState>> finished = std::move(collecting_);
+  finished.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    if (ended(states_[i]))
+      finished.push_back(std::move(states_[i]));
+    else if (kept++ != i)
+      states_[kept - 1] = std::move(states_[i]);
+  }
+  states_.resize(kept);
   for (auto& s : finished) {
     if (s->owned) {
       if (auto* owner = dynamic_cast<Component*>(Object::Find(s->owner))) --owner->routineCount_;
     }
     if (s->root) s->root.destroy();
+    s->root = {};
+    s->until = nullptr;
   }
+  for (auto& s : finished) spare_.push_back(std::move(s));
+  finished.clear();
+  if (finished.capacity() > collecting_.capacity()) collecting_ = std::move(finished);
 }
 
 }  // namespace Engine

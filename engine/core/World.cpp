@@ -222,24 +222,33 @@ void World::Destroy(Component* component, float delay) {
 }
 
 void World::ProcessDestroyQueue() {
-  // Destroyed hooks may ask for more destruction: keep going until nothing due is left.
+  // Destroyed hooks may ask for more destruction: keep going until nothing due is left. The due
+  // requests are taken out in order into a list kept between frames (a hook's own requests go to
+  // the queue meanwhile).
   for (;;) {
-    std::vector<DestroyRequest> due;
-    for (size_t i = 0; i < destroyQueue_.size();) {
-      if (destroyQueue_[i].atTime <= time_.gameTime + 1e-9) {
-        due.push_back(destroyQueue_[i]);
-        destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(i));
-      } else {
-        ++i;
-      }
+    const double now = time_.gameTime + 1e-9;
+    std::vector<DestroyRequest> due = std::move(destroyDue_);
+    due.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+      if (destroyQueue_[i].atTime <= now)
+        due.push_back(std::move(destroyQueue_[i]));
+      else if (kept++ != i)
+        destroyQueue_[kept - 1] = std::move(destroyQueue_[i]);
     }
-    if (due.empty()) return;
+    destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(kept), destroyQueue_.end());
+    if (due.empty()) {
+      destroyDue_ = std::move(due);
+      return;
+    }
     for (auto& request : due) {
       if (SceneNode* node = request.node.Get())
         DestroyNodeNow(node);
       else if (Component* c = request.component.Get())
         DestroyComponentNow(c);
     }
+    due.clear();
+    destroyDue_ = std::move(due);
   }
 }
 

@@ -147,6 +147,7 @@ class World {
     double atTime;
   };
   std::vector<DestroyRequest> destroyQueue_;
+  std::vector<DestroyRequest> destroyDue_;  // ProcessDestroyQueue's working list
   bool tearingDown_ = false;
 };
 

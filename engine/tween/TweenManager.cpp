@@ -299,10 +299,13 @@ void TweenManager::Collect() {
   if (!needsCollect_) return;
   needsCollect_ = false;
   std::erase_if(running_, [](const TweenRecord* r) { return r->dead || r->parent != nullptr; });
-  // Freed outside the list: a captured object's destructor may kill further tweens meanwhile.
-  auto graveyard = std::move(graveyard_);
-  graveyard_.clear();
-  graveyard.clear();
+  // Freed outside the list: a captured object's destructor may kill further tweens meanwhile
+  // (they wait for the next pass). The two lists trade places, so neither gives up its storage.
+  if (freeing_) return;
+  freeing_ = true;
+  dying_.swap(graveyard_);
+  dying_.clear();
+  freeing_ = false;
 }
 
 // --- control ---------------------------------------------------------------------------------
