@@ -116,16 +116,50 @@ class Component : public Object {
   // of its cost, so those are skipped. Known for components made by Make (AddComponent and the
   // content loader use it); true for any made otherwise.
   bool HearsTriggerStay() const { return hearsOverlapStay_; }
+
+  // The per-step hooks the world calls on each active component, in its own list per hook: a
+  // component is only in the lists of the hooks its class overrides (as far as Make can tell;
+  // every hook for a class whose override it cannot see, or for a component made otherwise).
+  enum class Hook : uint8_t { PhysicsStep = 0, Update = 1, AfterUpdate = 2 };
+  static constexpr int HOOK_COUNT = 3;
+  bool UsesHook(Hook hook) const { return (hooks_ & (1u << static_cast<unsigned>(hook))) != 0; }
+
   template <class T, class... A>
   static std::unique_ptr<T> Make(A&&... args) {
     auto component = std::make_unique<T>(std::forward<A>(args)...);
-    static_cast<Component*>(component.get())->hearsOverlapStay_ =
-        !std::is_same_v<decltype(&T::OnOverlapStay), void (Component::*)(Collider*)>;
+    Component* base = component.get();
+    base->hearsOverlapStay_ = !std::is_same_v<decltype(&T::OnOverlapStay), void (Component::*)(Collider*)>;
+    base->hooks_ = static_cast<uint8_t>((OverridesPhysicsStep<T>() ? 1u : 0u) | (OverridesUpdate<T>() ? 2u : 0u) |
+                                        (OverridesAfterUpdate<T>() ? 4u : 0u));
     return component;
   }
 
  protected:
   void MarkKind(ComponentKind kind) { kinds_ |= static_cast<uint32_t>(kind); }
+
+ private:
+  // Whether T has a hook of its own (true too when the override is out of Make's sight).
+  template <class T>
+  static constexpr bool OverridesPhysicsStep() {
+    if constexpr (requires { &T::OnPhysicsStep; })
+      return !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+    else
+      return true;
+  }
+  template <class T>
+  static constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::OnUpdate; })
+      return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+    else
+      return true;
+  }
+  template <class T>
+  static constexpr bool OverridesAfterUpdate() {
+    if constexpr (requires { &T::OnAfterUpdate; })
+      return !std::is_same_v<decltype(&T::OnAfterUpdate), void (Component::*)()>;
+    else
+      return true;
+  }
 
  private:
   friend class SceneNode;
@@ -140,7 +174,8 @@ class Component : public Object {
   bool destroyed_ = false;
   bool destroyQueued_ = false;
   bool hearsOverlapStay_ = true;
-  int updateSlot_ = -1;
+  uint8_t hooks_ = 0b111;
+  int hookSlots_[HOOK_COUNT] = {-1, -1, -1};  // in the world's list of each hook
   int routineCount_ = 0;
   uint32_t kinds_ = 0;
 };

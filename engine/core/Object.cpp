@@ -10,10 +10,7 @@
 namespace Engine {
 
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = ObjectTableView::Slot;
 struct ObjectTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stands for "none"
   std::vector<uint32_t> freeList;
@@ -34,6 +31,8 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    ObjectTableView::slots = t.slots.data();
+    ObjectTableView::count = static_cast<uint32_t>(t.slots.size());
   }
   t.slots[index].object = this;
   id_ = {index, t.slots[index].generation};
@@ -47,14 +46,6 @@ Object::~Object() {
   if (++slot.generation == 0) slot.generation = 1;
   t.freeList.push_back(id_.index);
   --t.live;
-}
-
-Object* Object::Find(ObjectId id) {
-  if (id.index == 0) return nullptr;
-  ObjectTable& t = Table();
-  if (id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 int Object::LiveCount() { return Table().live; }

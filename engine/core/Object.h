@@ -14,6 +14,18 @@ struct ObjectId {
   constexpr bool operator==(const ObjectId&) const = default;
 };
 
+class Object;
+
+// The table's storage, read inline by Object::Find (Ref::Get runs it for every handle followed).
+namespace ObjectTableView {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+inline const Slot* slots = nullptr;
+inline uint32_t count = 0;
+}  // namespace ObjectTableView
+
 class Object {
  public:
   Object();
@@ -26,7 +38,12 @@ class Object {
   std::string TypeName() const;
 
   // The live object behind an id, or nullptr.
-  static Object* Find(ObjectId id);
+  static Object* Find(ObjectId id) {
+    // Slot 0 is "none": its generation is never 0, so ObjectId{} finds nothing.
+    if (id.index >= ObjectTableView::count) return nullptr;
+    const ObjectTableView::Slot& slot = ObjectTableView::slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
   static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
   // Objects currently alive (for leak checks in tests).
   static int LiveCount();

@@ -148,14 +148,18 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (!routine.Valid()) return {};
   std::unique_ptr<RoutineState> state;
+  uint64_t place;
   if (!spare_.empty()) {
     state = std::move(spare_.back());
     spare_.pop_back();
+    place = state->id & 0xffffffffu;
     *state = RoutineState{};
   } else {
     state = std::make_unique<RoutineState>();
+    table_.push_back(state.get());
+    place = table_.size();
   }
-  state->id = nextId_++;
+  state->id = ((nextId_++ & 0xffffffffu) << 32) | place;
   state->world = &world_;
   if (owner != nullptr) {
     state->owner = owner->Id();
@@ -243,15 +247,19 @@ void RoutineScheduler::ResumeDue() {
   if (busy_ == 0) Collect();
 }
 
+RoutineState* RoutineScheduler::Lookup(RoutineHandle handle) const {
+  const uint64_t place = handle.id & 0xffffffffu;
+  if (place == 0 || place > table_.size()) return nullptr;
+  RoutineState* s = table_[place - 1];
+  return s->id == handle.id && !s->done && !s->cancelled ? s : nullptr;
+}
+
 bool RoutineScheduler::Stop(RoutineHandle handle) {
-  for (auto& s : states_) {
-    if (s->id == handle.id && !s->done && !s->cancelled) {
-      s->cancelled = true;
-      if (busy_ == 0) Collect();
-      return true;
-    }
-  }
-  return false;
+  RoutineState* s = Lookup(handle);
+  if (s == nullptr) return false;
+  s->cancelled = true;
+  if (busy_ == 0) Collect();
+  return true;
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
@@ -267,10 +275,7 @@ void RoutineScheduler::StopAll() {
   if (busy_ == 0) Collect();
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(states_.begin(), states_.end(),
-                     [&](const auto& s) { return s->id == handle.id && !s->done && !s->cancelled; });
-}
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return Lookup(handle) != nullptr; }
 
 int RoutineScheduler::Count() const {
   return static_cast<int>(std::count_if(states_.begin(), states_.end(),

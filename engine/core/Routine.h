@@ -118,6 +118,9 @@ inline WaitSeconds DelayMs(int milliseconds) { return WaitSeconds{milliseconds /
 enum class WaitKind { None, Frame, Seconds, UnscaledSeconds, Until };
 
 struct RoutineState {
+  // A handle's id: the state's place in the scheduler's table (low 32 bits, from 1) and the
+  // serial of the routine that uses it now (high 32 bits), so a handle finds its state at once
+  // and one of a routine that has ended (its state reused) finds nothing.
   uint64_t id = 0;
   World* world = nullptr;
   ObjectId owner;
@@ -161,8 +164,13 @@ class RoutineScheduler {
   void Run(RoutineState& s);
   void Collect();
 
+  // The state a handle names while its routine runs, else nullptr.
+  RoutineState* Lookup(RoutineHandle handle) const;
+
   World& world_;
   std::vector<std::unique_ptr<RoutineState>> states_;
+  // Every state ever made, by its place (an id's low bits less one); states stay at their place.
+  std::vector<RoutineState*> table_;
   // Ended routines' states, kept for the next ones to start, and Collect's working list.
   std::vector<std::unique_ptr<RoutineState>> spare_;
   std::vector<std::unique_ptr<RoutineState>> collecting_;

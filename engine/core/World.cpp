@@ -86,15 +86,22 @@ void World::RefreshComponentState(Component* c) {
   if (should == c->activeAndEnabled_) return;
   c->activeAndEnabled_ = should;
   if (should) {
-    c->updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(c);
+    for (int h = 0; h < Component::HOOK_COUNT; ++h) {
+      if (!c->UsesHook(static_cast<Component::Hook>(h))) continue;
+      HookList& list = hookLists_[h];
+      c->hookSlots_[h] = static_cast<int>(list.items.size());
+      list.items.push_back(c);
+    }
     if (!c->started_) pendingStart_.emplace_back(c);
     SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
   } else {
-    if (c->updateSlot_ >= 0) {
-      updateList_[c->updateSlot_] = nullptr;
-      ++updateHoles_;
-      c->updateSlot_ = -1;
+    for (int h = 0; h < Component::HOOK_COUNT; ++h) {
+      int& slot = c->hookSlots_[h];
+      if (slot < 0) continue;
+      HookList& list = hookLists_[h];
+      list.items[static_cast<size_t>(slot)] = nullptr;
+      ++list.holes;
+      slot = -1;
     }
     SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
   }
@@ -168,43 +175,49 @@ void World::Step(float frameSeconds) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-      Component* c = updateList_[i];
-      if (c != nullptr && c->started_) SafeCall(c, "OnPhysicsStep", [c] { c->OnPhysicsStep(); });
-    }
+    RunHook<Component::Hook::PhysicsStep>("OnPhysicsStep", [](Component* c) { c->OnPhysicsStep(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
     ++steps;
   }
 
   RunPendingStarts();
-  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c != nullptr && c->started_) SafeCall(c, "OnUpdate", [c] { c->OnUpdate(); });
-  }
+  RunHook<Component::Hook::Update>("OnUpdate", [](Component* c) { c->OnUpdate(); });
   routines_->ResumeDue();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterRoutines();
-  for (size_t i = 0, n = updateList_.size(); i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c != nullptr && c->started_) SafeCall(c, "OnAfterUpdate", [c] { c->OnAfterUpdate(); });
-  }
+  RunHook<Component::Hook::AfterUpdate>("OnAfterUpdate", [](Component* c) { c->OnAfterUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
   ProcessDestroyQueue();
-  CompactUpdateList();
+  CompactHookLists();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
 }
 
-void World::CompactUpdateList() {
-  if (updateHoles_ == 0) return;
-  size_t out = 0;
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* c = updateList_[i];
-    if (c == nullptr) continue;
-    c->updateSlot_ = static_cast<int>(out);
-    updateList_[out++] = c;
+template <Component::Hook H, class F>
+void World::RunHook(const char* name, F&& call) {
+  // By index, up to the count at the start: a component switched on meanwhile is appended and
+  // waits for the next walk; one switched off or destroyed meanwhile leaves an empty slot.
+  std::vector<Component*>& items = hookLists_[static_cast<int>(H)].items;
+  for (size_t i = 0, n = items.size(); i < n; ++i) {
+    Component* c = items[i];
+    if (c != nullptr && c->started_) SafeCall(c, name, [c, &call] { call(c); });
   }
-  updateList_.resize(out);
-  updateHoles_ = 0;
+}
+
+void World::CompactHookLists() {
+  for (int h = 0; h < Component::HOOK_COUNT; ++h) {
+    HookList& list = hookLists_[h];
+    // Amortised: a pass over the list only once a quarter of it is gaps, so pooled objects
+    // switched on and off every frame cost no walk of thousands of slots each frame.
+    if (list.holes == 0 || static_cast<size_t>(list.holes) * 4 < list.items.size()) continue;
+    size_t out = 0;
+    for (Component* c : list.items) {
+      if (c == nullptr) continue;
+      c->hookSlots_[h] = static_cast<int>(out);
+      list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.holes = 0;
+  }
 }
 
 // --- destruction -----------------------------------------------------------------------------

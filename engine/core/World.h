@@ -108,8 +108,12 @@ class World {
   template <class F>
   void SafeCall(Component* component, const char* hook, F&& f);
 
-  // For tests and benchmarks: components taking frame updates.
-  int UpdatingCount() const { return static_cast<int>(updateList_.size()) - updateHoles_; }
+  // For tests and benchmarks: components taking frame updates, and those taking a hook.
+  int UpdatingCount() const { return HookCount(Component::Hook::Update); }
+  int HookCount(Component::Hook hook) const {
+    const HookList& list = hookLists_[static_cast<int>(hook)];
+    return static_cast<int>(list.items.size()) - list.holes;
+  }
 
  private:
   friend class SceneNode;
@@ -125,7 +129,10 @@ class World {
   void DestroyComponentNow(Component* c);
   void MarkDestroyed(SceneNode* node);
   void RunDestroyHooks(SceneNode* node);
-  void CompactUpdateList();
+  // One hook's calls for this step: the components in its list when the walk begins.
+  template <Component::Hook H, class F>
+  void RunHook(const char* name, F&& call);
+  void CompactHookLists();
   void LogHookError(Component* c, const char* hook, const char* what);
 
   ChildList roots_;  // owned
@@ -134,8 +141,14 @@ class World {
   std::unique_ptr<RoutineScheduler> routines_;
   std::vector<std::unique_ptr<WorldSystem>> systems_;
 
-  std::vector<Component*> updateList_;  // active and enabled components, in enabling order
-  int updateHoles_ = 0;
+  // Per hook, the active and enabled components that use it, in enabling order. A component
+  // switched off leaves an empty slot; the gaps are closed at a frame's end once they are a
+  // quarter of the list, so switching pooled objects on and off is constant time.
+  struct HookList {
+    std::vector<Component*> items;
+    int holes = 0;
+  };
+  HookList hookLists_[Component::HOOK_COUNT];
   std::vector<Ref<Component>> pendingStart_;
 
   int buildDepth_ = 0;

@@ -91,6 +91,8 @@ TEST_F(RoutineTest, EndedRoutinesMakeRoomWithoutDisturbingTheOthers) {
   EXPECT_NE(d, b);
   EXPECT_FALSE(world.Routines().IsRunning(b)) << "an ended routine's handle does not come back";
   EXPECT_TRUE(world.Routines().IsRunning(d));
+  EXPECT_FALSE(world.Routines().Stop(b)) << "a stale handle stops nothing, not the routine now in its place";
+  EXPECT_TRUE(world.Routines().IsRunning(d));
   EXPECT_EQ(world.Routines().Count(), 3);
   Frames(10);
   EXPECT_EQ(host->trace, (std::vector<std::string>{"begin a", "begin b", "begin c", "b", "begin d", "d", "a", "c"}));
