@@ -134,6 +134,39 @@ class ParticleEmitter : public Component {
   ParticleBasics main;
   ParticleEmission emission;
   ParticleSpawnShape shape;
+
+ private:
+  // The state each step reads, declared next to the settings it reads so that a step over
+  // thousands of systems touches few cache lines of each; the drawing's settings come after.
+  // The live particles are kept one entry per particle at the same index in each column.
+  struct ParticleClock {
+    float age;
+    float lifetime;
+  };
+  struct ParticleMotion {
+    Vec3 position;  // in simulation space
+    Vec3 velocity;
+  };
+  struct ParticleLaunch {
+    float size;
+    Rgba color;
+  };
+  bool playing_ = false;
+  bool emitting_ = false;
+  bool stopArmed_ = false;
+  bool moving_ = false;  // some live particle has a velocity, or gravity pulls them
+  mutable bool looksStale_ = false;  // looks_ (at the end) lag behind the particles
+  std::vector<ParticleClock> clocks_;
+  std::vector<ParticleMotion> motions_;
+  std::vector<ParticleLaunch> launches_;
+  std::vector<bool> burstFired_;
+  double cycleTime_ = 0.0;
+  double rateAccumulator_ = 0.0;
+  double distanceAccumulator_ = 0.0;
+  Vec3 lastEmitterPosition_;
+  Vec3 gravityStep_;  // this step's gravity in simulation space
+
+ public:
   ParticleColorByAge colorByAge;
   ParticleSizeByAge sizeByAge;
   ParticleLook renderer;
@@ -158,6 +191,11 @@ class ParticleEmitter : public Component {
   void PrefetchState() const {
     __builtin_prefetch(Node());
     __builtin_prefetch(clocks_.data());
+    // The columns' ends: a particle dying takes the last one's place, a new one goes after it.
+    if (!motions_.empty()) {
+      __builtin_prefetch(&motions_.back());
+      __builtin_prefetch(&launches_.back());
+    }
   }
 
   bool IsPlaying() const { return playing_; }
@@ -202,36 +240,9 @@ class ParticleEmitter : public Component {
   void ReserveForPeak();
   void RemoveParticle(size_t i);
 
-  // The live particles, one entry per particle at the same index in each column.
-  struct ParticleClock {
-    float age;
-    float lifetime;
-  };
-  struct ParticleMotion {
-    Vec3 position;  // in simulation space
-    Vec3 velocity;
-  };
-  struct ParticleLaunch {
-    float size;
-    Rgba color;
-  };
-  std::vector<ParticleClock> clocks_;
-  std::vector<ParticleMotion> motions_;
-  std::vector<ParticleLaunch> launches_;
-  bool moving_ = false;  // some live particle has a velocity, or gravity pulls them
+  RenderRegistration registration_;
   // The particles as a drawing sees them, brought up to date when asked for (Particles()).
   mutable std::vector<Particle> looks_;
-  mutable bool looksStale_ = false;
-  std::vector<bool> burstFired_;
-  double cycleTime_ = 0.0;
-  double rateAccumulator_ = 0.0;
-  double distanceAccumulator_ = 0.0;
-  Vec3 lastEmitterPosition_;
-  Vec3 gravityStep_;  // this step's gravity in simulation space
-  bool playing_ = false;
-  bool emitting_ = false;
-  bool stopArmed_ = false;
-  RenderRegistration registration_;
 };
 
 }  // namespace Engine

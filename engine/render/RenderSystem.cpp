@@ -125,7 +125,7 @@ void RenderSystem::OnRender() {
   const size_t trails = trails_.size();
   for (size_t i = 0; i < trails; ++i) {
     if (i + 2 * AHEAD < trails) __builtin_prefetch(trails_[i + 2 * AHEAD]);
-    if (i + AHEAD < trails) __builtin_prefetch(trails_[i + AHEAD]->Node());
+    if (i + AHEAD < trails) trails_[i + AHEAD]->PrefetchState();
     trails_[i]->Record(time.gameTime);
   }
 

@@ -24,19 +24,35 @@ class Trail : public Renderer {
 
   float time = 5.0f;               // seconds a point lives
   float minVertexDistance = 0.1f;  // world units the node moves before the next point
+  bool emitting = true;
+  // Destroy the node once the trail has been drawn and has no points left: the node stopped
+  // moving (or emitting) for `time` seconds. Suits a trail left behind by a one-shot effect.
+  bool autodestruct = false;
+
+ private:
+  // What each frame's Record reads, next to the settings it reads (a few cache lines of each of
+  // thousands of trails); the width and colours, read only by a drawing, come after.
+  std::vector<TrailPoint> points_;
+  Vec3 lastDropped_;
+  bool hasDropped_ = false;  // a point has been dropped since the last Clear
+  double now_ = 0.0;
+
+ public:
   // Width and colour along the trail: 0 at the head (the node), 1 at the oldest point. The
   // back end may also read them by a point's age (AgeFraction), which keeps them steady as
   // points come and go.
   Curve widthCurve = Curve::Constant(0.0f, 1.0f, 1.0f);
   float widthMultiplier = 1.0f;
   Gradient colorGradient;
-  bool emitting = true;
-  // Destroy the node once the trail has been drawn and has no points left: the node stopped
-  // moving (or emitting) for `time` seconds. Suits a trail left behind by a one-shot effect.
-  bool autodestruct = false;
 
   // Removes every point; the next frame starts the trail afresh where the node is then.
   void Clear();
+  // Asks the processor for what the next Record reads (the node, the oldest points), for the
+  // render phase walking thousands of trails.
+  void PrefetchState() const {
+    __builtin_prefetch(Node());
+    __builtin_prefetch(points_.data());
+  }
 
   // Points, oldest first.
   const std::vector<TrailPoint>& Points() const { return points_; }
@@ -62,10 +78,6 @@ class Trail : public Renderer {
   // One render-phase update at game time `now`.
   void Record(double now);
 
-  std::vector<TrailPoint> points_;
-  Vec3 lastDropped_;
-  bool hasDropped_ = false;  // a point has been dropped since the last Clear
-  double now_ = 0.0;
   RenderRegistration registration_;
 };
 
