@@ -137,6 +137,7 @@ class World {
   std::vector<Component*> updateList_;  // active and enabled components, in enabling order
   int updateHoles_ = 0;
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;  // RunPendingStarts' working list
 
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingCreate_;
