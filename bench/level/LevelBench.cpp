@@ -22,7 +22,8 @@
 //   offer   a frame in which the skill offer opened or closed, and the one after it
 //   steady  every other frame of the level (the skill offer's paused frames included)
 // The bot's own work at each frame's end (its scan of the threats, its steering, its scripted
-// touches) is counted apart, as "bot": it is not the game's.
+// touches) is counted apart, as "bot": it is not the game's. The world has what `corvane
+// --headless` gives it: the sound system (mixing to nowhere) and the debug line collector.
 //
 // Output: one line per level, then one line per level and kind of frame that is not steady:
 //
@@ -59,9 +60,11 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/SoundSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugLineCollector.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/chunks/ChunksManager.h"
@@ -360,6 +363,9 @@ std::vector<LevelRecord> Play(const Options& options, bool& finished) {
   game.world->AddSystem<BotFence>(Counting::Bot);
   AutoplayBot& bot = AutoplayBot::Install(*game.world, options.level ? 1 : 0);
   game.world->AddSystem<BotFence>(Counting::Game);
+  // As the game itself has them headless: the world's sound (mixed to nowhere) and debug lines.
+  game.world->AddSystem<Engine::SoundSystem>(*game.world);
+  game.world->AddSystem<Engine::DebugLineCollector>(*game.world);
   game.LoadScene();
 
   std::vector<LevelRecord> levels;
