@@ -12,6 +12,7 @@
 //   OnDestroy     once, when destroyed
 // Trigger hooks come from the physics step. An exception thrown by a hook is logged with the
 // node's path and the loop goes on.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,6 +27,33 @@ class SceneNode;
 class World;
 class Collider;
 
+// What some engine classes are, stored on each component when it is made, so the lookups that
+// run every frame (the interface's canvases, rectangles, visuals and groups) are a flag test
+// instead of a dynamic_cast. A class with a kind says so with ENGINE_COMPONENT_KIND in its body
+// and calls MarkKind in its constructor; Component::As<T> and the node's GetComponent<T> then use
+// the flag. A class derived from one with a kind, without a kind of its own, is looked up by
+// dynamic_cast as before.
+enum class ComponentKind : uint32_t {
+  Canvas = 1u << 0,
+  UiRect = 1u << 1,
+  UiVisual = 1u << 2,
+  Text = 1u << 3,
+  Image = 1u << 4,
+  UiGroup = 1u << 5,
+  // This bit and the ones above it are the game's, for its own classes.
+  FirstGameKind = 1u << 16,
+};
+
+#define ENGINE_COMPONENT_KIND(T, kind)   \
+  using KindClass = T;                   \
+  static constexpr ::Engine::ComponentKind KIND = kind
+
+template <class T>
+concept HasComponentKind = requires {
+  typename T::KindClass;
+  requires std::is_same_v<typename T::KindClass, std::remove_const_t<T>>;
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -39,6 +67,20 @@ class Component : public Object {
   bool IsActiveAndEnabled() const { return activeAndEnabled_; }
   // True from the moment Destroy has taken effect on it until it is gone.
   bool IsDestroyed() const { return destroyed_; }
+
+  bool HasKind(ComponentKind kind) const { return (kinds_ & static_cast<uint32_t>(kind)) != 0; }
+  // `c` as a T, or nullptr: by its stored kind when T has one, else by dynamic_cast.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (HasComponentKind<T>)
+      return c != nullptr && c->HasKind(T::KIND) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+  template <class T>
+  static const T* As(const Component* c) {
+    return As<const T>(const_cast<Component*>(c));
+  }
 
   // Helpers over the node (defined in SceneNode.h).
   template <class T>
@@ -82,6 +124,9 @@ class Component : public Object {
     return component;
   }
 
+ protected:
+  void MarkKind(ComponentKind kind) { kinds_ |= static_cast<uint32_t>(kind); }
+
  private:
   friend class SceneNode;
   friend class World;
@@ -97,6 +142,7 @@ class Component : public Object {
   bool hearsOverlapStay_ = true;
   int updateSlot_ = -1;
   int routineCount_ = 0;
+  uint32_t kinds_ = 0;
 };
 
 }  // namespace Engine

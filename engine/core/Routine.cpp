@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneNode.h"
@@ -44,6 +45,12 @@ std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
 void Routine::await_resume() {
   if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
 }
+
+// --- Coroutine frames ------------------------------------------------------------------------
+
+void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { BlockPool::Give(frame, size); }
 
 // --- Waits -----------------------------------------------------------------------------------
 
@@ -88,7 +95,14 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (!routine.Valid()) return {};
-  auto state = std::make_unique<RoutineState>();
+  std::unique_ptr<RoutineState> state;
+  if (!spare_.empty()) {
+    state = std::move(spare_.back());
+    spare_.pop_back();
+    *state = RoutineState{};
+  } else {
+    state = std::make_unique<RoutineState>();
+  }
   state->id = nextId_++;
   state->world = &world_;
   if (owner != nullptr) {
@@ -212,19 +226,32 @@ int RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Collect() {
-  // Take the finished states out first: destroying a coroutine frame may run code that starts
-  // or stops other routines.
-  std::vector<std::unique_ptr<RoutineState>> finished;
-  auto keep = std::stable_partition(states_.begin(), states_.end(),
-                                    [](const auto& s) { return s->running || !(s->done || s->cancelled); });
-  for (auto it = keep; it != states_.end(); ++it) finished.push_back(std::move(*it));
-  states_.erase(keep, states_.end());
+  const auto ended = [](const std::unique_ptr<RoutineState>& s) { return !s->running && (s->done || s->cancelled); };
+  if (std::none_of(states_.begin(), states_.end(), ended)) return;
+  // Take the finished states out first, keeping the others' order: destroying a coroutine frame
+  // may run code that starts or stops other routines. The working list is the scheduler's own
+  // (a Collect nested in that code makes one of its own).
+  std::vector<std::unique_ptr<RoutineState>> finished = std::move(collecting_);
+  finished.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    if (ended(states_[i]))
+      finished.push_back(std::move(states_[i]));
+    else if (kept++ != i)
+      states_[kept - 1] = std::move(states_[i]);
+  }
+  states_.resize(kept);
   for (auto& s : finished) {
     if (s->owned) {
       if (auto* owner = dynamic_cast<Component*>(Object::Find(s->owner))) --owner->routineCount_;
     }
     if (s->root) s->root.destroy();
+    s->root = {};
+    s->until = nullptr;
   }
+  for (auto& s : finished) spare_.push_back(std::move(s));
+  finished.clear();
+  if (finished.capacity() > collecting_.capacity()) collecting_ = std::move(finished);
 }
 
 }  // namespace Engine

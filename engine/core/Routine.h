@@ -12,6 +12,7 @@
 // is deactivated or the component is destroyed; coroutine parameters are copied into the
 // routine, so pass values, not references to temporaries.
 #include "engine/core/Coroutine.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -53,6 +54,11 @@ class [[nodiscard]] Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+
+    // Coroutine frames come from the block pool, so starting a routine in a steady frame reuses
+    // the frame of one that ended instead of allocating.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Routine() = default;
@@ -157,6 +163,9 @@ class RoutineScheduler {
 
   World& world_;
   std::vector<std::unique_ptr<RoutineState>> states_;
+  // Ended routines' states, kept for the next ones to start, and Collect's working list.
+  std::vector<std::unique_ptr<RoutineState>> spare_;
+  std::vector<std::unique_ptr<RoutineState>> collecting_;
   uint64_t nextId_ = 1;
   int busy_ = 0;
 };

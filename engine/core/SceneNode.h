@@ -142,14 +142,14 @@ class SceneNode final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) return t;
+      if (auto* t = Component::As<T>(c.get()); t != nullptr && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
+      if (auto* t = Component::As<T>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
     return out;
   }
   // This node first, then its descendants depth first; inactive nodes only when asked.
@@ -174,7 +174,7 @@ class SceneNode final : public Object {
   void ForEachComponentInChildren(bool includeInactive, F&& f) const {
     if (!includeInactive && !activeInTree_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) f(t);
+      if (auto* t = Component::As<T>(c.get()); t != nullptr && !c->destroyed_) f(t);
     children_.ForEach([&](SceneNode* child) { child->ForEachComponentInChildren<T>(includeInactive, f); });
   }
   // This node first, then its ancestors.

@@ -131,15 +131,20 @@ void World::BuildScope::Commit() {
 }
 
 void World::RunPendingStarts() {
+  // The batch and the waiting list trade storage, so neither is given up: components enabled by
+  // an OnStart wait for the next round in the list's own storage.
   while (!pendingStart_.empty()) {
-    auto batch = std::move(pendingStart_);
-    pendingStart_.clear();
+    std::vector<Ref<Component>> batch = std::move(startBatch_);
+    batch.clear();
+    batch.swap(pendingStart_);
     for (auto& ref : batch) {
       Component* c = ref.Get();
       if (c == nullptr || c->started_ || !c->activeAndEnabled_) continue;
       c->started_ = true;
       SafeCall(c, "OnStart", [c] { c->OnStart(); });
     }
+    batch.clear();
+    if (batch.capacity() > startBatch_.capacity()) startBatch_ = std::move(batch);
   }
 }
 
@@ -222,24 +227,33 @@ void World::Destroy(Component* component, float delay) {
 }
 
 void World::ProcessDestroyQueue() {
-  // Destroyed hooks may ask for more destruction: keep going until nothing due is left.
+  // Destroyed hooks may ask for more destruction: keep going until nothing due is left. The due
+  // requests are taken out in order into a list kept between frames (a hook's own requests go to
+  // the queue meanwhile).
   for (;;) {
-    std::vector<DestroyRequest> due;
-    for (size_t i = 0; i < destroyQueue_.size();) {
-      if (destroyQueue_[i].atTime <= time_.gameTime + 1e-9) {
-        due.push_back(destroyQueue_[i]);
-        destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(i));
-      } else {
-        ++i;
-      }
+    const double now = time_.gameTime + 1e-9;
+    std::vector<DestroyRequest> due = std::move(destroyDue_);
+    due.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+      if (destroyQueue_[i].atTime <= now)
+        due.push_back(std::move(destroyQueue_[i]));
+      else if (kept++ != i)
+        destroyQueue_[kept - 1] = std::move(destroyQueue_[i]);
     }
-    if (due.empty()) return;
+    destroyQueue_.erase(destroyQueue_.begin() + static_cast<long>(kept), destroyQueue_.end());
+    if (due.empty()) {
+      destroyDue_ = std::move(due);
+      return;
+    }
     for (auto& request : due) {
       if (SceneNode* node = request.node.Get())
         DestroyNodeNow(node);
       else if (Component* c = request.component.Get())
         DestroyComponentNow(c);
     }
+    due.clear();
+    destroyDue_ = std::move(due);
   }
 }
 

@@ -137,6 +137,7 @@ class World {
   std::vector<Component*> updateList_;  // active and enabled components, in enabling order
   int updateHoles_ = 0;
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;  // RunPendingStarts' working list
 
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingCreate_;
@@ -147,6 +148,7 @@ class World {
     double atTime;
   };
   std::vector<DestroyRequest> destroyQueue_;
+  std::vector<DestroyRequest> destroyDue_;  // ProcessDestroyQueue's working list
   bool tearingDown_ = false;
 };
 

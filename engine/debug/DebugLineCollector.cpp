@@ -24,6 +24,7 @@ void DebugLineCollector::DrawLine(const Vec3& from, const Vec3& to, const Rgba& 
 }
 
 void DebugLineCollector::DrawEditorLine(const Vec3& from, const Vec3& to) {
+  if (!showEditorLines_) return;
   Add({from, to, editorColor_, true, world_.GetTime().unscaledTime, false});
 }
 

@@ -35,9 +35,11 @@ class DebugLineCollector : public WorldSystem, public IDebugLines {
   void SetEditorColor(const Rgba& color) override { editorColor_ = color; }
   void DrawEditorLine(const Vec3& from, const Vec3& to) override;
 
-  // Editor-view lines (bounds of play areas and chapters) are collected always but drawn in the
-  // game view only when asked for, from the developer panel.
+  // Editor-view lines (bounds of play areas and chapters) are shown in the game view only when
+  // asked for, from the developer panel, and only collected meanwhile: otherwise they are
+  // dropped as they are drawn, and the code that draws them every frame skips them.
   bool ShowEditorLines() const { return showEditorLines_; }
+  bool KeepsEditorLines() const override { return showEditorLines_; }
   void SetShowEditorLines(bool show) { showEditorLines_ = show; }
 
   // The lines to draw now, in the order they were drawn.

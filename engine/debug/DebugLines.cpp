@@ -13,6 +13,7 @@ class DiscardingDebugLines : public IDebugLines {
   Rgba EditorColor() const override { return color_; }
   void SetEditorColor(const Rgba& color) override { color_ = color; }
   void DrawEditorLine(const Vec3&, const Vec3&) override {}
+  bool KeepsEditorLines() const override { return false; }
 
  private:
   Rgba color_ = Rgba::White();

@@ -20,6 +20,9 @@ class IDebugLines {
   virtual void SetEditorColor(const Rgba& color) = 0;
   // An editor-view line in the current editor colour, for one frame.
   virtual void DrawEditorLine(const Vec3& from, const Vec3& to) = 0;
+  // Whether editor-view lines drawn now are kept for someone to see. Code that draws them every
+  // frame asks first and skips the work when not (a headless run, the bounds outlines off).
+  virtual bool KeepsEditorLines() const { return true; }
 };
 
 }  // namespace Engine

@@ -35,7 +35,9 @@ void InputState::BeginFrame(const std::vector<InputEvent>& events) {
   mouseActiveThisFrame_ = false;
   deferred_.clear();
 
-  std::vector<InputEvent> queue = std::move(carry_);
+  // The frame's events after those carried from the last one, in storage kept between frames.
+  std::vector<InputEvent>& queue = frameQueue_;
+  queue.assign(carry_.begin(), carry_.end());
   carry_.clear();
   queue.insert(queue.end(), events.begin(), events.end());
   for (const InputEvent& e : queue) {

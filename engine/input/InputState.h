@@ -110,6 +110,7 @@ class InputState {
   bool pointerFollowsMouse_ = true;
 
   std::vector<InputEvent> carry_;  // events held back for the next frame
+  std::vector<InputEvent> frameQueue_;  // BeginFrame's working list
   std::vector<std::pair<Channel, int>> deferred_;  // channels held back this frame
 };
 

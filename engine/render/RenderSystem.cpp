@@ -76,9 +76,13 @@ void RenderSystem::Remove(Trail* t) { RemoveFrom(trails_, t, false); }
 void RenderSystem::Add(ParticleEmitter* p) { AddTo(particleEmitters_, p); }
 void RenderSystem::Remove(ParticleEmitter* p) { RemoveFrom(particleEmitters_, p, false); }
 
-std::vector<Camera*> RenderSystem::CamerasInDrawOrder() const {
-  std::vector<Camera*> order = cameras_;
-  std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+const std::vector<Camera*>& RenderSystem::CamerasInDrawOrder() const {
+  // A handful of cameras: an insertion sort keeps ties in order without the buffer a stable
+  // sort would allocate.
+  std::vector<Camera*>& order = drawOrder_;
+  order.assign(cameras_.begin(), cameras_.end());
+  for (size_t i = 1; i < order.size(); ++i)
+    for (size_t j = i; j > 0 && order[j]->depth < order[j - 1]->depth; --j) std::swap(order[j], order[j - 1]);
   return order;
 }
 

@@ -53,8 +53,9 @@ class RenderSystem final : public WorldSystem {
   const std::vector<ParticleEmitter*>& ParticleEmitters() const { return particleEmitters_; }
   const std::vector<DirectionalLight*>& Lights() const { return lights_; }
 
-  // Cameras by depth (lower first), ties in enabling order: the order they are drawn in.
-  std::vector<Camera*> CamerasInDrawOrder() const;
+  // Cameras by depth (lower first), ties in enabling order: the order they are drawn in. The
+  // list is the system's own, filled again by each call.
+  const std::vector<Camera*>& CamerasInDrawOrder() const;
   // The first enabled camera flagged isMain, else the first enabled camera, else none.
   Camera* MainCamera() const;
   // The brightest light (the first of equals), else none.
@@ -99,6 +100,7 @@ class RenderSystem final : public WorldSystem {
 
   World& world_;
   std::vector<Camera*> cameras_;
+  mutable std::vector<Camera*> drawOrder_;  // CamerasInDrawOrder's answer
   std::vector<DirectionalLight*> lights_;
   std::vector<MeshView*> meshViews_;
   std::vector<Trail*> trails_;

@@ -121,6 +121,8 @@ class TweenManager final : public WorldSystem {
   std::vector<uint32_t> freeSlots_;
   std::vector<TweenRecord*> running_;  // top-level tweens in creation order
   std::vector<std::unique_ptr<TweenRecord>> graveyard_;  // killed, freed after the pass
+  std::vector<std::unique_ptr<TweenRecord>> dying_;      // the graveyard being freed
+  bool freeing_ = false;
   bool needsCollect_ = false;
 };
 

@@ -31,6 +31,8 @@ enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 class Canvas final : public Component {
  public:
   ENGINE_REFLECTED(Canvas);
+  ENGINE_COMPONENT_KIND(Canvas, ComponentKind::Canvas);
+  Canvas() { MarkKind(KIND); }
 
   CanvasRenderMode RenderMode() const { return renderMode_; }
   void SetRenderMode(CanvasRenderMode mode);

@@ -23,6 +23,8 @@ enum class ImageFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial36
 class Image final : public UiVisual {
  public:
   ENGINE_REFLECTED(Image);
+  ENGINE_COMPONENT_KIND(Image, ComponentKind::Image);
+  Image() { MarkKind(KIND); }
 
   const Engine::Sprite& Sprite() const { return sprite_; }
   void SetSprite(Engine::Sprite sprite) { sprite_ = std::move(sprite); }

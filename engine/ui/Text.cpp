@@ -36,13 +36,18 @@ const std::vector<TextRun>& Text::Runs() const {
   if (runsValid_ && base == runsStyle_ && richText_ == runsRich_ && text_ == runsText_) return runs_;
   runsStyle_ = base;
   runsRich_ = richText_;
-  runsText_ = text_;
+  runsText_.assign(text_);
   runsValid_ = true;
-  runs_.clear();
-  if (richText_)
+  if (richText_) {
     runs_ = RichText::Parse(text_, base);
-  else if (!text_.empty())
-    runs_.push_back({text_, base});
+  } else if (text_.empty()) {
+    runs_.clear();
+  } else {
+    // A plain label has one run: a new colour (a fade) or text goes into the storage it has.
+    runs_.resize(1);
+    runs_[0].text.assign(text_);
+    runs_[0].style = base;
+  }
   return runs_;
 }
 

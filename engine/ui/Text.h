@@ -21,6 +21,8 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 class Text final : public UiVisual {
  public:
   ENGINE_REFLECTED(Text);
+  ENGINE_COMPONENT_KIND(Text, ComponentKind::Text);
+  Text() { MarkKind(KIND); }
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);

@@ -22,8 +22,9 @@ template <class F>
 void ForEachGroup(const SceneNode* node, F&& f) {
   for (const SceneNode* n = node; n != nullptr; n = n->Parent()) {
     bool stop = false;
-    for (UiGroup* g : n->GetComponents<UiGroup>()) {
-      if (!g->IsActiveAndEnabled()) continue;
+    for (int i = 0; i < n->ComponentCount(); ++i) {
+      const UiGroup* g = Component::As<UiGroup>(n->GetComponentAt(i));
+      if (g == nullptr || g->IsDestroyed() || !g->IsActiveAndEnabled()) continue;
       f(*g);
       stop = stop || g->IgnoreParentGroups();
     }

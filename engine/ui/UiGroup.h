@@ -14,6 +14,8 @@ class SceneNode;
 class UiGroup final : public Component {
  public:
   ENGINE_REFLECTED(UiGroup);
+  ENGINE_COMPONENT_KIND(UiGroup, ComponentKind::UiGroup);
+  UiGroup() { MarkKind(KIND); }
 
   float Alpha() const { return alpha_ >= 0.0f ? (alpha_ <= 1.0f ? alpha_ : 1.0f) : 0.0f; }
   // Clamped to 0..1.

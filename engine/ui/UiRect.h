@@ -34,6 +34,8 @@ namespace Engine {
 class UiRect final : public Component {
  public:
   ENGINE_REFLECTED(UiRect);
+  ENGINE_COMPONENT_KIND(UiRect, ComponentKind::UiRect);
+  UiRect() { MarkKind(KIND); }
 
   Vec2 AnchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vec2 v);

@@ -22,8 +22,9 @@ namespace {
 // ignores its parents starts afresh).
 bool BlocksOf(const SceneNode* node, bool inherited) {
   bool own = true, reset = false;
-  for (UiGroup* g : node->GetComponents<UiGroup>()) {
-    if (!g->IsActiveAndEnabled()) continue;
+  for (int i = 0; i < node->ComponentCount(); ++i) {
+    const UiGroup* g = Component::As<UiGroup>(node->GetComponentAt(i));
+    if (g == nullptr || g->IsDestroyed() || !g->IsActiveAndEnabled()) continue;
     own = own && g->BlocksPointer();
     reset = reset || g->IgnoreParentGroups();
   }
@@ -33,8 +34,9 @@ bool BlocksOf(const SceneNode* node, bool inherited) {
 float AlphaOf(const SceneNode* node, float inherited) {
   float own = 1.0f;
   bool reset = false;
-  for (UiGroup* g : node->GetComponents<UiGroup>()) {
-    if (!g->IsActiveAndEnabled()) continue;
+  for (int i = 0; i < node->ComponentCount(); ++i) {
+    const UiGroup* g = Component::As<UiGroup>(node->GetComponentAt(i));
+    if (g == nullptr || g->IsDestroyed() || !g->IsActiveAndEnabled()) continue;
     own *= g->Alpha();
     reset = reset || g->IgnoreParentGroups();
   }
@@ -67,7 +69,7 @@ UiVisual* Topmost(SceneNode* node, bool blocks, const Ray& ray, bool allowBehind
     if (UiVisual* g = Topmost(*it, blocks, ray, allowBehind, t)) return g;
   if (!blocks) return nullptr;
   for (int i = node->ComponentCount() - 1; i >= 0; --i) {
-    auto* g = dynamic_cast<UiVisual*>(node->GetComponentAt(i));
+    auto* g = Component::As<UiVisual>(node->GetComponentAt(i));
     if (g != nullptr && g->IsActiveAndEnabled() && g->ReceivesPointer() && HitVisual(*g, ray, allowBehind, t)) return g;
   }
   return nullptr;
@@ -77,12 +79,12 @@ void Collect(SceneNode* node, float alpha, const Canvas* canvas, std::vector<UiD
   if (!node->IsActiveInTree()) return;
   alpha = AlphaOf(node, alpha);
   for (int i = 0; i < node->ComponentCount(); ++i) {
-    auto* g = dynamic_cast<UiVisual*>(node->GetComponentAt(i));
+    auto* g = Component::As<UiVisual>(node->GetComponentAt(i));
     if (g == nullptr || !g->IsActiveAndEnabled()) continue;
     Rgba color = g->Color();
     color.a *= alpha;
     if (color.a <= 0.0f) continue;
-    const Text* text = dynamic_cast<const Text*>(g);
+    const Text* text = Component::As<Text>(g);
     if (const UiRect* rt = g->GetUiRect()) rt->EnsureLayout();
     out.push_back({text != nullptr ? UiDrawKind::Text : UiDrawKind::Shape, g, text, canvas, node->LocalToWorld(), color});
   }
@@ -111,8 +113,10 @@ void UiSystem::Unregister(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return c.Get() == nullptr || c.Get() == canvas; });
 }
 
-std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
-  std::vector<Canvas*> out;
+const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() const {
+  // Kept between frames: refilled in place, so a steady frame does not allocate.
+  std::vector<Canvas*>& out = drawOrder_;
+  out.clear();
   for (const Ref<Canvas>& ref : canvases_) {
     Canvas* c = ref.Get();
     if (c != nullptr && c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
@@ -133,7 +137,7 @@ void UiSystem::OnFrameBegin() {
 }
 
 std::optional<UiRayHit> UiSystem::Raycast(Vec2 screenPoint) const {
-  std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+  const std::vector<Canvas*>& canvases = CanvasesInDrawOrder();
   // Overlay canvases, top first: a straight look into the screen at that pixel.
   const Ray straight{{screenPoint.x, screenPoint.y, 0.0f}, {0.0f, 0.0f, 1.0f}};
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {

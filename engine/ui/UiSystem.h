@@ -42,8 +42,8 @@ class UiSystem final : public WorldSystem {
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
   // Enabled root canvases, bottom first: world canvases, then overlay canvases, each by sort
-  // order and then enabling order.
-  std::vector<Canvas*> CanvasesInDrawOrder() const;
+  // order and then enabling order. The list is the system's own, filled again by each call.
+  const std::vector<Canvas*>& CanvasesInDrawOrder() const;
 
   // The topmost graphic under a screen point that takes the pointer: active and enabled, a
   // raycast target, not under a UI group that lets the pointer through.
@@ -56,6 +56,7 @@ class UiSystem final : public WorldSystem {
  private:
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
+  mutable std::vector<Canvas*> drawOrder_;  // CanvasesInDrawOrder's answer
   PointerRouter events_;
 };
 

@@ -19,6 +19,8 @@ class UiRect;
 class UiVisual : public Component {
  public:
   ENGINE_REFLECTED(UiVisual);
+  ENGINE_COMPONENT_KIND(UiVisual, ComponentKind::UiVisual);
+  UiVisual() { MarkKind(KIND); }
 
   Rgba Color() const { return color_; }
   void SetColor(const Rgba& color) { color_ = color; }

@@ -36,6 +36,7 @@ std::array<Edge, 12> EdgesOf(const Engine::Box3& b) {
 
 void UtilsDraw::DrawBoundsGizmos(const Engine::Box3& b, const Engine::Rgba& color) {
   Engine::IDebugLines& lines = Engine::DebugLines::Get();
+  if (!lines.KeepsEditorLines()) return;
   for (const Edge& e : EdgesOf(b)) {
     Engine::Rgba previous = lines.EditorColor();
     lines.SetEditorColor(color);

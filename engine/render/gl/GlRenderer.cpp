@@ -202,6 +202,7 @@ void GlRenderer::RenderFrame(const RenderSystem& scene) {
   for (const Camera* camera : scene.CamerasInDrawOrder())
     DrawCamera(scene, *camera, camera == main && camera->targetTexture == nullptr);
   DrawOverlay();
+  uiBatcher_.EndFrame();
 
   glBindVertexArray(0);
   glUseProgram(0);
@@ -415,12 +416,8 @@ void GlRenderer::DrawParticles() {
 void GlRenderer::DrawWorldCanvases(const Camera& camera) {
   // The items of the world canvases this camera sees, canvas by canvas; canvases of one sort
   // order are drawn farthest first, so nearer health bars cover farther ones.
-  struct Group {
-    size_t first, count;
-    int sortOrder;
-    float depth;
-  };
-  std::vector<Group> groups;
+  std::vector<CanvasGroup>& groups = canvasGroups_;
+  groups.clear();
   const Vec3 eye = camera.Node()->Position(), forward = camera.Node()->Forward();
   for (size_t i = 0; i < uiItems_.size();) {
     const Canvas* canvas = uiItems_[i].canvas;
@@ -431,11 +428,16 @@ void GlRenderer::DrawWorldCanvases(const Camera& camera) {
     i = j;
   }
   if (groups.empty()) return;
-  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-    return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.depth > b.depth;
+  // Equal groups keep their list order (the first item tells), as a stable sort would, without
+  // its buffer.
+  std::sort(groups.begin(), groups.end(), [](const CanvasGroup& a, const CanvasGroup& b) {
+    if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+    if (a.depth > b.depth) return true;
+    if (b.depth > a.depth) return false;
+    return a.first < b.first;
   });
   uiBatcher_.Clear();
-  for (const Group& g : groups)
+  for (const CanvasGroup& g : groups)
     for (size_t k = g.first; k < g.first + g.count; ++k) uiBatcher_.Add(uiItems_[k]);
 
   SetBlend(BlendMode::Transparent);

@@ -142,6 +142,13 @@ class GlRenderer final : public IRenderBackend {
   CollectedScene collected_;
   UiBatcher uiBatcher_;
   std::vector<UiDrawItem> uiItems_;
+  // One world canvas's run of items in uiItems_, for the camera's pass over them.
+  struct CanvasGroup {
+    size_t first, count;
+    int sortOrder;
+    float depth;
+  };
+  std::vector<CanvasGroup> canvasGroups_;  // scratch, kept between frames
   std::vector<UiDrawItem> worldUiItems_;
   std::vector<ColorVertex> lineScratch_;
   bool inFrame_ = false;

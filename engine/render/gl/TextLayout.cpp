@@ -89,9 +89,13 @@ TextLayoutInfo TextLayout::Layout(FontAtlas& font, const std::vector<TextRun>& r
   TextLayoutInfo info;
   if (runs.empty()) return info;
 
-  // Code points with their glyphs and advances.
-  std::vector<Item> items;
-  std::vector<char32_t> codepoints;
+  // Code points with their glyphs and advances. The working lists are kept between calls (the
+  // layout never runs inside itself), so laying out a label allocates only what `out` grows by.
+  static thread_local std::vector<Item> items;
+  static thread_local std::vector<char32_t> codepoints;
+  static thread_local std::vector<Line> lines;
+  items.clear();
+  lines.clear();
   for (size_t r = 0; r < runs.size(); ++r) {
     codepoints.clear();
     DecodeUtf8(runs[r].text, codepoints);
@@ -112,7 +116,6 @@ TextLayoutInfo TextLayout::Layout(FontAtlas& font, const std::vector<TextRun>& r
 
   // Greedy line breaking: remember the last place after a space; when a glyph crosses the right
   // edge, break there, or right here when the line has no space yet.
-  std::vector<Line> lines;
   const bool wrap = box.width > 0.0f;
   auto closeLine = [&](size_t begin, size_t end, float fallbackScale) {
     Line line{begin, end, 0.0f, 0.0f, 0.0f};
@@ -173,7 +176,7 @@ TextLayoutInfo TextLayout::Layout(FontAtlas& font, const std::vector<TextRun>& r
         float w = g.width * item.scale, h = g.height * item.scale;
         float x0 = pen + g.left * item.scale, y1 = baseline + g.top * item.scale;
         out.push_back({{x0, y1 - h, w, h}, g.uv, style.color, style.bold ? BOLD_EDGE_SHIFT : 0.0f,
-                       style.italic ? ITALIC_SLANT : 0.0f});
+                       style.italic ? ITALIC_SLANT : 0.0f, item.run});
       }
       pen += item.advance;
     }

@@ -22,6 +22,7 @@ struct GlyphQuad {
   Rgba color;
   float boldness = 0.0f;   // distance-field edge shift: 0 regular
   float slant = 0.0f;      // how far the top edge leans right, as a fraction of the height
+  int run = 0;             // the index of the run it belongs to
 };
 
 struct TextLayoutInfo {

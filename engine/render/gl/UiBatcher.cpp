@@ -17,12 +17,17 @@ constexpr float MODE_TEXT = 2.0f;
 void UiBatcher::Clear() {
   vertices_.clear();
   indices_.clear();
-  batches_.clear();
+  batchCount_ = 0;
+}
+
+void UiBatcher::EndFrame() {
+  std::erase_if(texts_, [this](const auto& entry) { return entry.second.frame != frame_; });
+  ++frame_;
 }
 
 UiBatch& UiBatcher::BatchFor(const std::string* sprite, FontAtlas* font) {
-  if (!batches_.empty()) {
-    UiBatch& last = batches_.back();
+  if (batchCount_ > 0) {
+    UiBatch& last = batches_[batchCount_ - 1];
     bool spriteFits = sprite == nullptr || last.sprite.empty() || last.sprite == *sprite;
     bool fontFits = font == nullptr || last.font == nullptr || last.font == font;
     if (spriteFits && fontFits) {
@@ -31,9 +36,14 @@ UiBatch& UiBatcher::BatchFor(const std::string* sprite, FontAtlas* font) {
       return last;
     }
   }
-  UiBatch& batch = batches_.emplace_back();
+  if (batchCount_ == batches_.size()) batches_.emplace_back();
+  UiBatch& batch = batches_[batchCount_++];
   batch.firstIndex = indices_.size();
-  if (sprite != nullptr) batch.sprite = *sprite;
+  batch.indexCount = 0;
+  if (sprite != nullptr)
+    batch.sprite.assign(*sprite);  // into the storage the batch already has
+  else
+    batch.sprite.clear();
   batch.font = font;
   return batch;
 }
@@ -49,7 +59,7 @@ void UiBatcher::Add(const UiDrawItem& item) {
 void UiBatcher::AddShape(const UiDrawItem& item) {
   item.graphic->PopulateMesh(mesh_);
   if (mesh_.Empty()) return;
-  const auto* image = dynamic_cast<const Image*>(item.graphic);
+  const auto* image = Component::As<Image>(item.graphic);
   const std::string* sprite = image != nullptr && !image->Sprite().IsNone() ? &image->Sprite().path : nullptr;
   UiBatch& batch = BatchFor(sprite, nullptr);
 
@@ -89,16 +99,36 @@ void UiBatcher::AddText(const UiDrawItem& item) {
   const UiRect* rt = text.GetUiRect();
   if (rt == nullptr) return;
   FontAtlas& font = fonts_.Get(text.Font());
-  glyphs_.clear();
-  TextLayout::Layout(font, text.Runs(), LayoutBox(text, rt->Rect()), text.Alignment(), glyphs_);
-  if (glyphs_.empty()) return;
+  const std::vector<TextRun>& runs = text.Runs();
+  const Rect box = LayoutBox(text, rt->Rect());
+  LaidOutText& laid = texts_[text.Id()];
+  if (laid.font != &font || !(laid.box == box) || laid.alignment != text.Alignment() || !SameShape(laid, runs)) {
+    laid.font = &font;
+    laid.box = box;
+    laid.alignment = text.Alignment();
+    laid.runs.resize(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+      TextShape& shape = laid.runs[r];
+      shape.text.assign(runs[r].text);
+      shape.size = runs[r].style.size;
+      shape.bold = runs[r].style.bold;
+      shape.italic = runs[r].style.italic;
+    }
+    laid.glyphs.clear();
+    TextLayout::Layout(font, runs, box, text.Alignment(), laid.glyphs);
+    ++layouts_;
+  }
+  laid.frame = frame_;
+  const std::vector<GlyphQuad>& glyphs = laid.glyphs;
+  if (glyphs.empty()) return;
   UiBatch& batch = BatchFor(nullptr, &font);
 
   // The runs carry the label's own colours; the UI groups' fade comes on top.
   float base = text.Color().a;
   float fade = base > 0.0f ? item.color.a / base : 1.0f;
-  for (const GlyphQuad& g : glyphs_) {
-    Rgba c = g.color;
+  for (const GlyphQuad& g : glyphs) {
+    // The colour is the run's as it is now: a layout kept from an earlier frame has the old one.
+    Rgba c = runs[static_cast<size_t>(g.run)].style.color;
     c.a *= fade;
     Color8 color = Color8::From(c);
     float lean = g.slant * g.rect.height;
@@ -114,7 +144,18 @@ void UiBatcher::AddText(const UiDrawItem& item) {
     add(r.x + lean, r.y + r.height, uv.x, uv.y + uv.height);
     indices_.insert(indices_.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
   }
-  batch.indexCount += static_cast<int>(glyphs_.size() * 6);
+  batch.indexCount += static_cast<int>(glyphs.size() * 6);
+}
+
+bool UiBatcher::SameShape(const LaidOutText& laid, const std::vector<TextRun>& runs) {
+  if (laid.runs.size() != runs.size()) return false;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const TextShape& shape = laid.runs[r];
+    const TextStyle& style = runs[r].style;
+    if (shape.size != style.size || shape.bold != style.bold || shape.italic != style.italic || shape.text != runs[r].text)
+      return false;
+  }
+  return true;
 }
 
 }  // namespace Engine

@@ -16,6 +16,7 @@
 // the level run listens), the death animation (root motion, the "Die" trigger, the health bar
 // hidden), and last the entity's step that raises the inherited Entity::Died. The two Died
 // events are separate: listeners holding the character as an Entity hear the inherited one.
+#include "game/core/ComponentKinds.h"
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,10 @@ namespace Corvane::Gameplay::Characters {
 
 class Character : public Entities::Entity, public Entities::ICharacterInfo {
   ENGINE_REFLECTED(Character);
-
  public:
+  ENGINE_COMPONENT_KIND(Character, Kinds::Character);
+  Character() { MarkKind(KIND); }
+
   // A walk to a point ends once the character is this close to it.
   static constexpr float DISTANCE_TO_END_MOVE_TO_POSITION = 0.2f;
   // A joystick direction shorter than this does not turn the body.

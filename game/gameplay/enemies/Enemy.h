@@ -5,6 +5,7 @@
 // survives, and on death plays its death animation and is removed destroyingTime seconds later.
 // Movement, shooting and abilities are separate components on the same template that listen to
 // its events (Died, Hit, ChangeStateIsActive).
+#include "game/core/ComponentKinds.h"
 #include <memory>
 
 #include "engine/assets/Reflection.h"
@@ -28,8 +29,10 @@ class EnemyView;
 
 class Enemy : public Entities::Entity, public Entities::IDamager, public Components::IAttackAnimation {
   ENGINE_REFLECTED(Enemy);
-
  public:
+  ENGINE_COMPONENT_KIND(Enemy, Kinds::Enemy);
+  Enemy() { MarkKind(KIND); }
+
   // Health an enemy starts with when its template leaves `health` at 0.
   static constexpr float DEFAULT_HEALTH = 20.0f;
 

@@ -5,6 +5,7 @@
 //
 // Subclasses create their HealthComponent before the entity's first frame (Character in Setup,
 // Enemy in its own OnStart before calling Entity::OnStart): OnStart subscribes OnDied to it.
+#include "game/core/ComponentKinds.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -18,8 +19,10 @@ namespace Corvane::Gameplay::Entities {
 
 class Entity : public Engine::Component {
   ENGINE_REFLECTED(Entity);
-
  public:
+  ENGINE_COMPONENT_KIND(Entity, Kinds::Entity);
+  Entity() { MarkKind(KIND); }
+
   // Whether the entity takes part in play (moves, shoots). Starts false.
   bool IsActive() const { return isActive_; }
   // The entity's own node, kept from creation.

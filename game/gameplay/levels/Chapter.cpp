@@ -8,6 +8,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugLines.h"
 #include "engine/math/Rgba.h"
 #include "game/utils/EngineExtensions.h"
 #include "game/utils/UtilsDraw.h"
@@ -190,6 +191,8 @@ void Chapter::OnDestroy() {
 }
 
 void Chapter::OnAfterUpdate() {
+  if (!drawPlayArea_ && !drawRunout_) return;
+  if (!Engine::DebugLines::Get().KeepsEditorLines()) return;  // nobody would see the outlines
   const Engine::Vec3 origin = Node()->Position();
   auto shifted = [&origin](Engine::Box3 box) {
     box.center = box.center + origin;

@@ -9,11 +9,10 @@ ENGINE_REFLECT(EnemyDeactivator) { type.Field("collider", &EnemyDeactivator::col
 
 void EnemyDeactivator::OnOverlapStay(Engine::Collider* other) {
   if (other == nullptr) return;
-  auto* enemy = other->Node()->GetComponent<Enemies::Enemy>();
-  if (enemy == nullptr) return;
   const Engine::Collider* volume = collider_.Get();
-  if (volume == nullptr) return;
-  if (!volume->Bounds().Contains(other->Bounds().Min())) enemy->Deactivate();
+  if (volume == nullptr || volume->Bounds().Contains(other->Bounds().Min())) return;
+  // Only what is leaving is looked at: every other stay costs two boxes.
+  if (auto* enemy = other->Node()->GetComponent<Enemies::Enemy>()) enemy->Deactivate();
 }
 
 }  // namespace Corvane::Gameplay::Triggers

@@ -2,8 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/World.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/TweenManager.h"
+#include "game/ui/indicators/HintLabel.h"
 #include "game/ui/indicators/NodeCopier.h"
 
 namespace Corvane::UI {
@@ -22,7 +21,15 @@ ENGINE_REFLECT(HintsView) {
   type.Field("stackSpacing", &HintsView::stackSpacing_);
 }
 
-std::string HintsView::DamageText(float damage) { return Engine::Format("-{0}", damage); }
+// Short enough for the string's own storage: a number costs no allocation.
+std::string HintsView::DamageText(float damage) { return "-" + Engine::ToDisplayString(damage); }
+
+void HintsView::OnCreate() {
+  if (!hintText_) return;  // given later (made in code): found at the start or the first hit
+  hintText_->SetText("");
+  hintText_->Node()->SetActive(false);
+  Shelf();
+}
 
 void HintsView::OnStart() {
   hintText_->SetText("");
@@ -30,6 +37,7 @@ void HintsView::OnStart() {
   hintText_->Node()->SetActive(false);
   Node()->SetRotation(Engine::Quat::Identity());
   transparentAnimationCurveTotalTime_ = transparentAnimationCurve_.LastKey().time;
+  Shelf();
 }
 
 void HintsView::Setup(float damage) { CreateHint(damage); }
@@ -44,57 +52,63 @@ void HintsView::CreateLabel(const std::string& label, const Engine::Rgba& color,
     labelFrame_ = frame;
     labelsThisFrame_ = 0;
   }
-  Engine::Text* text = CreateTextHint();
+  HintLabel* hint = CreateTextHint();
+  Engine::Text* text = hint->GetText();
   text->SetText(label);
   if (labelsThisFrame_ > 0)
     text->Node()->Translate(Engine::Vec3::Up() * (stackSpacing_ * static_cast<float>(labelsThisFrame_)));
   ++labelsThisFrame_;
   if (scale != 1.0f) text->Node()->SetLocalScale(text->Node()->LocalScale() * scale);
   if (lift != 0.0f) text->Node()->Translate(Engine::Vec3::Up() * lift);
-  CreateHidingSequences(text->Node(), text, color, scale);
-}
-
-Engine::Text* HintsView::CreateTextHint() {
-  const Engine::Quat rotation = rootTransform_ ? rootTransform_->Node()->Rotation() : Node()->Rotation();
-  Engine::SceneNode* copy = NodeCopier::Copy(*hintText_->Node(), nullptr, Node()->Position(), rotation);
-  copy->SetActive(true);
-  Engine::Text* text = copy->GetComponent<Engine::Text>();
-  text->SetColor(baseColor_);
-  if (Engine::UiRect* rect = text->GetUiRect()) rect->SetSizeOffset({1.0f, 1.0f});
-  return text;
-}
-
-void HintsView::CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text, const Engine::Rgba& color,
-                                      float scale) {
-  Engine::World* world = GetWorld();
-  auto& tweens = Engine::TweenManager::For(*world);
-  const float y0 = root->Position().y;
-  const float d = damagePointsMovementDistance_;
-  const float T = damagePointsMovementTime_;
-
-  text->SetColor(transparentColor_);
   // The curve's whole length is stretched over the number's life; its value is the share of
   // the label's own colour against the transparent one.
-  Engine::EaseFunction fade = [curve = transparentAnimationCurve_, scale = transparentAnimationCurveTotalTime_ / T](
-                                  float elapsed, float) { return curve.Evaluate(scale * elapsed); };
-  Engine::Ref<Engine::Text> textRef = text;
-  Engine::Tween colorTween =
-      tweens.To([textRef] { return textRef->Color(); },
-                [textRef](const Engine::Rgba& c) {
-                  if (Engine::Text* t = textRef.Get()) t->SetColor(c);
-                },
-                color, T)
-          .BindTo(text)
-          .WithEasing(std::move(fade));
+  text->SetColor(transparentColor_);
+  HintLabel::Motion motion;
+  motion.distance = damagePointsMovementDistance_;
+  motion.seconds = damagePointsMovementTime_;
+  motion.scale = scale;
+  motion.to = color;
+  motion.fadeSpan = transparentAnimationCurveTotalTime_ / damagePointsMovementTime_;
+  hint->Rise(text, motion, transparentAnimationCurve_, &Shelf());
+}
 
-  Engine::Ref<Engine::SceneNode> rootRef = root;
-  Engine::Sequence sequence = tweens.CreateSequence();
-  sequence.Append(tweens.MoveLocalAxis(root, Engine::Axis::Y, y0 + d, T))
-      .Join(colorTween)
-      .Join(tweens.Scale(root, Engine::Vec3::One() * scale, T))
-      .InsertCall(T, [world, rootRef] {
-        if (Engine::SceneNode* node = rootRef.Get()) world->Destroy(node);
-      });
+HintLabelShelf& HintsView::Shelf() {
+  if (shelf_ == nullptr) {
+    // Copies of equal hint texts are equal: views whose texts say the same share their labels.
+    // One whose text cannot be told apart that way keeps a shelf of its own.
+    const std::optional<std::string> signature = NodeCopier::Signature(*hintText_->Node());
+    const std::string key = signature ? *signature : "view " + std::to_string(Id().index) + "/" +
+                                                         std::to_string(Id().generation);
+    shelf_ = &HintLabelShelves::For(*GetWorld()).Shelf(key);
+  }
+  return *shelf_;
+}
+
+HintLabel* HintsView::CreateTextHint() {
+  const Engine::Quat rotation = rootTransform_ ? rootTransform_->Node()->Rotation() : Node()->Rotation();
+  HintLabelShelf& shelf = Shelf();
+  HintLabel* hint = nullptr;
+  while (hint == nullptr && !shelf.idle.empty()) {
+    hint = shelf.idle.back().Get();
+    shelf.idle.pop_back();
+    if (hint != nullptr && hint->GetText() == nullptr) hint = nullptr;  // its text is gone
+  }
+  if (hint != nullptr) {
+    // As a new copy would be: the hint text's scale, at the view.
+    Engine::SceneNode* node = hint->Node();
+    node->SetLocalScale(hintText_->Node()->LocalScale());
+    node->SetPositionAndRotation(Node()->Position(), rotation);
+    node->SetActive(true);
+  } else {
+    Engine::SceneNode* copy = NodeCopier::Copy(*hintText_->Node(), nullptr, Node()->Position(), rotation);
+    copy->SetActive(true);
+    hint = copy->AddComponent<HintLabel>();
+    hint->SetText(copy->GetComponent<Engine::Text>());
+  }
+  Engine::Text* text = hint->GetText();
+  text->SetColor(baseColor_);
+  if (Engine::UiRect* rect = text->GetUiRect()) rect->SetSizeOffset({1.0f, 1.0f});
+  return hint;
 }
 
 }  // namespace Corvane::UI

@@ -1,9 +1,11 @@
 #pragma once
-// HintsView: the damage numbers that rise from the character when it is hit. Each hit makes its
-// own number, a copy of the hidden hintText label, which rises, fades in from transparentColor
-// to the label's own colour along transparentAnimationCurve and destroys itself after
+// HintsView: the damage numbers that rise from the character or an enemy when it is hit. Each hit
+// shows its own number, a copy of the hidden hintText label, which rises, fades in from
+// transparentColor to the label's own colour along transparentAnimationCurve and goes after
 // damagePointsMovementTime seconds. Nothing limits how many numbers exist at once, but the labels
-// started in one frame are stacked stackSpacing apart instead of on top of each other.
+// started in one frame are stacked stackSpacing apart instead of on top of each other. A number
+// that has gone is kept hidden and shown again for a later hit, by this view or any other whose
+// hint text is the same (HintLabelShelves), so a steady fight makes no new labels.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,9 @@
 #include "engine/ui/Text.h"
 
 namespace Corvane::UI {
+
+class HintLabel;
+struct HintLabelShelf;
 
 class HintsView : public Engine::Component {
   ENGINE_REFLECTED(HintsView);
@@ -39,6 +44,9 @@ class HintsView : public Engine::Component {
     transparentColor_ = transparentColor;
   }
 
+  // Hides the hint text and finds the shelf for its kind as soon as the view is made (a chunk's
+  // or a spawned enemy's making, not the frame of its first hit).
+  void OnCreate() override;
   void OnStart() override;
 
   // "-{damage}" with the number in its shortest general form.
@@ -49,8 +57,9 @@ class HintsView : public Engine::Component {
   // A rising label of `text` fading in to `color`, `scale` times the label's size, started
   // `lift` higher than the view and above the ones made earlier in the frame.
   void CreateLabel(const std::string& text, const Engine::Rgba& color, float scale, float lift);
-  Engine::Text* CreateTextHint();
-  void CreateHidingSequences(Engine::SceneNode* root, Engine::Text* text, const Engine::Rgba& color, float scale);
+  // A label at the view, shown: one from the shelf, or a new copy of the hint text.
+  HintLabel* CreateTextHint();
+  HintLabelShelf& Shelf();
 
   Engine::Ref<Engine::Text> hintText_;
   float damagePointsMovementDistance_ = 1.0f;
@@ -68,6 +77,7 @@ class HintsView : public Engine::Component {
   float stackSpacing_ = 0.35f;
   uint64_t labelFrame_ = UINT64_MAX;
   int labelsThisFrame_ = 0;
+  HintLabelShelf* shelf_ = nullptr;  // the world's, found on first use
 };
 
 }  // namespace Corvane::UI

@@ -3,6 +3,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeDescription.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/ParticleEmitter.h"
@@ -84,7 +85,35 @@ SceneNode* CopyTree(const SceneNode& source, SceneNode* parent) {
   return node;
 }
 
+bool Describe(const SceneNode& node, std::string& out) {
+  const Engine::Vec3 p = node.LocalPosition();
+  const Engine::Quat r = node.LocalRotation();
+  const Engine::Vec3 s = node.LocalScale();
+  out += "{node " + Engine::Json(node.Name()).dump() + " layer " + std::to_string(node.Layer()) +
+         (node.ActiveSelf() ? " on" : " off");
+  for (float v : {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z}) out += " " + Engine::ToDisplayString(v);
+  for (int i = 0; i < node.ComponentCount(); ++i) {
+    const Component* c = node.GetComponentAt(i);
+    if (c->IsDestroyed()) continue;
+    if (dynamic_cast<const Engine::Renderer*>(c) != nullptr || dynamic_cast<const Engine::ParticleEmitter*>(c) != nullptr)
+      return false;
+    const Engine::TypeDescription* type = Engine::TypeRegistry::FindFor(*c);
+    if (type == nullptr || type->IsAbstract()) return false;
+    out += " [" + type->Name() + (c->Enabled() ? " on " : " off ") + type->GetFields(*c).dump() + "]";
+  }
+  for (const SceneNode* child : node.Children())
+    if (!Describe(*child, out)) return false;
+  out += "}";
+  return true;
+}
+
 }  // namespace
+
+std::optional<std::string> NodeCopier::Signature(const SceneNode& source) {
+  std::string out;
+  if (!Describe(source, out)) return std::nullopt;
+  return out;
+}
 
 SceneNode* NodeCopier::Copy(const SceneNode& source, SceneNode* parent, const Engine::Vec3& position,
                             const Engine::Quat& rotation) {

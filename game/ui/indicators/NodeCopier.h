@@ -8,6 +8,9 @@
 //
 // Every component of the copy is created before any is enabled, as for an instantiated
 // template.
+#include <optional>
+#include <string>
+
 #include "engine/core/SceneNode.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -20,6 +23,10 @@ class NodeCopier {
   // root at this world position and rotation.
   static Engine::SceneNode* Copy(const Engine::SceneNode& source, Engine::SceneNode* parent, const Engine::Vec3& position,
                                  const Engine::Quat& rotation);
+  // What a copy of `source` is made of, as text: two sources with the same signature give equal
+  // copies (placed alike). None when the subtree holds something the description does not cover
+  // (a particle system, trail or mesh view, or a component without a description).
+  static std::optional<std::string> Signature(const Engine::SceneNode& source);
 };
 
 }  // namespace Corvane::UI

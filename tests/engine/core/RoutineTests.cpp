@@ -79,6 +79,42 @@ TEST_F(RoutineTest, RunsAtOnceToTheFirstWaitThenResumesOnGameTime) {
   EXPECT_EQ(host->trace.back(), "paused");
 }
 
+// Routines that end make room for new ones: the others go on in the order they were started, a
+// handle of an ended routine stays ended, and a new routine has a handle of its own.
+TEST_F(RoutineTest, EndedRoutinesMakeRoomWithoutDisturbingTheOthers) {
+  RoutineHandle a = host->StartRoutine(host->WaitThenMark(0.05, "a"));
+  RoutineHandle b = host->StartRoutine(host->WaitThenMark(0.01, "b"));
+  RoutineHandle c = host->StartRoutine(host->WaitThenMark(0.05, "c"));
+  Frames(3);  // b is over
+  EXPECT_FALSE(world.Routines().IsRunning(b));
+  RoutineHandle d = host->StartRoutine(host->WaitThenMark(0.01, "d"));
+  EXPECT_NE(d, b);
+  EXPECT_FALSE(world.Routines().IsRunning(b)) << "an ended routine's handle does not come back";
+  EXPECT_TRUE(world.Routines().IsRunning(d));
+  EXPECT_EQ(world.Routines().Count(), 3);
+  Frames(10);
+  EXPECT_EQ(host->trace, (std::vector<std::string>{"begin a", "begin b", "begin c", "b", "begin d", "d", "a", "c"}));
+  EXPECT_FALSE(world.Routines().IsRunning(a));
+  EXPECT_FALSE(world.Routines().IsRunning(c));
+  EXPECT_EQ(world.Routines().Count(), 0);
+}
+
+// A routine's frame, once it has ended, is what the next routine of about its size lives in.
+TEST(RoutineFrames, AnEndedRoutinesFrameIsUsedAgain) {
+  using Promise = Routine::promise_type;
+  void* first = Promise::operator new(200);
+  Promise::operator delete(first, 200);
+  void* again = Promise::operator new(210);  // the same rounded size
+  EXPECT_EQ(again, first);
+  void* other = Promise::operator new(210);
+  EXPECT_NE(other, again);
+  void* large = Promise::operator new(1 << 20);  // beyond what is kept: from the heap
+  ASSERT_NE(large, nullptr);
+  Promise::operator delete(large, 1 << 20);
+  Promise::operator delete(other, 210);
+  Promise::operator delete(again, 210);
+}
+
 TEST_F(RoutineTest, AZeroWaitResumesNextFrame) {
   host->StartRoutine(host->WaitThenMark(0.0, "zero"));
   EXPECT_EQ(host->trace.size(), 1u);

@@ -21,6 +21,36 @@ void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
 
 using SceneNodeTest = WorldTest;
 
+// A class with a stored kind, one derived from it without a kind of its own, and a plain one.
+class Marked : public Component {
+ public:
+  ENGINE_COMPONENT_KIND(Marked, ComponentKind::FirstGameKind);
+  Marked() { MarkKind(KIND); }
+};
+class MarkedLeaf : public Marked {};
+class Plain : public Component {};
+
+TEST_F(SceneNodeTest, ComponentsAreFoundByTheirStoredKindAsByTheirClass) {
+  SceneNode* node = world.CreateNode("Node");
+  Plain* plain = node->AddComponent<Plain>();
+  MarkedLeaf* leaf = node->AddComponent<MarkedLeaf>();
+  Marked* marked = world.CreateNode("Other")->AddComponent<Marked>();
+
+  EXPECT_TRUE(leaf->HasKind(ComponentKind::FirstGameKind)) << "a derived class keeps its base's kind";
+  EXPECT_FALSE(plain->HasKind(ComponentKind::FirstGameKind));
+  EXPECT_EQ(node->GetComponent<Marked>(), leaf);
+  EXPECT_EQ(node->GetComponent<MarkedLeaf>(), leaf) << "no kind of its own: found by its class";
+  EXPECT_EQ(marked->Node()->GetComponent<MarkedLeaf>(), nullptr) << "the base is not the derived class";
+  EXPECT_EQ(Component::As<Marked>(plain), nullptr);
+  EXPECT_EQ(Component::As<Marked>(static_cast<Component*>(nullptr)), nullptr);
+  EXPECT_EQ(node->GetComponents<Marked>(), (std::vector<Marked*>{leaf}));
+  EXPECT_EQ(world.Roots().back()->GetComponentInChildren<Marked>(), marked);
+
+  world.Destroy(leaf);
+  Frames(1);
+  EXPECT_EQ(node->GetComponent<Marked>(), nullptr);
+}
+
 TEST_F(SceneNodeTest, WorldTransformComposesParents) {
   SceneNode* parent = world.CreateNode("P");
   parent->SetLocalPosition({10, 0, 0});

@@ -69,6 +69,7 @@ TEST_F(DebugLinesTest, EveryLineGoesThroughARenderPassBeforeItGoes) {
 }
 
 TEST_F(DebugLinesTest, EditorLinesTakeTheCurrentEditorColourForOneFrame) {
+  lines->SetShowEditorLines(true);
   EXPECT_EQ(lines->EditorColor(), Rgba::White());
   lines->SetEditorColor(Rgba::Cyan());
   lines->DrawEditorLine({0, 0, 0}, {0, 0, 2});
@@ -80,6 +81,23 @@ TEST_F(DebugLinesTest, EditorLinesTakeTheCurrentEditorColourForOneFrame) {
   EXPECT_EQ(lines->Lines()[1].color, Rgba::Magenta());
   Frames(1);
   EXPECT_TRUE(lines->Lines().empty());
+}
+
+TEST_F(DebugLinesTest, EditorLinesAreKeptOnlyWhileShown) {
+  EXPECT_FALSE(lines->KeepsEditorLines());
+  lines->DrawEditorLine({0, 0, 0}, {0, 0, 2});
+  lines->DrawLine({0, 0, 0}, {0, 0, 1}, Rgba::Red(), 0.0f);
+  ASSERT_EQ(lines->Lines().size(), 1u) << "game-view lines are kept either way";
+  EXPECT_FALSE(lines->Lines()[0].editor);
+
+  lines->SetShowEditorLines(true);
+  EXPECT_TRUE(lines->KeepsEditorLines());
+  lines->DrawEditorLine({0, 0, 0}, {0, 0, 2});
+  ASSERT_EQ(lines->Lines().size(), 2u);
+  EXPECT_TRUE(lines->Lines()[1].editor);
+
+  World bare;  // no collector: the silent sink keeps nothing
+  EXPECT_FALSE(DebugLines::Get().KeepsEditorLines());
 }
 
 TEST_F(DebugLinesTest, GameCodeReachesTheCurrentWorldsCollectorOrASilentSink) {

@@ -220,4 +220,44 @@ TEST_F(UiBatcherTest, AnOverflowingLabelKeepsOneLineCentredOnItsBox) {
   EXPECT_NEAR((overflow[0] + overflow[1]) * 0.5f, (wrapped[0] + wrapped[1]) * 0.5f, 2.0f);
 }
 
+// A label is laid out again only when what its glyphs depend on changes: a new colour (a fade)
+// only recolours the kept glyphs, a new text or box lays it out afresh, and a label left out of
+// a whole frame is forgotten.
+TEST_F(UiBatcherTest, ALabelIsLaidOutAgainOnlyWhenItChanges) {
+  FontLibrary fonts;
+  UiBatcher batcher(fonts);
+  Text* label = AddText("Score 12");
+  std::vector<Color8> colors;
+  auto frame = [&](bool drawLabel = true) {
+    std::vector<UiDrawItem> items;
+    ui.CollectDrawItems(items);
+    batcher.Clear();
+    if (drawLabel)
+      for (const UiDrawItem& item : items) batcher.Add(item);
+    batcher.EndFrame();
+    colors.clear();
+    for (const UiGpuVertex& v : batcher.Vertices()) colors.push_back(v.color);
+    return batcher.Layouts();
+  };
+  EXPECT_EQ(frame(), 1u);
+  const size_t vertices = batcher.Vertices().size();
+  EXPECT_EQ(frame(), 1u);
+  EXPECT_EQ(batcher.Vertices().size(), vertices);
+
+  label->SetColor({1, 0, 0, 0.5f});
+  EXPECT_EQ(frame(), 1u) << "a colour only recolours";
+  ASSERT_FALSE(colors.empty());
+  EXPECT_EQ(colors.front().r, 255);
+  EXPECT_EQ(colors.front().g, 0);
+  EXPECT_EQ(colors.front().a, 128);
+
+  label->SetText("Score 13");
+  EXPECT_EQ(frame(), 2u);
+  label->GetUiRect()->SetSizeOffset({40, 50});
+  EXPECT_EQ(frame(), 3u) << "a narrower box wraps the words";
+  EXPECT_GT(batcher.Vertices().size(), 0u);
+  frame(false);
+  EXPECT_EQ(frame(), 4u) << "left out of a frame, it is laid out again when it comes back";
+}
+
 }  // namespace

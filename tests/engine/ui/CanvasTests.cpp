@@ -106,4 +106,28 @@ TEST_F(CanvasTest, DrawListGoesBottomToTopWithGroupAlpha) {
   EXPECT_EQ(items[4].text, label);
 }
 
+// A canvas under another canvas is part of it, and stays so after it moves under one; moved out
+// again it is a root of its own. World canvases come below overlay ones whatever their order.
+TEST_F(CanvasTest, OnlyRootCanvasesAreListedInDrawOrder) {
+  Canvas* world3d = MakeCanvas("World", 9);
+  world3d->SetRenderMode(CanvasRenderMode::WorldSpace);
+  Canvas* high = MakeCanvas("High", 3);
+  Canvas* nested = MakeCanvas("Nested", 7);
+  EXPECT_EQ(ui.CanvasesInDrawOrder(), (std::vector<Canvas*>{world3d, canvas, high, nested}));
+
+  nested->Node()->SetParent(high->Node());
+  EXPECT_FALSE(nested->IsRootCanvas());
+  EXPECT_EQ(ui.CanvasesInDrawOrder(), (std::vector<Canvas*>{world3d, canvas, high}));
+  // Deeper, past a node without a canvas, it is still inside.
+  SceneNode* holder = world.CreateNode("Holder", canvas->Node());
+  nested->Node()->SetParent(holder);
+  EXPECT_FALSE(nested->IsRootCanvas());
+  EXPECT_EQ(nested->Node()->GetComponentInParent<Canvas>(), nested);
+
+  nested->Node()->SetParent(nullptr);
+  EXPECT_TRUE(nested->IsRootCanvas());
+  high->SetEnabled(false);
+  EXPECT_EQ(ui.CanvasesInDrawOrder(), (std::vector<Canvas*>{world3d, canvas, nested}));
+}
+
 }  // namespace

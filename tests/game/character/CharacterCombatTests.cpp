@@ -95,7 +95,7 @@ TEST_F(CharacterCombatTest, EveryHitMakesItsOwnNumberAndADeadCharacterTakesNoMor
   // Two hits of one frame: the second number starts above the first, not on top of it.
   std::vector<float> heights;
   for (Engine::SceneNode* root : world.Roots())
-    if (root->Name() == "DamageNumber" && !root->IsDestroyQueued()) heights.push_back(root->Position().y);
+    if (IsShownNumber(root)) heights.push_back(root->Position().y);
   ASSERT_EQ(heights.size(), 2u);
   EXPECT_GT(std::fabs(heights[1] - heights[0]), 0.2f);
   c->HitDamage(hit);  // 100 - 120: exactly 0, and dead

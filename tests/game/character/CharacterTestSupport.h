@@ -172,11 +172,15 @@ class CharacterTest : public WorldTest {
     Frames(1);
   }
 
-  // Damage numbers are copies of the hidden label at the top of the scene.
+  // Damage numbers are copies of the hidden label at the top of the scene; one that has gone
+  // waits there hidden for a later hit.
+  static bool IsShownNumber(const Engine::SceneNode* root) {
+    return root->Name() == "DamageNumber" && root->ActiveSelf() && !root->IsDestroyQueued();
+  }
   int DamageNumbers() const {
     int count = 0;
     for (Engine::SceneNode* root : world.Roots())
-      if (root->Name() == "DamageNumber" && !root->IsDestroyQueued()) ++count;
+      if (IsShownNumber(root)) ++count;
     return count;
   }
 
@@ -184,7 +188,7 @@ class CharacterTest : public WorldTest {
   std::vector<std::string> Labels() const {
     std::vector<std::string> texts;
     for (Engine::SceneNode* root : world.Roots())
-      if (root->Name() == "DamageNumber" && !root->IsDestroyQueued())
+      if (IsShownNumber(root))
         if (auto* text = root->GetComponent<Engine::Text>()) texts.push_back(text->GetText());
     return texts;
   }

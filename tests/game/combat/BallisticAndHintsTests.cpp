@@ -5,12 +5,14 @@
 
 #include "CombatFixture.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "game/gameplay/shooting/ballistics/BallisticBullet.h"
 #include "engine/physics/BoxShape.h"
 #include "game/core/ServiceLocator.h"
 #include "game/gameplay/shooting/ballistics/BallisticsLauncher.h"
 #include "game/gameplay/zone/IActiveGameZone.h"
+#include "game/ui/indicators/HintLabel.h"
 #include "game/ui/indicators/HintsView.h"
 
 namespace Corvane::Testing {
@@ -242,6 +244,118 @@ TEST_F(HintsTest, EachHitRisesAndFadesOnItsOwnThenGoes) {
   ASSERT_EQ(left.size(), 1u);  // the later number lives on by itself
   EXPECT_EQ(left[0]->GetText(), "-5");
   EXPECT_LT(left[0]->Node()->Position().y, 3.0f);
+}
+
+// A number moves exactly as the tweens the view made for each number used to move it: the same
+// values, bit for bit, in every frame of its life, and it is gone from the same frame on.
+TEST_F(HintsTest, NumbersMoveAsTheirTweensDid) {
+  struct Case {
+    const char* what;
+    bool blocked;
+    float frame;  // seconds per frame
+  };
+  for (const Case& c : {Case{"a number", false, FRAME}, Case{"blocked, slow frames", true, 1.0f / 30.0f}}) {
+    SCOPED_TRACE(c.what);
+    if (c.blocked)
+      view->ShowBlocked();
+    else
+      view->Setup(25);
+    Engine::Ref<Engine::Text> number = Numbers().back();
+    ASSERT_TRUE(number);
+    // The twin starts where the number starts and is moved by those tweens.
+    auto* twin = world.CreateNode("Twin")->AddComponent<Engine::Text>();
+    twin->Node()->SetPosition(number->Node()->Position());
+    twin->Node()->SetLocalScale(number->Node()->LocalScale());
+    twin->SetColor(number->Color());
+    const float scale = c.blocked ? 0.5f : 1.0f;
+    const Engine::Rgba color = c.blocked ? Engine::Rgba{0.2f, 0.62f, 1.0f, 1.0f} : Engine::Rgba(1, 0, 0, 1);
+    const Engine::Curve curve = Engine::Curve::Linear(0, 0, 2, 0.5f);
+    const float T = 0.5f;
+    auto& tweens = Engine::TweenManager::For(world);
+    Engine::Ref<Engine::Text> twinRef = twin;
+    Engine::Ref<Engine::SceneNode> twinNode = twin->Node();
+    Engine::Tween colorTween =
+        tweens.To([twinRef] { return twinRef->Color(); }, [twinRef](const Engine::Rgba& v) { twinRef->SetColor(v); },
+                  color, T)
+            .BindTo(twin)
+            .WithEasing([curve, span = curve.LastKey().time / T](float elapsed, float) {
+              return curve.Evaluate(span * elapsed);
+            });
+    tweens.CreateSequence()
+        .Append(tweens.MoveLocalAxis(twin->Node(), Engine::Axis::Y, twin->Node()->Position().y + 1.0f, T))
+        .Join(colorTween)
+        .Join(tweens.Scale(twin->Node(), Engine::Vec3::One() * scale, T))
+        .InsertCall(T, [this, twinNode] {
+          if (Engine::SceneNode* n = twinNode.Get()) world.Destroy(n);
+        });
+    int frame = 0;
+    for (; twinNode.Get() != nullptr; ++frame) {
+      ASSERT_LT(frame, 100);
+      ASSERT_TRUE(number->Node()->ActiveSelf()) << "frame " << frame;
+      EXPECT_EQ(number->Node()->Position(), twinNode->Position()) << "frame " << frame;
+      EXPECT_EQ(number->Node()->LocalScale(), twinNode->LocalScale()) << "frame " << frame;
+      EXPECT_EQ(number->Color(), twinRef->Color()) << "frame " << frame;
+      Frames(1, c.frame);
+    }
+    // The twin went at the end of its last frame; the number is hidden before the next is drawn.
+    Frames(1, c.frame);
+    EXPECT_FALSE(number->Node()->ActiveSelf());
+    EXPECT_GT(frame, 3);
+  }
+}
+
+// A number that has gone is shown again by the next hit, as a new copy would be, and views with
+// the same hint text share their numbers; a view whose hint text differs keeps its own.
+TEST_F(HintsTest, NumbersThatHaveGoneAreShownAgain) {
+  view->Setup(25);
+  const Engine::Ref<Engine::Text> first = Numbers().front();
+  const Engine::Vec3 start = first->Node()->Position();
+  const Engine::Vec3 startScale = first->Node()->LocalScale();
+  Frames(70);
+  ASSERT_TRUE(Numbers().empty());
+  const size_t roots = world.Roots().size();
+
+  view->Setup(7);
+  ASSERT_EQ(Numbers().size(), 1u);
+  EXPECT_EQ(Numbers().front(), first) << "the same label again";
+  EXPECT_EQ(world.Roots().size(), roots) << "no new node";
+  EXPECT_EQ(first->GetText(), "-7");
+  EXPECT_EQ(first->Node()->Position(), start);
+  EXPECT_EQ(first->Node()->LocalScale(), startScale);
+  EXPECT_EQ(first->Color(), Engine::Rgba(0, 0, 1, 0));
+  Frames(70);
+
+  auto makeView = [this](const Engine::Rgba& color) {
+    auto* hint = world.CreateNode("Hint")->AddComponent<Engine::Text>();
+    hint->SetColor(color);
+    auto* other = world.CreateNode("Hints")->AddComponent<UI::HintsView>();
+    other->SetHintText(hint);
+    other->SetMotion(1.0f, 0.5f, Engine::Curve::Linear(0, 0, 2, 0.5f), Engine::Rgba(0, 0, 1, 0));
+    return other;
+  };
+  UI::HintsView* twin = makeView(Engine::Rgba(1, 0, 0, 1));
+  UI::HintsView* green = makeView(Engine::Rgba(0, 1, 0, 1));
+  Frames(1);
+  twin->Setup(3);
+  ASSERT_EQ(Numbers().size(), 1u);
+  EXPECT_EQ(Numbers().front(), first) << "an equal hint text shares the shelf";
+  green->Setup(4);
+  ASSERT_EQ(Numbers().size(), 2u);
+  EXPECT_NE(Numbers().back(), first);
+  Frames(70);
+  ASSERT_TRUE(Numbers().empty());
+
+  // A number outlives the view that showed it and ends its rise.
+  twin->Setup(9);
+  const Engine::Ref<Engine::Text> orphan = Numbers().front();
+  const float orphanStart = orphan->Node()->Position().y;
+  world.Destroy(twin->Node());
+  Frames(30);
+  ASSERT_TRUE(orphan);
+  EXPECT_TRUE(orphan->Node()->ActiveSelf());
+  EXPECT_GT(orphan->Node()->Position().y, orphanStart);
+  Frames(40);
+  EXPECT_TRUE(Numbers().empty());
 }
 
 }  // namespace

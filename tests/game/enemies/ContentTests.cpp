@@ -125,7 +125,8 @@ TEST_F(ContentTest, EveryEnemyFightsThenDiesAsItsTemplateSays) {
     int numbers = 0;
     for (Engine::SceneNode* root : world.Roots())
       if (auto* text = root->GetComponent<Engine::Text>(); text != nullptr && root->Name() == "Hint" &&
-                                                            !root->IsDestroyQueued() && text->GetText() == "-3") {
+                                                            root->ActiveSelf() && !root->IsDestroyQueued() &&
+                                                            text->GetText() == "-3") {
         ++numbers;
         EXPECT_LT(root->LocalScale().x, 0.5f);
       }

@@ -54,6 +54,9 @@ class UtilsDrawTest : public WorldTest {
 TEST_F(UtilsDrawTest, GizmoBoundsAreTwelveEditorLinesInTheGivenColour) {
   lines->SetEditorColor(Rgba::Cyan());
   UtilsDraw::DrawBoundsGizmos(BOX, Rgba::Red());
+  EXPECT_TRUE(lines->Lines().empty()) << "with the outlines off nothing is drawn";
+  lines->SetShowEditorLines(true);
+  UtilsDraw::DrawBoundsGizmos(BOX, Rgba::Red());
   EXPECT_EQ(SegmentsOf(lines->Lines()), EDGES);
   for (const DebugLine& l : lines->Lines()) {
     EXPECT_TRUE(l.editor);
