@@ -99,6 +99,9 @@ class SceneNode final : public Object {
   Component* AttachComponent(std::unique_ptr<Component> component);
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   Component* GetComponentAt(int index) const { return components_[index].get(); }
+  // Whether one of its components has an OnOverlapStay of its own (Component::HearsTriggerStay):
+  // the physics step skips stays for pairs whose nodes have none.
+  bool HearsTriggerStay() const { return triggerStayHearers_ > 0; }
 
   template <class T>
   T* GetComponent() const {
@@ -159,6 +162,7 @@ class SceneNode final : public Object {
   SceneNode* parent_ = nullptr;
   std::vector<SceneNode*> children_;  // owned
   std::vector<std::unique_ptr<Component>> components_;
+  int triggerStayHearers_ = 0;  // components with an OnOverlapStay of their own
   bool activeSelf_ = true;
   bool activeInTree_ = true;
   bool destroyQueued_ = false;
