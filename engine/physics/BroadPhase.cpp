@@ -16,6 +16,11 @@ namespace {
 constexpr float TRIGGER_LOOKAHEAD_STEPS = 8.0f;
 constexpr float TRIGGER_LOOKAHEAD_REACH = 2.0f;
 constexpr float TRIGGER_BOX_MARGIN = 0.02f;
+// A trigger that moved on out of its box goes back into its tree from this many levels above
+// where it was, not from the root: near its old place, at a fraction of the cost in a tree of
+// thousands of bolts. One that jumped (a teleport, a pooled bolt fired again) goes in from the
+// root, so that the tree stays sound.
+constexpr int TRIGGER_REINSERT_LEVELS = 4;
 
 bool Contains(const Box3& outer, const Box3& inner) {
   Vec3 a = outer.Min(), b = outer.Max(), c = inner.Min(), d = inner.Max();
@@ -122,13 +127,16 @@ void PhysicsWorld::Impl::MoveTrigger(ColliderEntry& e, const Vec3& previousCente
   Vec3 motion = e.shape.center - previousCenter;
   float step = motion.Length();
   float reach = std::max(TRIGGER_LOOKAHEAD_REACH, 4.0f * box.extents.Length());
-  if (step > 0.0f && step * 2.0f <= reach)
+  const bool movedOn = step * 2.0f <= reach;
+  if (step > 0.0f && movedOn)
     box.Encapsulate(Box3(box.center + motion * std::min(TRIGGER_LOOKAHEAD_STEPS, reach / step), box.Size()));
   // A little slack, so that rounding and jitter do not count as leaving the box.
   box.extents += Vec3::One() * TRIGGER_BOX_MARGIN;
   e.leafBox = box;
   btDbvtVolume volume = VolumeOf(box);
-  triggerTrees[e.layer].update(e.leaf, volume);
+  btDbvt& tree = triggerTrees[e.layer];
+  tree.m_lkhd = movedOn ? TRIGGER_REINSERT_LEVELS : -1;
+  tree.update(e.leaf, volume);
 }
 
 }  // namespace Engine
