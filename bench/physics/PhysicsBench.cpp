@@ -1,7 +1,7 @@
 // Cost of one physics step in a heavy fight: 2,000 bullets (trigger spheres, moved every step)
 // flying through 300 static boxes, with their trigger callbacks delivered to components; and the
 // cost of the queries game code makes in that scene. allocs/step counts the heap allocations of
-// the step (this program's own operator new).
+// the step and of the bullets' moves before it (this program's own operator new).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -121,10 +121,10 @@ void PhysicsStep(benchmark::State& state, bool pooled) {
   long eventsBefore = fight.Events();
   long pairs = 0, allocations = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    fight.MoveBullets();
-    state.ResumeTiming();
     const long before = g_allocations.load(std::memory_order_relaxed);
+    state.PauseTiming();
+    fight.MoveBullets();  // a pooled bullet fired again is switched on: counted, not timed
+    state.ResumeTiming();
     fight.physics->OnFixedStep(STEP);
     allocations += g_allocations.load(std::memory_order_relaxed) - before;
     pairs += fight.physics->TriggerPairCount();
