@@ -225,8 +225,7 @@ void PhysicsWorld::Impl::Attach(ColliderEntry& e, BodyEntry* body) {
 void PhysicsWorld::Impl::UpdateCollider(ColliderEntry& e, uint64_t version) {
   ColliderShape shape = e.collider->WorldShape();
   bool reshaped = !SameDimensions(shape, e.shape);
-  Box3 oldBounds = e.shape.Bounds();
-  Vec3 previousCenter = e.shape.center;
+  const ColliderShape previous = e.shape;
   e.shape = shape;
   watches[e.index].version = version;
   watches[e.index].dirty = false;
@@ -240,11 +239,11 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderEntry& e, uint64_t version) {
   if (e.inCompound) {
     e.body->childPosesDirty = true;
   } else if (e.leaf != nullptr) {
-    MoveTrigger(e, previousCenter);
+    MoveTrigger(e, previous.center);
   } else if (e.objectInWorld) {
     PlaceObject(e);
     dynamics.updateSingleAabb(e.object.get());
-    WakeAround(oldBounds);
+    WakeAround(previous.Bounds());
     WakeAround(shape.Bounds());
   }
 }
