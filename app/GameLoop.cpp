@@ -27,6 +27,7 @@
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/EventAnalyticsClient.h"
 #include "engine/platform/EventUploader.h"
+#include "engine/platform/FrameEventUploader.h"
 #include "engine/platform/PrefsAutoSaver.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Settings.h"
@@ -41,6 +42,7 @@
 #include "engine/platform/CurlUploadTransport.h"
 #endif
 #ifdef __EMSCRIPTEN__
+#include "engine/platform/web/FetchUploadTransport.h"
 #include "engine/platform/web/WebFrameLoop.h"
 #include "engine/platform/web/WebLinkOpener.h"
 #include "engine/platform/web/WebPage.h"
@@ -74,15 +76,16 @@ void LoadGameScene(Engine::World& world) {
   scene->InstantiateIn(world);
 }
 
-#ifndef __EMSCRIPTEN__
-// The uploader's log lines, written at the end of each frame on the main thread.
+// The uploader's step at the end of each frame on the main thread: the native one writes its
+// log lines, the web one also looks at its request and starts the next.
+template <typename Uploader>
 class AnalyticsUploadPump final : public Engine::WorldSystem {
  public:
-  explicit AnalyticsUploadPump(Engine::EventUploader& uploader) : uploader_(uploader) {}
+  explicit AnalyticsUploadPump(Uploader& uploader) : uploader_(uploader) {}
   void OnFrameEnd() override { uploader_.Pump(); }
 
  private:
-  Engine::EventUploader& uploader_;
+  Uploader& uploader_;
 };
 
 // Whether this run may send analytics at all. A run with a window is a player's: it uploads once
@@ -92,7 +95,6 @@ class AnalyticsUploadPump final : public Engine::WorldSystem {
 bool MayUpload(const Options& options, bool windowed) {
   return windowed || (options.analyticsConsent == true && options.analyticsEndpoint.has_value());
 }
-#endif
 
 // One run of the game: what the options ask for, set up once, then driven a frame at a time by
 // the platform's loop (a plain loop on the desktop, the browser's animation frames on the web).
@@ -122,7 +124,8 @@ class GameSession {
   std::unique_ptr<Engine::GameWindow> window_;
   Engine::SoundSystem* sound_ = nullptr;
   std::unique_ptr<Engine::WavWriter> audioOut_;
-  std::unique_ptr<Engine::EventUploader> uploader_;
+  std::unique_ptr<Engine::EventUploader> uploader_;          // the desktop's, on its own thread
+  std::unique_ptr<Engine::FrameEventUploader> webUploader_;  // the browser's, stepped each frame
   Engine::PrefsStore* store_ = nullptr;
   int frame_ = 0;
   int exitCode_ = 0;
@@ -140,7 +143,7 @@ std::optional<int> GameSession::Start() {
   std::optional<std::filesystem::path> folder;
   if (options_.dataDir) folder = *options_.dataDir;
 #ifdef __EMSCRIPTEN__
-  if (!folder) folder = Engine::WebStorage::DATA_FOLDER;  // the page keeps it in IndexedDB
+  if (!folder) folder = Engine::WebStorage::DATA_FOLDER;  // the browser keeps it (WebStorage)
 #endif
   const auto& dataDir = Engine::DataDirectory::Init(folder);
   // The command line's analytics answers, before the game's analytics start with the scene.
@@ -217,15 +220,19 @@ std::optional<int> GameSession::Start() {
     else
       Engine::Log::Warning("The game plays without sound: " + why);
   }
-#ifndef __EMSCRIPTEN__
-  // Delivery runs on its own thread; it waits for the player's consent and the client's start.
-  // (In a browser the events wait in the queue: its delivery through fetch is still to come.)
+  // Delivery waits for the player's consent and the client's start: on the desktop on a thread of
+  // its own, in a browser through fetch, a step each frame (the page has no threads).
   if (MayUpload(options_, window_ != nullptr)) {
+#ifdef __EMSCRIPTEN__
+    webUploader_ = std::make_unique<Engine::FrameEventUploader>(Engine::EventAnalyticsClient::Shared(),
+                                                                std::make_unique<Engine::FetchUploadTransport>());
+    world.AddSystem<AnalyticsUploadPump<Engine::FrameEventUploader>>(*webUploader_);
+#else
     uploader_ = std::make_unique<Engine::EventUploader>(Engine::EventAnalyticsClient::Shared(),
                                                         std::make_unique<Engine::CurlUploadTransport>());
-    world.AddSystem<AnalyticsUploadPump>(*uploader_);
-  }
+    world.AddSystem<AnalyticsUploadPump<Engine::EventUploader>>(*uploader_);
 #endif
+  }
 
   world.AddSystem<Engine::UiSystem>(world);
   world.AddSystem<Engine::DebugLineCollector>(world);
@@ -344,6 +351,11 @@ int GameSession::Finish() {
   if (uploader_) {
     uploader_->Stop();
     uploader_.reset();
+  }
+  // The browser's: a request still running is abandoned; its events go at the next launch.
+  if (webUploader_) {
+    webUploader_->Stop();
+    webUploader_.reset();
   }
   window_.reset();  // before the world it draws
   if (store_ != nullptr) {

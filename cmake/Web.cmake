@@ -35,11 +35,11 @@ function(corvane_web_package target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sEXIT_RUNTIME=0
-    -lidbfs.js
     "--js-library=${web}/web_storage.js"
+    "--js-library=${web}/web_upload.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${CORVANE_WEB_FONT}@/fonts/DejaVuSans.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/web_storage.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/web_storage.js" "${web}/web_upload.js")
   # A changed asset must repack the data file: the link depends on every content file.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})

@@ -31,6 +31,8 @@ class NumberRange : public PropertyAttribute {
   static NumberRange AtLeast(double min) { return NumberRange(min, true, UNBOUNDED, true); }
   // From `min` to `max`, both included.
   static NumberRange Between(double min, double max) { return NumberRange(min, true, max, true); }
+  // More than `min` and less than `max`.
+  static NumberRange Inside(double min, double max) { return NumberRange(min, false, max, false); }
   // More than `min`, up to `max` included.
   static NumberRange AboveUpTo(double min, double max) { return NumberRange(min, false, max, true); }
 

@@ -10,7 +10,7 @@
 namespace Engine {
 
 ENGINE_REFLECT(SoundListener) {
-  type.Field("fieldOfView", &SoundListener::fieldOfView_);
+  type.Field("fieldOfView", &SoundListener::fieldOfView_, NumberRange::Inside(0, 180));
   type.Field("offscreenGain", &SoundListener::offscreenGain_);
   type.Field("panWidth", &SoundListener::panWidth_);
 }

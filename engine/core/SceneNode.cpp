@@ -7,34 +7,84 @@
 
 namespace Engine {
 
-SceneNode::SceneNode(World* world, std::string name) : world_(world), name_(std::move(name)) {}
+namespace {
+// The stamps of local transform changes, one counter for every node of every world.
+uint64_t g_transformStamp = 0;
+uint64_t NextStamp() { return ++g_transformStamp; }
+}  // namespace
+
+// --- child lists -------------------------------------------------------------------------------
+
+void ChildList::Add(SceneNode* node) {
+  node->siblingSlot_ = static_cast<int>(slots_.size());
+  slots_.push_back(node);
+}
+
+void ChildList::Remove(SceneNode* node) {
+  const int slot = node->siblingSlot_;
+  if (slot < 0 || static_cast<size_t>(slot) >= slots_.size() || slots_[static_cast<size_t>(slot)] != node) return;
+  node->siblingSlot_ = -1;
+  slots_[static_cast<size_t>(slot)] = nullptr;
+  ++gaps_;
+  while (!slots_.empty() && slots_.back() == nullptr) {
+    slots_.pop_back();
+    --gaps_;
+  }
+  if (gaps_ > 16 && gaps_ * 2 > slots_.size()) Close();
+}
+
+void ChildList::Close() const {
+  if (gaps_ == 0) return;
+  size_t kept = 0;
+  for (SceneNode* n : slots_) {
+    if (n == nullptr) continue;
+    n->siblingSlot_ = static_cast<int>(kept);
+    slots_[kept++] = n;
+  }
+  slots_.resize(kept);
+  gaps_ = 0;
+}
+
+const std::vector<SceneNode*>& ChildList::Nodes() const {
+  Close();
+  return slots_;
+}
+
+int ChildList::IndexOf(const SceneNode* node) const {
+  Close();
+  const int slot = node->siblingSlot_;
+  return slot >= 0 && static_cast<size_t>(slot) < slots_.size() && slots_[static_cast<size_t>(slot)] == node ? slot : -1;
+}
+
+void ChildList::Move(SceneNode* node, int index) {
+  const int from = IndexOf(node);
+  if (from < 0) return;
+  const int to = std::clamp(index, 0, static_cast<int>(slots_.size()) - 1);
+  if (from < to)
+    std::rotate(slots_.begin() + from, slots_.begin() + from + 1, slots_.begin() + to + 1);
+  else if (to < from)
+    std::rotate(slots_.begin() + to, slots_.begin() + from, slots_.begin() + from + 1);
+  for (int i = std::min(from, to); i <= std::max(from, to); ++i) slots_[static_cast<size_t>(i)]->siblingSlot_ = i;
+}
+
+// --- nodes -------------------------------------------------------------------------------------
+
+SceneNode::SceneNode(World* world, std::string name) : world_(world), name_(std::move(name)), localStamp_(NextStamp()) {}
 
 SceneNode::~SceneNode() {
   // Components first: they may look at the node while going.
   components_.clear();
-  for (SceneNode* child : children_) delete child;
-  children_.clear();
+  children_.ForEach([](SceneNode* child) { delete child; });
 }
 
 SceneNode* SceneNode::GetChild(int index) const {
   if (index < 0 || index >= ChildCount()) throw IndexOutOfRangeError("Transform child out of bounds");
-  return children_[index];
+  return children_.Nodes()[static_cast<size_t>(index)];
 }
 
-int SceneNode::SiblingIndex() const {
-  const auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-  auto it = std::find(siblings.begin(), siblings.end(), this);
-  return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
-}
+int SceneNode::SiblingIndex() const { return (parent_ ? parent_->children_ : world_->roots_).IndexOf(this); }
 
-void SceneNode::SetSiblingIndex(int index) {
-  auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-  auto it = std::find(siblings.begin(), siblings.end(), this);
-  if (it == siblings.end()) return;
-  siblings.erase(it);
-  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-  siblings.insert(siblings.begin() + index, this);
-}
+void SceneNode::SetSiblingIndex(int index) { (parent_ ? parent_->children_ : world_->roots_).Move(this, index); }
 
 bool SceneNode::IsChildOf(const SceneNode* ancestor) const {
   for (const SceneNode* n = this; n != nullptr; n = n->parent_)
@@ -43,10 +93,7 @@ bool SceneNode::IsChildOf(const SceneNode* ancestor) const {
 }
 
 void SceneNode::DetachFromParent() {
-  auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-  // From the back: teardown and pooled effects detach the newest nodes first.
-  auto it = std::find(siblings.rbegin(), siblings.rend(), this);
-  if (it != siblings.rend()) siblings.erase(std::next(it).base());
+  (parent_ ? parent_->children_ : world_->roots_).Remove(this);
   parent_ = nullptr;
 }
 
@@ -61,7 +108,7 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
   Vec3 worldScale = WorldScale();
   DetachFromParent();
   parent_ = parent;
-  (parent ? parent->children_ : world_->roots_).push_back(this);
+  (parent ? parent->children_ : world_->roots_).Add(this);
   if (worldPositionStays) {
     Vec3 parentScale = parent ? parent->WorldScale() : Vec3::One();
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
@@ -85,12 +132,9 @@ SceneNode* SceneNode::Find(std::string_view path) const {
     if (name == "..") {
       next = current->parent_;
     } else {
-      for (SceneNode* child : current->children_) {
-        if (child->name_ == name) {
-          next = child;
-          break;
-        }
-      }
+      current->children_.ForEach([&](SceneNode* child) {
+        if (next == nullptr && child->name_ == name) next = child;
+      });
     }
     current = next;
   }
@@ -115,7 +159,7 @@ void SceneNode::RefreshActiveInTree() {
   activeInTree_ = now;
   if (!now) world_->StopRoutinesOf(this);
   for (size_t i = 0; i < components_.size(); ++i) world_->RefreshComponentState(components_[i].get());
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInTree();
+  children_.ForEach([](SceneNode* child) { child->RefreshActiveInTree(); });
 }
 
 bool SceneNode::IsDestroyQueued() const {
@@ -131,18 +175,17 @@ void SceneNode::SetLayer(int layer) {
 
 // --- transform -------------------------------------------------------------------------------
 
-void SceneNode::MarkTransformDirty() {
-  if (worldDirty_) return;  // a dirty node's descendants are dirty already
-  worldDirty_ = true;
-  ++transformVersion_;
-  for (SceneNode* child : children_) child->MarkTransformDirty();
-}
+void SceneNode::MarkTransformDirty() { localStamp_ = NextStamp(); }
 
 void SceneNode::UpdateWorldCache() const {
-  if (!worldDirty_) return;
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  uint64_t stamp = localStamp_;
   if (parent_ != nullptr) {
     parent_->UpdateWorldCache();
+    stamp = std::max(stamp, parent_->cachedStamp_);
+  }
+  if (stamp == cachedStamp_) return;
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_ != nullptr) {
     localToWorld_ = parent_->localToWorld_ * local;
     worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
     worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
@@ -151,24 +194,27 @@ void SceneNode::UpdateWorldCache() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  worldDirty_ = false;
+  cachedStamp_ = stamp;
+}
+
+uint64_t SceneNode::TransformVersion() const {
+  uint64_t stamp = localStamp_;
+  for (const SceneNode* n = parent_; n != nullptr; n = n->parent_) stamp = std::max(stamp, n->localStamp_);
+  return stamp;
 }
 
 void SceneNode::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  worldDirty_ = false;  // force the version bump below
   MarkTransformDirty();
 }
 
 void SceneNode::SetLocalRotation(const Quat& r) {
   localRotation_ = r.Normalized();
-  worldDirty_ = false;
   MarkTransformDirty();
 }
 
 void SceneNode::SetLocalScale(const Vec3& s) {
   localScale_ = s;
-  worldDirty_ = false;
   MarkTransformDirty();
 }
 

@@ -2,6 +2,12 @@
 // SceneNode: a node of the scene tree. The world owns the root nodes, nodes own their children
 // and components. Transforms are local (position, rotation, scale relative to the parent) with
 // the world values computed on demand and cached.
+//
+// Moving a node touches that node only: every local change takes a new stamp from one counter,
+// and a node's world values are those of the newest stamp among it and its ancestors. A read
+// walks up to the root, comparing stamps, and recomputes only the nodes whose cache is older;
+// a node nobody reads (a bolt's meshes in a headless run) is never recomputed.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +22,38 @@
 namespace Engine {
 
 class World;
+class SceneNode;
+
+// The children of a node, or the world's roots, in sibling order. Each node knows its slot, so
+// taking one out is constant time whatever the count (a bullets root holds thousands): the slot
+// is left empty, and the gaps are closed when the list is next read in order, or once they are
+// more than half of it. The last slot is never a gap.
+class ChildList {
+ public:
+  void Add(SceneNode* node);
+  void Remove(SceneNode* node);
+  // The nodes in order, gaps closed.
+  const std::vector<SceneNode*>& Nodes() const;
+  int Count() const { return static_cast<int>(slots_.size() - gaps_); }
+  bool Empty() const { return slots_.empty(); }
+  SceneNode* Back() const { return slots_.empty() ? nullptr : slots_.back(); }
+  // Calls f for each node in order, by slot: nodes added meanwhile are reached too.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (SceneNode* n = slots_[i]) f(n);
+  }
+  // The node's place among the others (gaps closed).
+  int IndexOf(const SceneNode* node) const;
+  // Moves the node to `index` (clamped) among the others.
+  void Move(SceneNode* node, int index);
+
+ private:
+  void Close() const;
+
+  mutable std::vector<SceneNode*> slots_;
+  mutable size_t gaps_ = 0;
+};
 
 class SceneNode final : public Object {
  public:
@@ -26,9 +64,9 @@ class SceneNode final : public Object {
   void SetName(std::string name) { name_ = std::move(name); }
   World* GetWorld() const { return world_; }
   SceneNode* Parent() const { return parent_; }
-  int ChildCount() const { return static_cast<int>(children_.size()); }
+  int ChildCount() const { return children_.Count(); }
   SceneNode* GetChild(int index) const;
-  const std::vector<SceneNode*>& Children() const { return children_; }
+  const std::vector<SceneNode*>& Children() const { return children_.Nodes(); }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   // Moves the node under `parent` (nullptr: to the world's roots), keeping its world position,
@@ -84,8 +122,9 @@ class SceneNode final : public Object {
   Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
   Vec3 InverseTransformDirection(const Vec3& d) const { return Rotation().Inverse() * d; }
   Vec3 TransformVector(const Vec3& v) const { return LocalToWorld().TransformVector(v); }
-  // Bumped whenever the world transform of this node may have changed.
-  uint64_t TransformVersion() const { return transformVersion_; }
+  // Grows whenever the world transform of this node may have changed (its own or an ancestor's
+  // local transform was set, or it moved to another parent).
+  uint64_t TransformVersion() const;
 
   // --- components ---
   template <class T, class... A>
@@ -121,15 +160,25 @@ class SceneNode final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInTree_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (SceneNode* child : children_)
-      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    T* found = nullptr;
+    children_.ForEach([&](SceneNode* child) {
+      if (found == nullptr) found = child->GetComponentInChildren<T>(includeInactive);
+    });
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren(out, includeInactive);
+    ForEachComponentInChildren<T>(includeInactive, [&out](T* t) { out.push_back(t); });
     return out;
+  }
+  // The same walk without a list: f(T*) for each, this node first.
+  template <class T, class F>
+  void ForEachComponentInChildren(bool includeInactive, F&& f) const {
+    if (!includeInactive && !activeInTree_) return;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) f(t);
+    children_.ForEach([&](SceneNode* child) { child->ForEachComponentInChildren<T>(includeInactive, f); });
   }
   // This node first, then its ancestors.
   template <class T>
@@ -145,13 +194,8 @@ class SceneNode final : public Object {
   friend class World;
   SceneNode(World* world, std::string name);
 
-  template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInTree_) return;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) out.push_back(t);
-    for (SceneNode* child : children_) child->CollectInChildren(out, includeInactive);
-  }
+  friend class ChildList;
+  // A new stamp for this node's local transform.
   void MarkTransformDirty();
   void UpdateWorldCache() const;
   void RefreshActiveInTree();
@@ -160,7 +204,8 @@ class SceneNode final : public Object {
   World* world_;
   std::string name_;
   SceneNode* parent_ = nullptr;
-  std::vector<SceneNode*> children_;  // owned
+  ChildList children_;  // owned
+  int siblingSlot_ = -1;  // in the parent's (or the world's) ChildList
   std::vector<std::unique_ptr<Component>> components_;
   int triggerStayHearers_ = 0;  // components with an OnOverlapStay of their own
   bool activeSelf_ = true;
@@ -171,11 +216,11 @@ class SceneNode final : public Object {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
-  mutable bool worldDirty_ = true;
+  uint64_t localStamp_;             // when the local transform or the parent last changed
+  mutable uint64_t cachedStamp_ = 0;  // the world stamp the cached values below were made at
   mutable Mat4 localToWorld_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_ = Vec3::One();
-  uint64_t transformVersion_ = 0;
 };
 
 template <class T>

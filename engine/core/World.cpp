@@ -28,7 +28,7 @@ World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) { MoveToEn
 World::~World() {
   tearingDown_ = true;
   routines_->StopAll();
-  while (!roots_.empty()) DestroyNow(roots_.back());
+  while (!roots_.Empty()) DestroyNow(roots_.Back());
   routines_->StopAll();
   systems_.clear();
   routines_.reset();
@@ -43,7 +43,7 @@ SceneNode* World::CreateNode(std::string name, SceneNode* parent) {
   if (parent != nullptr && parent->world_ != this) throw InvalidOperationError("The parent belongs to another world");
   auto* node = new SceneNode(this, std::move(name));
   node->parent_ = parent;
-  (parent ? parent->children_ : roots_).push_back(node);
+  (parent ? parent->children_ : roots_).Add(node);
   node->activeInTree_ = parent == nullptr || parent->activeInTree_;
   return node;
 }
@@ -51,7 +51,7 @@ SceneNode* World::CreateNode(std::string name, SceneNode* parent) {
 SceneNode* World::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (SceneNode* root : roots_) {
+  for (SceneNode* root : roots_.Nodes()) {
     if (root->Name() != first) continue;
     if (slash == std::string_view::npos) return root;
     if (SceneNode* found = root->Find(path.substr(slash + 1))) return found;
@@ -260,7 +260,7 @@ void World::MarkDestroyed(SceneNode* node) {
     c->destroyed_ = true;
     RefreshComponentState(c);  // disabled hook
   }
-  for (size_t i = 0; i < node->children_.size(); ++i) MarkDestroyed(node->children_[i]);
+  node->children_.ForEach([this](SceneNode* child) { MarkDestroyed(child); });
 }
 
 void World::RunDestroyHooks(SceneNode* node) {
@@ -269,7 +269,7 @@ void World::RunDestroyHooks(SceneNode* node) {
     if (c->created_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     routines_->StopAllOf(c);
   }
-  for (size_t i = 0; i < node->children_.size(); ++i) RunDestroyHooks(node->children_[i]);
+  node->children_.ForEach([this](SceneNode* child) { RunDestroyHooks(child); });
 }
 
 void World::DestroyNodeNow(SceneNode* node) {

@@ -54,7 +54,7 @@ class World {
 
   // --- tree ---
   SceneNode* CreateNode(std::string name, SceneNode* parent = nullptr);
-  const std::vector<SceneNode*>& Roots() const { return roots_; }
+  const std::vector<SceneNode*>& Roots() const { return roots_.Nodes(); }
   // A node by path from the roots ("Game/ChunkRoot"); nullptr when there is none.
   SceneNode* Find(std::string_view path) const;
 
@@ -128,7 +128,7 @@ class World {
   void CompactUpdateList();
   void LogHookError(Component* c, const char* hook, const char* what);
 
-  std::vector<SceneNode*> roots_;  // owned
+  ChildList roots_;  // owned
   TimeState time_;
   double fixedAccumulator_ = 0.0;
   std::unique_ptr<RoutineScheduler> routines_;

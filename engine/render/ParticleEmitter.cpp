@@ -76,7 +76,7 @@ void ParticleEmitter::ForEachInTree(bool withChildren, F&& f) {
   f(*this);
   if (!withChildren) return;
   for (SceneNode* child : Node()->Children())
-    for (ParticleEmitter* ps : child->GetComponentsInChildren<ParticleEmitter>()) f(*ps);
+    child->ForEachComponentInChildren<ParticleEmitter>(false, [&f](ParticleEmitter* ps) { f(*ps); });
 }
 
 void ParticleEmitter::Play(bool withChildren) {
@@ -88,7 +88,7 @@ void ParticleEmitter::Stop(bool withChildren, ParticleStopMode behavior) {
 }
 
 void ParticleEmitter::Clear(bool withChildren) {
-  ForEachInTree(withChildren, [](ParticleEmitter& ps) { ps.particles_.clear(); });
+  ForEachInTree(withChildren, [](ParticleEmitter& ps) { ps.ClearParticles(); });
 }
 
 void ParticleEmitter::PlaySelf() {
@@ -99,21 +99,43 @@ void ParticleEmitter::PlaySelf() {
   distanceAccumulator_ = 0.0;
   burstFired_.assign(emission.bursts.size(), false);
   lastEmitterPosition_ = Node()->Position();
+  if (clocks_.capacity() == 0) ReserveForPeak();
+}
+
+void ParticleEmitter::ReserveForPeak() {
+  // Room for what the rate and the bursts keep alive at most, so a fresh system does not grow
+  // its storage step by step over its first cycle.
+  double peak = 2.0;
+  if (emission.enabled) peak += std::ceil(std::max(0.0f, emission.ratePerSecond) * std::max(main.lifespan.min, main.lifespan.max));
+  for (const ParticleBurst& burst : emission.bursts) peak += std::max(0, burst.count);
+  const size_t n = static_cast<size_t>(std::clamp(peak, 0.0, static_cast<double>(std::max(0, main.maxParticles))));
+  clocks_.reserve(n);
+  motions_.reserve(n);
+  launches_.reserve(n);
 }
 
 void ParticleEmitter::StopSelf(ParticleStopMode behavior) {
   emitting_ = false;
   playing_ = false;
-  if (behavior == ParticleStopMode::StopAndClear) particles_.clear();
+  if (behavior == ParticleStopMode::StopAndClear) ClearParticles();
+}
+
+void ParticleEmitter::ClearParticles() {
+  clocks_.clear();
+  motions_.clear();
+  launches_.clear();
+  moving_ = false;
 }
 
 bool ParticleEmitter::IsAlive(bool withChildren) const {
-  if (emitting_ || !particles_.empty()) return true;
+  if (emitting_ || !clocks_.empty()) return true;
   if (!withChildren) return false;
+  bool alive = false;
   for (SceneNode* child : Node()->Children())
-    for (ParticleEmitter* ps : child->GetComponentsInChildren<ParticleEmitter>())
-      if (ps->IsAlive(false)) return true;
-  return false;
+    child->ForEachComponentInChildren<ParticleEmitter>(false, [&alive](ParticleEmitter* ps) {
+      if (!alive && ps->IsAlive(false)) alive = true;
+    });
+  return alive;
 }
 
 void ParticleEmitter::FinishIfDone() {
@@ -140,25 +162,37 @@ Mat4 ParticleEmitter::SimulationToWorld() const {
 
 void ParticleEmitter::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
+  if (!emitting_ && clocks_.empty()) {
+    playing_ = false;
+    return;
+  }
   SceneNode* node = Node();
   Vec3 emitterNow = node->Position();
-  looksStale_ = !particles_.empty();
+  looksStale_ = !clocks_.empty();
 
   gravityStep_ = GRAVITY * main.gravityScale;
   if (main.simulateIn == ParticleSpace::Local && main.gravityScale != 0.0f)
     gravityStep_ = node->WorldToLocal().TransformVector(gravityStep_);
 
-  for (size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = particles_.back();
-      particles_.pop_back();
+  // Ages first; a particle that dies takes the last one's place, which is aged in its turn.
+  for (size_t i = 0; i < clocks_.size();) {
+    ParticleClock& c = clocks_[i];
+    c.age += dt;
+    if (c.age >= c.lifetime) {
+      RemoveParticle(i);
       continue;
     }
-    p.velocity += gravityStep_ * dt;
-    p.position += p.velocity * dt;
     ++i;
+  }
+  if (clocks_.empty()) moving_ = false;
+  if (gravityStep_ != Vec3::Zero() && !clocks_.empty()) moving_ = true;
+  if (moving_) {
+    // A particle at rest stays where it is: still systems (a bolt's glow) skip this walk.
+    const Vec3 pull = gravityStep_ * dt;
+    for (ParticleMotion& m : motions_) {
+      m.velocity += pull;
+      m.position += m.velocity * dt;
+    }
   }
 
   if (emitting_) {
@@ -166,7 +200,16 @@ void ParticleEmitter::Simulate(float dt) {
     EmitOverTime(dt, emitterNow);
   }
   lastEmitterPosition_ = emitterNow;
-  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+  if (playing_ && !emitting_ && clocks_.empty()) playing_ = false;
+}
+
+void ParticleEmitter::RemoveParticle(size_t i) {
+  clocks_[i] = clocks_.back();
+  clocks_.pop_back();
+  motions_[i] = motions_.back();
+  motions_.pop_back();
+  launches_[i] = launches_.back();
+  launches_.pop_back();
 }
 
 void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
@@ -260,8 +303,11 @@ void ParticleEmitter::EmitOne(float age, float along, const Vec3& emitterNow) {
   if (p.age >= p.lifetime) return;
   p.velocity += gravityStep_ * p.age;
   p.position += p.velocity * p.age;
-  Evaluate(p);
-  particles_.push_back(p);
+  clocks_.push_back({p.age, p.lifetime});
+  motions_.push_back({p.position, p.velocity});
+  launches_.push_back({p.launchSize, p.launchColor});
+  if (p.velocity != Vec3::Zero()) moving_ = true;
+  looksStale_ = true;
 }
 
 void ParticleEmitter::SampleShape(Vec3& position, Vec3& direction) {
@@ -292,11 +338,21 @@ void ParticleEmitter::SampleShape(Vec3& position, Vec3& direction) {
 }
 
 const std::vector<Particle>& ParticleEmitter::Particles() const {
-  if (looksStale_) {
-    for (Particle& p : particles_) Evaluate(p);
+  if (looksStale_ || looks_.size() != clocks_.size()) {
+    looks_.resize(clocks_.size());
+    for (size_t i = 0; i < clocks_.size(); ++i) {
+      Particle& p = looks_[i];
+      p.position = motions_[i].position;
+      p.velocity = motions_[i].velocity;
+      p.age = clocks_[i].age;
+      p.lifetime = clocks_[i].lifetime;
+      p.launchSize = launches_[i].size;
+      p.launchColor = launches_[i].color;
+      Evaluate(p);
+    }
     looksStale_ = false;
   }
-  return particles_;
+  return looks_;
 }
 
 void ParticleEmitter::Evaluate(Particle& p) const {

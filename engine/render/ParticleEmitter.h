@@ -9,6 +9,12 @@
 // system keeps playing until it has stopped emitting and its last particle has died; then it
 // runs its stop action (nothing, deactivate its node, or destroy its node). Play, Stop and Clear
 // reach the particle systems of the child nodes too unless told otherwise.
+//
+// The live particles are kept column by column: a step walks the ages (and, only while some
+// particle moves, the positions and velocities) in tight loops, and a system with nothing alive
+// and nothing to emit costs no more than a check. Sizes and colours are worked out only when a
+// drawing asks for the particles (Particles()). Storage grows to the most particles a system
+// has held and is kept, so a system played again allocates nothing.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -147,12 +153,18 @@ class ParticleEmitter : public Component {
   void Emit(int count);
   // Advances the system by `dt` seconds (the render phase does this every frame).
   void Simulate(float dt);
+  // Asks the processor for what the next Simulate reads (the node, the particles' ages), for
+  // the render phase walking thousands of systems.
+  void PrefetchState() const {
+    __builtin_prefetch(Node());
+    __builtin_prefetch(clocks_.data());
+  }
 
   bool IsPlaying() const { return playing_; }
   bool IsEmitting() const { return emitting_; }
   // Emitting or holding particles (with its child systems when asked).
   bool IsAlive(bool withChildren = true) const;
-  int ParticleCount() const { return static_cast<int>(particles_.size()); }
+  int ParticleCount() const { return static_cast<int>(clocks_.size()); }
   float Duration() const { return main.duration; }
   // Seconds into the current cycle.
   float PlaybackTime() const { return static_cast<float>(cycleTime_); }
@@ -176,7 +188,7 @@ class ParticleEmitter : public Component {
   void PlaySelf();
   void StopSelf(ParticleStopMode behavior);
   // True when the stop action is armed and this system alone is done.
-  bool StopActionDue() const { return stopArmed_ && !emitting_ && particles_.empty(); }
+  bool StopActionDue() const { return stopArmed_ && !emitting_ && clocks_.empty(); }
   // Runs the stop action once the child systems are done too.
   void FinishIfDone();
   void EmitOverTime(float dt, const Vec3& emitterNow);
@@ -186,9 +198,29 @@ class ParticleEmitter : public Component {
   void EmitOne(float age, float along, const Vec3& emitterNow);
   void SampleShape(Vec3& position, Vec3& direction);
   void Evaluate(Particle& p) const;
+  void ClearParticles();
+  void ReserveForPeak();
+  void RemoveParticle(size_t i);
 
-  // Sizes and colours are worked out when asked for (Particles()), not every step.
-  mutable std::vector<Particle> particles_;
+  // The live particles, one entry per particle at the same index in each column.
+  struct ParticleClock {
+    float age;
+    float lifetime;
+  };
+  struct ParticleMotion {
+    Vec3 position;  // in simulation space
+    Vec3 velocity;
+  };
+  struct ParticleLaunch {
+    float size;
+    Rgba color;
+  };
+  std::vector<ParticleClock> clocks_;
+  std::vector<ParticleMotion> motions_;
+  std::vector<ParticleLaunch> launches_;
+  bool moving_ = false;  // some live particle has a velocity, or gravity pulls them
+  // The particles as a drawing sees them, brought up to date when asked for (Particles()).
+  mutable std::vector<Particle> looks_;
   mutable bool looksStale_ = false;
   std::vector<bool> burstFired_;
   double cycleTime_ = 0.0;

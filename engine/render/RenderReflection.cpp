@@ -271,7 +271,7 @@ ENGINE_REFLECT(ParticleLook) {
 }
 
 ENGINE_REFLECT(Camera) {
-  type.Field("fieldOfView", &Camera::fieldOfView);
+  type.Field("fieldOfView", &Camera::fieldOfView, NumberRange::Inside(0, 180));
   type.Field("nearClipPlane", &Camera::nearClipPlane, NumberRange::Positive());
   type.Field("farClipPlane", &Camera::farClipPlane, NumberRange::Positive());
   type.Field("orthographic", &Camera::orthographic);

@@ -102,8 +102,15 @@ void RenderSystem::OnRender() {
 
   // No user code runs while the lists are walked: stop actions (which may deactivate or
   // destroy nodes, and raise events) wait until every system has advanced.
+  // Thousands of systems and trails (one per bolt) lie all over memory: each is fetched a few
+  // ahead of its turn, and its node and particles a little later.
+  constexpr size_t AHEAD = 8;
   finishing_.clear();
-  for (ParticleEmitter* ps : particleEmitters_) {
+  const size_t emitters = particleEmitters_.size();
+  for (size_t i = 0; i < emitters; ++i) {
+    if (i + 2 * AHEAD < emitters) __builtin_prefetch(particleEmitters_[i + 2 * AHEAD]);
+    if (i + AHEAD < emitters) particleEmitters_[i + AHEAD]->PrefetchState();
+    ParticleEmitter* ps = particleEmitters_[i];
     ps->Simulate(time.deltaTime);
     if (ps->StopActionDue()) finishing_.emplace_back(ps);
   }
@@ -111,7 +118,12 @@ void RenderSystem::OnRender() {
     if (ParticleEmitter* ps = ref.Get(); ps != nullptr && ps->IsActiveAndEnabled()) ps->FinishIfDone();
   finishing_.clear();
 
-  for (Trail* trail : trails_) trail->Record(time.gameTime);
+  const size_t trails = trails_.size();
+  for (size_t i = 0; i < trails; ++i) {
+    if (i + 2 * AHEAD < trails) __builtin_prefetch(trails_[i + 2 * AHEAD]);
+    if (i + AHEAD < trails) __builtin_prefetch(trails_[i + AHEAD]->Node());
+    trails_[i]->Record(time.gameTime);
+  }
 
   if (backend_ != nullptr) backend_->RenderFrame(*this);
 }

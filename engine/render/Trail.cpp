@@ -62,6 +62,8 @@ void Trail::Record(double now) {
     // Distance from the last point dropped, even if it has expired since: a node that rests
     // leaves no new points, so its trail runs out.
     if (!hasDropped_ || (position - lastDropped_).SqrLength() >= minVertexDistance * minVertexDistance) {
+      // Room at once for about a point a frame at 60 frames a second over the points' life.
+      if (points_.capacity() == 0) points_.reserve(static_cast<size_t>(std::clamp(time * 60.0f + 2.0f, 2.0f, 64.0f)));
       points_.push_back({position, now});
       lastDropped_ = position;
       hasDropped_ = true;

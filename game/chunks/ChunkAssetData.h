@@ -1,7 +1,8 @@
 #pragma once
-// ChunkAssetData: the loadable asset behind one chunk id. The stream loads it from
-// "Chunks/<id>" when it needs that chunk and instantiates its template; the template is written
-// inline in the asset or named by path, and its root node carries a Chunk (checked at load).
+// ChunkAssetData: the loadable asset behind one chunk id, "Chunks/<id>". It is loaded ahead of
+// need (PreparedChunks) and its template instantiated when the stream adds that chunk; the
+// template is written inline in the asset or named by path, and its root node carries a Chunk
+// (checked at load).
 #include <utility>
 
 #include "engine/assets/Reflection.h"

@@ -113,17 +113,23 @@ Engine::Vec3 ChunksManager::ChunksFlow::GetNextChunkPositionAfter(const Chunk* c
 
 ChunksManager::ChunksManager(std::vector<std::shared_ptr<const ChunksConfig>> chunksConfigs,
                              Engine::SceneNode* chunksRootTransform, float minDistanceToUpdateChunk,
-                             float distanceExtendChunkToDelete)
+                             float distanceExtendChunkToDelete, std::shared_ptr<PreparedChunks> prepared)
     : chunksRootTransform_(chunksRootTransform),
       minDistanceToUpdateChunk_(minDistanceToUpdateChunk),
       distanceExtendChunkToDelete_(distanceExtendChunkToDelete) {
   if (chunksRootTransform == nullptr) throw Engine::ArgumentError("Value cannot be null. (Parameter 'chunksRootTransform')");
-  for (auto& config : chunksConfigs) {
+  for (const auto& config : chunksConfigs) {
     if (!config) throw Engine::ArgumentError("Value cannot be null. (Parameter 'chunksConfigs')");
-    flows_.push_back(std::make_unique<ChunksFlow>(std::move(config)));
+    flows_.push_back(std::make_unique<ChunksFlow>(config));
     flowViews_.push_back(flows_.back().get());
   }
-  lastFailure_.resize(flows_.size());
+  if (prepared && prepared->IsFor(chunksConfigs)) {
+    // What failed while the level was waiting gets one more try, this time reported.
+    prepared_ = std::move(prepared);
+    prepared_->ForgetFailures();
+  } else {
+    prepared_ = std::make_shared<PreparedChunks>(std::move(chunksConfigs));
+  }
 }
 
 void ChunksManager::Setup(const Engine::Vec3& currentPosition) {
@@ -133,21 +139,23 @@ void ChunksManager::Setup(const Engine::Vec3& currentPosition) {
     stream.Setup();
     // A chunk that cannot be created does not advance the counter; the attempts are bounded so
     // that a broken chunk cannot hold the level's set-up, and UpdateChunks fills the gap later.
-    std::optional<std::string> failure;
+    std::optional<Failure> failure;
     for (int attempt = 0; attempt < SETUP_ATTEMPTS && stream.GeneratedChunksCounter() < CHUNKS_AT_SETUP; ++attempt)
       if (auto failed = TryAddNewChunk(i, currentPosition)) failure = std::move(failed);
     if (!failure) continue;
     // With no chunk at all the stream has nothing to start from: the set-up fails as a whole.
-    if (stream.Chunks().empty()) throw Engine::InvalidOperationError(*failure);
-    ReportFailure(i, std::move(*failure));
+    if (stream.Chunks().empty()) throw Engine::InvalidOperationError(failure->message);
+    ReportFailure(*failure);
   }
 }
 
 void ChunksManager::UpdateChunks(const Engine::Vec3& position) {
   const float z = position.z;
   CheckCompletedChunk(z);
-  CheckNewChunk(z, position);
-  CheckFirstChunkOnDestroy(z);
+  const bool added = CheckNewChunk(z, position);
+  const bool removed = CheckFirstChunkOnDestroy(z);
+  // A frame that makes or drops a chunk has paid for it; the others load what is still to come.
+  if (!added && !removed) prepared_->PrepareNext();
 }
 
 void ChunksManager::Destroy() {
@@ -173,18 +181,21 @@ void ChunksManager::CheckCompletedChunk(float z) {
   }
 }
 
-void ChunksManager::CheckNewChunk(float z, const Engine::Vec3& position) {
+bool ChunksManager::CheckNewChunk(float z, const Engine::Vec3& position) {
+  bool added = false;
   for (size_t i = 0; i < flows_.size(); ++i) {
     ChunksFlow& stream = *flows_[i];
     if (stream.IsLastChunkDestroyed()) {
-      AddNewChunk(i, position);
+      added |= AddNewChunk(i, position);
     } else if (stream.LastAddChunk()->GetEdgeMinCoordinate(stream.Direction()) - z - minDistanceToUpdateChunk_ < 0.0f) {
-      AddNewChunk(i, position);
+      added |= AddNewChunk(i, position);
     }
   }
+  return added;
 }
 
-void ChunksManager::CheckFirstChunkOnDestroy(float z) {
+bool ChunksManager::CheckFirstChunkOnDestroy(float z) {
+  bool removed = false;
   for (const auto& stream : flows_) {
     if (stream->Chunks().empty()) continue;
     Chunk* first = stream->Chunks().front().Get();
@@ -196,32 +207,40 @@ void ChunksManager::CheckFirstChunkOnDestroy(float z) {
     if (z > first->GetEdgeMaxCoordinate(stream->Direction()) + distanceExtendChunkToDelete_) {
       first->GetWorld()->Destroy(first->Node());
       stream->RemoveLastChunk();
+      removed = true;
     }
   }
+  return removed;
 }
 
 bool ChunksManager::AddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition) {
-  std::optional<std::string> failure = TryAddNewChunk(streamIndex, currentPosition);
-  if (failure) ReportFailure(streamIndex, std::move(*failure));
+  std::optional<Failure> failure = TryAddNewChunk(streamIndex, currentPosition);
+  if (failure) ReportFailure(*failure);
   return !failure;
 }
 
-void ChunksManager::ReportFailure(size_t streamIndex, std::string failure) {
-  if (failure != lastFailure_[streamIndex]) Engine::Log::Error(failure);
-  lastFailure_[streamIndex] = std::move(failure);
+void ChunksManager::ReportFailure(const Failure& failure) {
+  if (reported_.insert(failure.id).second) Engine::Log::Error(failure.message);
 }
 
-std::optional<std::string> ChunksManager::TryAddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition) {
+bool ChunksManager::IsBroken(const std::string& id) const { return broken_.find(id) != broken_.end(); }
+
+std::optional<ChunksManager::Failure> ChunksManager::TryAddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition) {
   ChunksFlow& stream = *flows_[streamIndex];
   Engine::SceneNode* root = chunksRootTransform_.Get();
   if (root == nullptr) throw Engine::NullReferenceError("The chunks root node has been destroyed");
   const uint32_t stage = stream.GeneratedChunksCounter();
   const std::string id = GetChunk(streamIndex);
+  const auto failed = [&](const std::string& reason) {
+    return Failure{id, Engine::Format("Chunk \"{0}\" of {1} could not be created at stage {2}: {3}", id,
+                                      StreamName(streamIndex), stage, reason)};
+  };
+  // A chunk that failed once is not loaded or instantiated again.
+  if (auto known = broken_.find(id); known != broken_.end()) return failed(known->second);
 
   Chunk* newChunk = nullptr;
   try {
-    std::shared_ptr<const ChunkAssetData> asset = LoadChunkFromResources(CHUNKS_FOLDER + id);
-    if (!asset->Chunk()) throw Engine::NullReferenceError("the asset has no chunk template");
+    std::shared_ptr<const ChunkAssetData> asset = LoadChunkFromResources(id);
     Engine::SceneNode* node = asset->Chunk()->Instantiate(root);
     newChunk = node->GetComponent<Chunk>();
     if (newChunk == nullptr) {
@@ -229,14 +248,13 @@ std::optional<std::string> ChunksManager::TryAddNewChunk(size_t streamIndex, con
       throw Engine::InvalidCastError("the template's root node has no Chunk");
     }
   } catch (const std::exception& e) {
-    return Engine::Format("Chunk \"{0}\" of {1} could not be created at stage {2}: {3}", id, StreamName(streamIndex), stage,
-                          e.what());
+    broken_.insert_or_assign(id, e.what());
+    return failed(e.what());
   }
-  lastFailure_[streamIndex].clear();
 
   SetupNewChunk(newChunk, stream, currentPosition);
   stream.SetGeneratedChunksCounter(stage + 1);
-  // The asset went out of scope with the instance made: what no one holds any more is released.
+  // What no one holds any more is released (the prepared chunks stay).
   Engine::Assets::UnloadUnused();
   return std::nullopt;
 }
@@ -255,8 +273,10 @@ std::string ChunksManager::GetChunk(size_t streamIndex) {
 
   const std::vector<ChunkInfo>& chunks = config.Chunks();
   std::vector<const ChunkInfo*> admitted;
+  // A broken chunk is passed over, as if its range did not admit the stage.
   for (const ChunkInfo& info : chunks)
-    if (info.Range().Contains(stage) && info.ID() != stream.LastId()) admitted.push_back(&info);
+    if (info.Range().Contains(stage) && info.ID() != stream.LastId() && !(info.ID() && IsBroken(*info.ID())))
+      admitted.push_back(&info);
 
   if (!admitted.empty()) {
     const ChunkInfo& pick = *admitted[Engine::Random::Global().Next(static_cast<int>(admitted.size()))];
@@ -267,15 +287,23 @@ std::string ChunksManager::GetChunk(size_t streamIndex) {
     Engine::Log::Error(Engine::Format("Chunk is not found for stage {0} and will be given first chunk", stage));
     return ChunkId(chunks.front().ID(), streamIndex);
   }
-  // One or two chunks cannot avoid repeating themselves: any of them will do.
+  // One or two chunks cannot avoid repeating themselves: any of them will do (a broken one only
+  // when all of them are).
   if (chunks.empty()) throw Engine::IndexOutOfRangeError();
-  const ChunkInfo& pick = chunks[Engine::Random::Global().Next(static_cast<int>(chunks.size()))];
+  std::vector<const ChunkInfo*> usable;
+  for (const ChunkInfo& info : chunks)
+    if (!(info.ID() && IsBroken(*info.ID()))) usable.push_back(&info);
+  if (usable.empty())
+    for (const ChunkInfo& info : chunks) usable.push_back(&info);
+  const ChunkInfo& pick = *usable[Engine::Random::Global().Next(static_cast<int>(usable.size()))];
   stream.SetLastId(pick.ID());
   return ChunkId(pick.ID(), streamIndex);
 }
 
-std::shared_ptr<const ChunkAssetData> ChunksManager::LoadChunkFromResources(const std::string& chunkName) const {
-  return Engine::Assets::Load<ChunkAssetData>(chunkName);
+std::shared_ptr<const ChunkAssetData> ChunksManager::LoadChunkFromResources(const std::string& id) {
+  const PreparedChunks::Entry& entry = prepared_->Get(id);
+  if (!entry.error.empty()) throw Engine::InvalidOperationError(entry.error);
+  return entry.asset;
 }
 
 void ChunksManager::SetupNewChunk(Chunk* newChunk, ChunksFlow& stream, const Engine::Vec3& currentPosition) const {

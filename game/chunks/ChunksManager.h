@@ -10,11 +10,19 @@
 //
 // Each stream (ChunksFlow) chooses its next chunk by the stage it is at: a chunk fixed to that
 // stage by the configuration's order list wins; otherwise one is drawn at random among the
-// chunks whose range admits the stage, never the id chosen just before. Chunk assets load from
-// "Chunks/<id>" in the frame that needs them.
+// chunks whose range admits the stage, never the id chosen just before.
+//
+// Chunk assets ("Chunks/<id>") come from a PreparedChunks: loaded before they are needed (the
+// level run hands over the chunks it prepared before the level started; each frame in which no
+// chunk is added or removed, the stream prepares one more), so the frame in which a chunk
+// enters only instantiates it. A chunk asked for before it was prepared loads in that frame. A
+// chunk that cannot be created is reported once and never loaded again by this manager: a
+// choice by range passes over it, and a stage fixed to it by the order list stays empty.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +35,7 @@
 #include "game/chunks/ChunksConfig.h"
 #include "game/chunks/ChunksDirection.h"
 #include "game/chunks/IFlow.h"
+#include "game/chunks/PreparedChunks.h"
 
 namespace Corvane::ChunksSystem {
 
@@ -97,9 +106,12 @@ class ChunksManager {
   };
 
   // One stream per configuration, in order. `chunksRootTransform` becomes the parent of every
-  // chunk; Engine::ArgumentError when it or a configuration is missing.
+  // chunk; Engine::ArgumentError when it or a configuration is missing. `prepared`, when it is
+  // the preparation of these configurations, gives the chunks loaded so far (those that failed
+  // are tried once more when needed); otherwise the manager starts a preparation of its own.
   ChunksManager(std::vector<std::shared_ptr<const ChunksConfig>> chunksConfigs, Engine::SceneNode* chunksRootTransform,
-                float minDistanceToUpdateChunk, float distanceExtendChunkToDelete);
+                float minDistanceToUpdateChunk, float distanceExtendChunkToDelete,
+                std::shared_ptr<PreparedChunks> prepared = nullptr);
   ChunksManager(const ChunksManager&) = delete;
   ChunksManager& operator=(const ChunksManager&) = delete;
 
@@ -114,29 +126,44 @@ class ChunksManager {
   void Setup(const Engine::Vec3& currentPosition);
   // Once per frame with the viewpoint's world position: counts the chunk entered, adds at most
   // one chunk per stream when the viewpoint nears the newest one's back edge, and removes at
-  // most one chunk per stream once the viewpoint is far enough past its front edge.
+  // most one chunk per stream once the viewpoint is far enough past its front edge. A frame that
+  // adds and removes nothing prepares the next chunk asset not yet loaded, if any.
   void UpdateChunks(const Engine::Vec3& position);
   // Destroys every live chunk and stops listening to them.
   void Destroy();
+
+  // The chunk assets of the streams, loaded so far.
+  const std::shared_ptr<PreparedChunks>& Prepared() const { return prepared_; }
 
   float MinDistanceToUpdateChunk() const { return minDistanceToUpdateChunk_; }
   float DistanceExtendChunkToDelete() const { return distanceExtendChunkToDelete_; }
 
  private:
   void CheckCompletedChunk(float z);
-  void CheckNewChunk(float z, const Engine::Vec3& position);
-  void CheckFirstChunkOnDestroy(float z);
+  // Whether a chunk was added.
+  bool CheckNewChunk(float z, const Engine::Vec3& position);
+  // Whether a chunk was removed.
+  bool CheckFirstChunkOnDestroy(float z);
 
   // Chooses, loads, instantiates and places the stream's next chunk. False when the chunk could
   // not be created (logged; the stage does not advance). Configuration faults throw.
   bool AddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition);
+  // A chunk that could not be created, and why.
+  struct Failure {
+    std::string id;
+    std::string message;
+  };
   // AddNewChunk without the log: what went wrong when the chunk could not be created.
-  std::optional<std::string> TryAddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition);
-  // Logs a failure unless it is the one the stream logged last.
-  void ReportFailure(size_t streamIndex, std::string failure);
+  std::optional<Failure> TryAddNewChunk(size_t streamIndex, const Engine::Vec3& currentPosition);
+  // Logs the failure unless that chunk's failure was logged before.
+  void ReportFailure(const Failure& failure);
+  // Whether chunk `id` is known not to be creatable.
+  bool IsBroken(const std::string& id) const;
   // The id of the chunk for the stream's current stage; updates LastId as the choice demands.
   std::string GetChunk(size_t streamIndex);
-  std::shared_ptr<const ChunkAssetData> LoadChunkFromResources(const std::string& chunkName) const;
+  // The prepared asset of chunk `id` (loaded now if it was not prepared yet); Engine's error
+  // types with the reason when it cannot be loaded.
+  std::shared_ptr<const ChunkAssetData> LoadChunkFromResources(const std::string& id);
   void SetupNewChunk(Chunk* newChunk, ChunksFlow& stream, const Engine::Vec3& currentPosition) const;
   // The id, when it names a file of the chunk folder; Engine::ArgumentError naming the stream
   // and the stage otherwise.
@@ -149,9 +176,12 @@ class ChunksManager {
   Engine::Ref<Engine::SceneNode> chunksRootTransform_;
   float minDistanceToUpdateChunk_;
   float distanceExtendChunkToDelete_;
-  // Per stream, the last failure logged, so a chunk that keeps failing is reported once rather
-  // than every frame.
-  std::vector<std::string> lastFailure_;
+  std::shared_ptr<PreparedChunks> prepared_;
+  // Chunks that could not be created (their asset failed, or their instance did), with the
+  // reason: none is loaded or instantiated again.
+  std::map<std::string, std::string, std::less<>> broken_;
+  // The broken chunks whose failure was logged: each is logged once.
+  std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace Corvane::ChunksSystem

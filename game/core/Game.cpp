@@ -1,5 +1,6 @@
 #include "game/core/Game.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/analytics/Analytics.h"
 #include "game/chunks/ChunksManager.h"
+#include "game/chunks/PreparedChunks.h"
 #include "game/config/GameConfig.h"
 #include "game/config/WeaponsConfig.h"
 #include "game/core/FollowCamera.h"
@@ -71,10 +74,13 @@ void Game::SetupLevel(int levelNumber) {
   try {
     const Configuration::LevelsConfig& levels = config_->Levels();
     std::shared_ptr<const ChunksSystem::ChunksConfig> level = levels.Level(levelNumber);
+    std::shared_ptr<ChunksSystem::PreparedChunks> prepared = PreparedFor(level);
     if (chunksManager_) chunksManager_->Destroy();
     chunksManager_ = std::make_unique<ChunksSystem::ChunksManager>(
         std::vector<std::shared_ptr<const ChunksSystem::ChunksConfig>>{level}, chunksRoot_.Get(),
-        levels.MINDistanceToUpdateChunk(), levels.DistanceExtendChunkToDelete());
+        levels.MINDistanceToUpdateChunk(), levels.DistanceExtendChunkToDelete(), std::move(prepared));
+    upcomingChunks_.reset();
+    upcomingLevel_.reset();
     LoadLevel();
   } catch (...) {
     UndoSetup();
@@ -212,8 +218,47 @@ void Game::ResetInvincibility() {
 }
 
 void Game::Update() {
-  if (!isLaunched_) return;
+  if (!isLaunched_) {
+    if (!skipPreparation_) PrepareUpcomingLevel();
+    skipPreparation_ = false;
+    return;
+  }
   chunksManager_->UpdateChunks(followCamera_->ThisTransform()->Position());
+}
+
+void Game::PrepareUpcomingLevel() {
+  const Configuration::LevelsConfig& levels = config_->Levels();
+  const int count = levels.Count();
+  IMeta* meta = meta_.Get();
+  if (count <= 0 || meta == nullptr) return;
+  // The menu offers the level after the won ones (the last when all are won); a retry is of the
+  // level just lost, which is that one too.
+  const int next = std::clamp(meta->Player().NextLevelNumber(), 1, count);
+  std::shared_ptr<const ChunksSystem::ChunksConfig> level;
+  try {
+    level = levels.Level(next);
+  } catch (const std::exception&) {
+    return;  // an empty entry: starting that level reports it
+  }
+  if (!upcomingChunks_ || upcomingLevel_ != level) {
+    upcomingLevel_ = level;
+    upcomingChunks_ = PreparedFor(level);
+    if (!upcomingChunks_)
+      upcomingChunks_ =
+          std::make_shared<ChunksSystem::PreparedChunks>(std::vector<std::shared_ptr<const ChunksSystem::ChunksConfig>>{level});
+  }
+  if (upcomingChunks_->PrepareNext() || physicsPrepared_) return;
+  // Then the scene's physics, which the first collider of a level would otherwise build.
+  if (Engine::SceneNode* root = chunksRoot_.Get()) Engine::PhysicsWorld::Of(*root->GetWorld());
+  physicsPrepared_ = true;
+}
+
+std::shared_ptr<ChunksSystem::PreparedChunks> Game::PreparedFor(const std::shared_ptr<const ChunksSystem::ChunksConfig>& level) const {
+  const std::vector<std::shared_ptr<const ChunksSystem::ChunksConfig>> configs{level};
+  if (upcomingChunks_ && upcomingChunks_->IsFor(configs)) return upcomingChunks_;
+  // The level played last (a retry) has its chunks still prepared.
+  if (chunksManager_ && chunksManager_->Prepared()->IsFor(configs)) return chunksManager_->Prepared();
+  return nullptr;
 }
 
 void Game::ChapterOnCompleted(ChunksSystem::Chunk* chunk) {
@@ -299,6 +344,7 @@ void Game::DisposeLevel() {
   if (!isLaunched_) return;
   joystick_->Deactivate();
   isLaunched_ = false;
+  skipPreparation_ = true;
   // A skill offer still open goes with the level.
   CloseSkillOffer();
   TearDownLevel();

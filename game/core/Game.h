@@ -2,7 +2,8 @@
 // Game: one level run — builds a level (chunk stream, play area, character), runs it and tears
 // it down. A plain object the application controller creates once and reuses for every level.
 //
-// Calling order: SetupLevel(n), then at once Start(tutorialComplete); Update() every frame;
+// Calling order: SetupLevel(n), then at once Start(tutorialComplete); Update() every frame (also
+// between levels, when it prepares the chunks of the level the player starts next);
 // DisposeLevel() when the level is left or finished (safe to call when no level is live).
 // ResetInvincibility() comes from the game screen once the tutorial overlay has faded out.
 //
@@ -30,8 +31,10 @@ class Player;
 }
 namespace Corvane::ChunksSystem {
 class Chunk;
+class ChunksConfig;
 class ChunksManager;
 class IFlow;
+class PreparedChunks;
 }  // namespace Corvane::ChunksSystem
 namespace Corvane::Gameplay {
 class ActiveGameZone;
@@ -76,7 +79,10 @@ class Game {
   // Launches the built level. A run with the tutorial not yet complete makes the character and
   // the first chapter's enemies invincible.
   void Start(bool tutorialComplete);
-  // Feeds the follow camera's position to the chunk stream while a level runs.
+  // Feeds the follow camera's position to the chunk stream while a level runs. Between levels
+  // it loads one chunk asset a frame of the level the menu offers next (the one after the won
+  // levels, as a retry is), so that level's start does not read its chunks; not in the first
+  // frame, nor in the one that disposed of a level.
   void Update();
   // After the tutorial: the first chapter's enemies become vulnerable at once, the character
   // after the configured delay of game time (if it still exists by then).
@@ -93,6 +99,9 @@ class Game {
   Gameplay::Characters::Character* Character() const { return character_.Get(); }
   Gameplay::ActiveGameZone* ActiveGameZone() const { return activeGameZone_.Get(); }
   ChunksSystem::ChunksManager* ChunksManager() const { return chunksManager_.get(); }
+  // The chunk assets prepared for the level to come (none before the first Update between
+  // levels).
+  const ChunksSystem::PreparedChunks* UpcomingChunks() const { return upcomingChunks_.get(); }
   ChunksSystem::IFlow* ChaptersFlow() const { return chaptersFlow_; }
   Gameplay::Skills::SkillFactory* SkillFactory() const { return skillFactory_.get(); }
   UI::Popups::SelectSkillPopup* SelectSkillPopup() const { return selectSkillPopup_.Get(); }
@@ -104,6 +113,11 @@ class Game {
 
  private:
   void LoadLevel();
+  // One step of the preparation of the level the player starts next.
+  void PrepareUpcomingLevel();
+  // The chunks prepared for `level`: those of the upcoming or the current level when they are
+  // that level's, else none.
+  std::shared_ptr<ChunksSystem::PreparedChunks> PreparedFor(const std::shared_ptr<const ChunksSystem::ChunksConfig>& level) const;
   // Undoes a set-up that failed part way.
   void UndoSetup();
   // Switches off and destroys what the level made (bullets, play area, character, chunks) and
@@ -132,6 +146,12 @@ class Game {
   std::unique_ptr<Gameplay::Skills::SkillFactory> skillFactory_;
   int levelNumber_ = 0;
   std::unique_ptr<ChunksSystem::ChunksManager> chunksManager_;
+  std::shared_ptr<ChunksSystem::PreparedChunks> upcomingChunks_;
+  std::shared_ptr<const ChunksSystem::ChunksConfig> upcomingLevel_;  // what upcomingChunks_ prepares
+  bool physicsPrepared_ = false;
+  // The frame that made the game (it loaded the scene) or ended a level (it tears the level
+  // down) prepares nothing more.
+  bool skipPreparation_ = true;
   bool isLaunched_ = false;
   ChunksSystem::IFlow* chaptersFlow_ = nullptr;
   Engine::Ref<UI::Popups::SelectSkillPopup> selectSkillPopup_;

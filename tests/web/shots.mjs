@@ -12,7 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-import { centroid, chromiumArgs, findChromium, isGreen, watchConsole } from './support.mjs';
+import { centroid, chromiumArgs, findChromium, isGreen, startCollector, watchConsole } from './support.mjs';
 import { decodePng } from './png.mjs';
 import { serve } from '../../scripts/web/serve.mjs';
 
@@ -25,13 +25,14 @@ const at = process.argv.indexOf('--out');
 const OUT = path.resolve(at > 0 ? process.argv[at + 1] : path.join(HERE, '../../build/web-shots'));
 const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function shoot(browser, baseUrl, phone) {
+async function shoot(browser, baseUrl, analytics, phone) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: phone.width, height: phone.height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const console = watchConsole(page);
   const started = Date.now();
-  await page.goto(`${baseUrl}?analytics=yes`);  // the usage-data question answered for the shots
+  // The usage-data question answered for the shots; the events go to a stand-in on 127.0.0.1.
+  await page.goto(`${baseUrl}?analytics=yes&analytics-endpoint=${encodeURIComponent(analytics.url)}`);
   await page.waitForFunction('window.corvanePage && window.corvanePage.readyAt', { timeout: 60000 });
   const opened = await page.evaluate(() => window.corvanePage.readyAt);
   await wait(1500);
@@ -84,13 +85,14 @@ async function shoot(browser, baseUrl, phone) {
 }
 
 const server = await serve(path.join(HERE, '../../build/web'), 0);
+const analytics = await startCollector();
 const baseUrl = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(path.join(tmpdir(), 'corvane-shots-'));
 const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, userDataDir: profile, args: chromiumArgs() });
 mkdirSync(OUT, { recursive: true });
 try {
   for (const phone of PHONES) {
-    const { opened, result } = await shoot(browser, baseUrl, phone);
+    const { opened, result } = await shoot(browser, baseUrl, analytics, phone);
     console.log(`${phone.name}: menu after ${opened.toFixed(0)} ms; ${result}`);
   }
   console.log(`Screenshots in ${OUT}`);
@@ -98,5 +100,6 @@ try {
   await browser.close();
   server.closeAllConnections();
   server.close();
+  analytics.close();
   rmSync(profile, { recursive: true, force: true });
 }

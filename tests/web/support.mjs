@@ -1,6 +1,7 @@
 // What the browser test and the screenshot tool share: finding and starting Chromium, reading
 // what the page shows, and listening to the game's console lines.
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 
 import { decodePng } from './png.mjs';
 
@@ -96,3 +97,72 @@ export function watchConsole(page) {
   };
 }
 
+
+// A stand-in for the analytics service on 127.0.0.1: it keeps every POST it gets and answers
+// each with `answer(n, request)` (200 unless that says otherwise), with the CORS headers a
+// service that takes uploads from pages sends. The page is on another port, so its fetch asks
+// first (OPTIONS); those questions are answered and counted apart.
+export async function startCollector(answer = () => ({ status: 200 })) {
+  const posts = [];
+  const questions = [];
+  const waiters = [];
+  const cors = {
+    'Access-Control-Allow-Origin': '*',
+    'Access-Control-Allow-Methods': 'POST',
+    'Access-Control-Allow-Headers': 'Content-Type',
+    'Access-Control-Expose-Headers': 'Retry-After',
+  };
+  const server = createServer((request, response) => {
+    if (request.method === 'OPTIONS') {
+      questions.push(request.url);
+      response.writeHead(204, cors);
+      response.end();
+      return;
+    }
+    let body = '';
+    request.setEncoding('utf8');
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => {
+      const post = {
+        method: request.method, path: request.url, contentType: request.headers['content-type'] || '',
+        cookie: request.headers.cookie, referer: request.headers.referer, body, at: Date.now(),
+      };
+      const reply = answer(posts.length, post) || { status: 200 };
+      posts.push(post);
+      response.writeHead(reply.status, { ...cors, 'Content-Type': 'application/json', ...(reply.headers || {}) });
+      response.end(reply.body ?? '{"code":200}');
+      for (const waiter of [...waiters]) {
+        if (posts.length >= waiter.count) {
+          waiters.splice(waiters.indexOf(waiter), 1);
+          clearTimeout(waiter.timer);
+          waiter.resolve(posts);
+        }
+      }
+    });
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', resolve);
+  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/2/httpapi`,
+    posts,
+    questions,
+    // Resolves once `count` POSTs have come.
+    waitFor(count, timeoutMs) {
+      if (posts.length >= count) return Promise.resolve(posts);
+      return new Promise((resolve, reject) => {
+        const waiter = { count, resolve };
+        waiters.push(waiter);
+        waiter.timer = setTimeout(() => {
+          waiters.splice(waiters.indexOf(waiter), 1);
+          reject(new Error(`the analytics stand-in got ${posts.length} of ${count} uploads in ${timeoutMs} ms`));
+        }, timeoutMs);
+      });
+    },
+    close() {
+      server.closeAllConnections();
+      server.close();
+    },
+  };
+}

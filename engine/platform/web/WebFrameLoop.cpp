@@ -20,16 +20,16 @@ struct LoopState {
 
 void Tick(void* arg) {
   auto* state = static_cast<LoopState*>(arg);
-  WebStorage::FlushPending();  // what start-up or the last frame saved
-  if (WebPage::IsHidden() || WebStorage::IsFlushing()) {
-    state->held = true;
-    return;
-  }
   if (state->ended) {
-    // Everything the run saved has landed.
+    // The run's saves are kept already; the end waits for their lasting copies.
+    if (WebStorage::IsCatchingUp()) return;
     emscripten_cancel_main_loop();
     std::unique_ptr<LoopState> owned(state);
     if (owned->callbacks.ended) owned->callbacks.ended();
+    return;
+  }
+  if (WebPage::IsHidden()) {
+    state->held = true;
     return;
   }
   if (state->held) {
@@ -38,7 +38,6 @@ void Tick(void* arg) {
   }
   state->ended = !state->callbacks.frame();
   if (state->ended && state->callbacks.ending) state->callbacks.ending();
-  WebStorage::FlushPending();
   if (!state->shown) {
     state->shown = true;
     WebPage::ReportReady();  // the first frame is on the canvas

@@ -2,16 +2,14 @@
 
 extern "C" {
 int corvane_storage_persistent();
-int corvane_storage_busy();
-void corvane_storage_flush();
+int corvane_storage_catching_up();
 int corvane_storage_completed();
 }
 
 namespace Engine {
 
 bool WebStorage::IsPersistent() { return corvane_storage_persistent() != 0; }
-bool WebStorage::IsFlushing() { return corvane_storage_busy() != 0; }
-void WebStorage::FlushPending() { corvane_storage_flush(); }
-int WebStorage::CompletedFlushes() { return corvane_storage_completed(); }
+bool WebStorage::IsCatchingUp() { return corvane_storage_catching_up() != 0; }
+int WebStorage::CompletedWrites() { return corvane_storage_completed(); }
 
 }  // namespace Engine

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "support/TestWorld.h"
@@ -79,6 +83,103 @@ TEST_F(SceneNodeTest, TransformVersionMovesWhenAnAncestorMoves) {
   a->SetLocalPosition({1, 0, 0});
   EXPECT_NE(b->TransformVersion(), v);
   EXPECT_THROW(a->SetLayer(40), ArgumentOutOfRangeError);
+}
+
+}  // namespace
+
+namespace {
+
+using ChildListTest = WorldTest;
+
+// Nodes leave a long child list from anywhere (a bullets root with thousands of bolts and hit
+// effects): the rest keep their order and their indices, whichever way they are read next.
+TEST_F(ChildListTest, RemovingChildrenKeepsTheOthersInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> removed;  // by the index the child was made with
+  };
+  const Case cases[] = {
+      {"the last ones", {99, 98, 97}},
+      {"from the middle", {50, 10, 70}},
+      {"most of them", [] {
+         std::vector<int> v;
+         for (int i = 0; i < 100; ++i)
+           if (i % 10 != 3) v.push_back(i);
+         return v;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneNode* root = world.CreateNode("Bullets");
+    std::vector<SceneNode*> made;
+    for (int i = 0; i < 100; ++i) made.push_back(world.CreateNode("N" + std::to_string(i), root));
+    for (int i : c.removed) world.DestroyNow(made[static_cast<size_t>(i)]);
+    std::vector<SceneNode*> expected;
+    for (int i = 0; i < 100; ++i)
+      if (std::find(c.removed.begin(), c.removed.end(), i) == c.removed.end()) expected.push_back(made[static_cast<size_t>(i)]);
+    ASSERT_EQ(root->ChildCount(), static_cast<int>(expected.size()));
+    // Read one at a time first, then as a list.
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(expected[i]->SiblingIndex(), static_cast<int>(i));
+      EXPECT_EQ(root->GetChild(static_cast<int>(i)), expected[i]);
+    }
+    EXPECT_EQ(root->Children(), expected);
+    // Moving one, and adding after the gaps, keep the order too.
+    expected.back()->SetSiblingIndex(0);
+    std::rotate(expected.begin(), expected.end() - 1, expected.end());
+    expected.push_back(world.CreateNode("Late", root));
+    EXPECT_EQ(root->Children(), expected);
+    EXPECT_EQ(root->Find("Late"), expected.back());
+    world.DestroyNow(root);
+  }
+}
+
+// The world's roots are such a list as well.
+TEST_F(ChildListTest, RootsLeaveTheWorldInAnyOrder) {
+  SceneNode* a = world.CreateNode("A");
+  SceneNode* b = world.CreateNode("B");
+  SceneNode* c = world.CreateNode("C");
+  const size_t before = world.Roots().size();
+  world.DestroyNow(b);
+  EXPECT_EQ(world.Roots().size(), before - 1);
+  EXPECT_EQ(world.Roots()[before - 3], a);
+  EXPECT_EQ(world.Roots()[before - 2], c);
+  EXPECT_EQ(c->SiblingIndex(), static_cast<int>(before - 2));
+  EXPECT_EQ(world.Find("C"), c);
+  EXPECT_EQ(world.Find("B"), nullptr);
+}
+
+using LazyTransformTest = WorldTest;
+
+// Moving a node leaves its descendants alone; each works its world pose out when read, from
+// whichever of its ancestors moved last, however many moves came in between.
+TEST_F(LazyTransformTest, DescendantsFollowMovesTheyWereNotToldOf) {
+  SceneNode* root = world.CreateNode("Root");
+  SceneNode* bolt = world.CreateNode("Bolt", root);
+  SceneNode* trail = world.CreateNode("Trail", bolt);
+  trail->SetLocalPosition({0, 0, -1});
+  ExpectVec(trail->Position(), {0, 0, -1});
+  const uint64_t version = trail->TransformVersion();
+
+  for (int i = 1; i <= 5; ++i) bolt->Translate({0, 0, 1});  // the trail is not read meanwhile
+  ExpectVec(trail->Position(), {0, 0, 4});
+  EXPECT_GT(trail->TransformVersion(), version);
+
+  root->SetLocalRotation(Quat::Euler(0, 90, 0));
+  ExpectVec(bolt->Position(), {5, 0, 0});
+  ExpectVec(trail->Position(), {4, 0, 0});
+  ExpectVec(trail->Forward(), {1, 0, 0});
+
+  // A move to another parent counts as a change even when that parent has not moved for long.
+  SceneNode* still = world.CreateNode("Still");
+  const uint64_t beforeMove = trail->TransformVersion();
+  trail->SetParent(still, false);
+  EXPECT_GT(trail->TransformVersion(), beforeMove);
+  ExpectVec(trail->Position(), {0, 0, -1});
+  // And a version never goes back.
+  const uint64_t moved = trail->TransformVersion();
+  bolt->Translate({1, 0, 0});
+  EXPECT_EQ(trail->TransformVersion(), moved);
 }
 
 }  // namespace

@@ -421,6 +421,10 @@ TEST_F(ParticleTest, GravityAndLifetimeModulesShapeEachParticle) {
   EXPECT_NEAR(p.size, 1.0f, 1e-3f);
   EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
   EXPECT_FLOAT_EQ(p.color.g, 0.5f);
+  // Born at rest, it fell: with gravity gone it keeps the speed it gained.
+  ps->main.gravityScale = 0.0f;
+  Seconds(0.5f);
+  EXPECT_NEAR(ps->Particles()[0].position.y, -9.81f - 2 * 9.81f * 0.5f, 0.2f);
 }
 
 TEST_F(ParticleTest, ValidationNamesTheBadModuleField) {

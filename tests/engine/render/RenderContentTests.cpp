@@ -138,6 +138,7 @@ TEST_F(RenderContentTest, BadValuesNameTheirFileAndField) {
       {"BadMesh", "BadMesh.json", "/components/0/fields/mesh/size"},
       {"BadRange", "BadRange.json", "/components/0/fields/main/launchSize"},
       {"BadMaterialUser", "Materials/Bad.json", "/blendMode"},
+      {"BadCamera", "BadCamera.json", "/components/0/fields/fieldOfView"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.templatePath);

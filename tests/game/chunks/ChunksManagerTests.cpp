@@ -1,5 +1,6 @@
 // The chunk stream: set-up, choosing chunks by order and range, counting the chunks entered,
-// adding and removing by the viewpoint, the end of the stream, and what a broken chunk does.
+// adding and removing by the viewpoint, the end of the stream, what a broken chunk does, and
+// chunks prepared ahead of the frame they enter in.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include "engine/core/World.h"
 #include "game/chunks/Chunk.h"
 #include "game/chunks/ChunksManager.h"
+#include "game/chunks/PreparedChunks.h"
 #include "game/utils/EngineExtensions.h"
 
 namespace Corvane::ChunksSystem::Testing {
@@ -35,8 +37,17 @@ class ChunksManagerTest : public ChunksTest {
  protected:
   std::unique_ptr<ChunksManager> Make(std::vector<std::shared_ptr<const ChunksConfig>> configs,
                                       float minDistanceToUpdateChunk = EVERY_FRAME,
-                                      float distanceExtendChunkToDelete = EVERY_FRAME) {
-    return std::make_unique<ChunksManager>(std::move(configs), root, minDistanceToUpdateChunk, distanceExtendChunkToDelete);
+                                      float distanceExtendChunkToDelete = EVERY_FRAME,
+                                      std::shared_ptr<PreparedChunks> prepared = nullptr) {
+    return std::make_unique<ChunksManager>(std::move(configs), root, minDistanceToUpdateChunk, distanceExtendChunkToDelete,
+                                           std::move(prepared));
+  }
+  // Every chunk of the configurations, loaded.
+  static std::shared_ptr<PreparedChunks> PrepareAll(std::vector<std::shared_ptr<const ChunksConfig>> configs) {
+    auto prepared = std::make_shared<PreparedChunks>(std::move(configs));
+    while (prepared->PrepareNext()) {
+    }
+    return prepared;
   }
   // Set-up, then one update per further stage, viewpoint at the origin.
   std::vector<std::string> Generate(ChunksManager& manager, int stages) {
@@ -76,7 +87,9 @@ TEST_F(ChunksManagerTest, SetupGivesEveryStreamTwoAbuttingChunksFromZeroOnTheZAx
   // A (back offset 10) at z 10 and 30; B (back offset 5, 20 long) at z 5 and 25.
   EXPECT_FLOAT_EQ(FlowOf(*manager, 0).Chunks()[1]->Node()->Position().z, 30.0f);
   EXPECT_FLOAT_EQ(FlowOf(*manager, 1).Chunks()[1]->Node()->Position().z, 25.0f);
-  // The chunk assets are released once their instances exist.
+  // The chunk assets stay prepared for the streams' later chunks, and go with the manager.
+  EXPECT_TRUE(Engine::Assets::IsLoaded("Chunks/A"));
+  manager.reset();
   EXPECT_FALSE(Engine::Assets::IsLoaded("Chunks/A"));
   EXPECT_FALSE(Engine::Assets::IsLoaded("Chunks/B"));
 }
@@ -420,7 +433,9 @@ class ScratchAssets {
   std::filesystem::path path_;
 };
 
-TEST_F(ChunksManagerTest, AChunkThatFailedToLoadIsTriedAgainInLaterFrames) {
+// A chunk whose asset fails is logged once and never read again: the file appearing later
+// changes nothing for this stream, and its stage stays empty.
+TEST_F(ChunksManagerTest, AChunkThatFailedToLoadIsReportedOnceAndNeverReadAgain) {
   ScratchAssets scratch;
   scratch.WriteChunk("A");
   Engine::Assets::SetRootDirectory(scratch.Path());
@@ -429,17 +444,104 @@ TEST_F(ChunksManagerTest, AChunkThatFailedToLoadIsTriedAgainInLaterFrames) {
   const auto& flow = FlowOf(*manager);
 
   manager->Setup({});
-  EXPECT_THAT(Names(flow), ElementsAre("A"));
-  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Chunk \"Late\""), 1);
-
   scratch.WriteChunk("Late");
-  manager->UpdateChunks({});
-  EXPECT_THAT(Names(flow), ElementsAre("A", "Late"));
-  EXPECT_EQ(flow.GeneratedChunksCounter(), 2u);
-  EXPECT_FLOAT_EQ(flow.Chunks()[1]->GetEdgeMinCoordinate(ChunksDirection::Forward),
-                  flow.Chunks()[0]->GetEdgeMaxCoordinate(ChunksDirection::Forward));
-  manager->UpdateChunks({});
-  EXPECT_THAT(Names(flow), ElementsAre("A", "Late", "A"));
+  for (int frame = 0; frame < 5; ++frame) manager->UpdateChunks({});
+
+  EXPECT_THAT(Names(flow), ElementsAre("A"));
+  EXPECT_EQ(flow.GeneratedChunksCounter(), 1u);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Chunk \"Late\" of stream 0 (Chapter) could not be created at stage 1: "), 1);
+  EXPECT_FALSE(Engine::Assets::IsLoaded("Chunks/Late"));
+}
+
+// A broken chunk among those chosen by range is passed over after its one report: the stream
+// goes on with the others.
+TEST_F(ChunksManagerTest, ABrokenChunkIsPassedOverByTheChoiceByRange) {
+  for (const char* broken : {"Missing", "NotAChunk"}) {
+    SCOPED_TRACE(broken);
+    Engine::CapturingLogSink log;
+    // Stage 1 can only be the broken one (never A twice in a row); after it, only A is left.
+    auto manager = Make({Config({Open("A"), Open(broken)}, {{"A", 0}})});
+    manager->Setup({});
+    for (int frame = 0; frame < 12; ++frame) manager->UpdateChunks({});
+
+    EXPECT_EQ(Names(FlowOf(*manager)), std::vector<std::string>(13, "A"));  // 14 attempts, one failed
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, std::string("Chunk \"") + broken + "\" of stream 0 (Chapter) could not be created at stage 1: "), 1);
+    manager->Destroy();
+  }
+}
+
+// Prepared chunks enter without their files: the files are gone once the preparation is done,
+// and the stream still makes every chunk, in the order it makes them from the disk.
+TEST_F(ChunksManagerTest, PreparedChunksEnterWithoutReadingTheirFiles) {
+  ScratchAssets scratch;
+  for (const char* id : {"A", "B", "C"}) scratch.WriteChunk(id);
+  Engine::Assets::SetRootDirectory(scratch.Path());
+  Engine::CapturingLogSink log;
+  const auto config = Config({Open("A"), Open("B"), Open("C")}, {{"C", 0}, {"A", 1}});
+
+  Engine::Random::Global().Seed(11);
+  auto fromDisk = Make({config});
+  const std::vector<std::string> expected = Generate(*fromDisk, 12);
+  fromDisk->Destroy();
+  fromDisk.reset();
+
+  auto prepared = PrepareAll({config});
+  EXPECT_TRUE(prepared->IsComplete());
+  std::filesystem::remove_all(scratch.Path() / "Chunks");
+  Engine::Assets::UnloadUnused();  // only what the preparation holds is left in memory
+
+  Engine::Random::Global().Seed(11);
+  auto manager = Make({config}, EVERY_FRAME, EVERY_FRAME, prepared);
+  EXPECT_EQ(manager->Prepared(), prepared);
+  EXPECT_EQ(Generate(*manager, 12), expected);
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+// What the set-up did not need is prepared in the frames that add and remove nothing, before
+// the viewpoint asks for it.
+TEST_F(ChunksManagerTest, TheStreamPreparesTheRestInFramesThatAddNothing) {
+  ScratchAssets scratch;
+  for (const char* id : {"A", "B", "C"}) scratch.WriteChunk(id);
+  Engine::Assets::SetRootDirectory(scratch.Path());
+  Engine::CapturingLogSink log;
+  // The chunks span 20 each: [0, 20], [20, 40]; a look-ahead of 10 adds the third past z = 10.
+  auto manager = Make({Config({Open("C")}, {{"A", 0}, {"B", 1}, {"C", 2}})}, 10.0f);
+  const auto& flow = FlowOf(*manager);
+
+  manager->Setup({});
+  EXPECT_EQ(manager->Prepared()->Find("C"), nullptr);
+  manager->UpdateChunks({0, 0, 5});
+  EXPECT_THAT(Names(flow), ElementsAre("A", "B"));
+  EXPECT_TRUE(manager->Prepared()->IsComplete());
+
+  std::filesystem::remove_all(scratch.Path() / "Chunks");
+  manager->UpdateChunks({0, 0, 15});
+  EXPECT_THAT(Names(flow), ElementsAre("A", "B", "C"));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+}
+
+// A preparation is for the very configurations it was made over; another one's is not used.
+TEST_F(ChunksManagerTest, APreparationOfOtherConfigurationsIsNotUsed) {
+  const auto config = Config({Open("A")});
+  auto other = PrepareAll({Config({Open("A")})});
+  auto manager = Make({config}, EVERY_FRAME, EVERY_FRAME, other);
+  EXPECT_NE(manager->Prepared(), other);
+  EXPECT_TRUE(manager->Prepared()->IsFor({config}));
+}
+
+TEST(PreparedChunksTest, TakesEachStreamsOrderedChunksByStageThenItsGeneratedOnesOnce) {
+  auto first = std::make_shared<const ChunksConfig>(
+      ChunkType::Chapter,
+      std::vector<ChunkInfo>{ChunkInfo("D", {}), ChunkInfo("None", {}), ChunkInfo("B", {}), ChunkInfo("../E", {})},
+      std::vector<ChunkOrderInfo>{{"C", 2}, {"A", 0}, {"B", 1}});
+  auto second = std::make_shared<const ChunksConfig>(ChunkType::None, std::vector<ChunkInfo>{ChunkInfo("F", {})},
+                                                     std::vector<ChunkOrderInfo>{{"A", 0}});
+  PreparedChunks prepared({first, second});
+  EXPECT_THAT(prepared.Ids(), ElementsAre("A", "B", "C", "D", "F"));
+  EXPECT_TRUE(prepared.IsFor({first, second}));
+  EXPECT_FALSE(prepared.IsFor({first}));
 }
 
 }  // namespace

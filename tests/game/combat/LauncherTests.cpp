@@ -274,7 +274,7 @@ TEST_F(BulletHitTest, CurvedBulletsRunTheirCurveAgainWhenReused) {
 namespace Corvane::Testing {
 namespace {
 
-TEST_F(CombatTest, HitEffectOutlivesItsBulletAndDestroysItselfWhenDone) {
+TEST_F(CombatTest, HitEffectOutlivesItsBulletAndWaitsInItsPoolWhenDone) {
   auto* viewNode = world.CreateNode("View", root);
   auto* view = viewNode->AddComponent<Gameplay::Shooting::Bullets::BulletViewComponent>();
   auto* hitNode = world.CreateNode("Hit", viewNode);
@@ -295,8 +295,23 @@ TEST_F(CombatTest, HitEffectOutlivesItsBulletAndDestroysItselfWhenDone) {
   EXPECT_TRUE(copy->IsActiveInTree());
   EXPECT_TRUE(copy->GetComponent<Engine::ParticleEmitter>()->IsPlaying());
   Frames(60);
-  EXPECT_FALSE(copy);
-  EXPECT_TRUE(hit);  // the template effect stays with its view
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(copy->ActiveSelf());  // played out: switched off, waiting for the next hit
+  EXPECT_TRUE(hit);                  // the template effect stays with its view
+
+  // The next hit plays the same copy where it lands; a hit while it plays needs a second one.
+  viewNode->SetActive(true);
+  view->PlayHit({3, 0, 0});
+  EXPECT_EQ(root->ChildCount(), 2);
+  EXPECT_TRUE(copy->IsActiveInTree());
+  EXPECT_EQ(copy->Position(), Engine::Vec3(3, 0, 0));
+  EXPECT_TRUE(copy->GetComponent<Engine::ParticleEmitter>()->IsPlaying());
+  view->PlayHit({5, 0, 0});
+  EXPECT_EQ(root->ChildCount(), 3);
+  EXPECT_EQ(copy->Position(), Engine::Vec3(3, 0, 0));
+  Frames(60);
+  EXPECT_FALSE(copy->ActiveSelf());
+  EXPECT_FALSE(root->GetChild(2)->ActiveSelf());
 }
 
 }  // namespace

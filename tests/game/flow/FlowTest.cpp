@@ -26,6 +26,7 @@
 #include "game/analytics/AnalyticsConsent.h"
 #include "game/analytics/RecordingAnalytics.h"
 #include "game/chunks/ChunksManager.h"
+#include "game/chunks/PreparedChunks.h"
 #include "game/config/GameConfig.h"
 #include "game/core/FollowCamera.h"
 #include "game/core/Game.h"
@@ -187,6 +188,21 @@ class FlowTest : public ::testing::Test {
           e->HitDamage(blow);
         }
       Frames(30);
+    }
+  }
+  // Clears the level's chapters one after the other, taking the first skill offered between
+  // them, until the level ends (or a dozen rounds have gone by).
+  void ClearEveryChapter() {
+    for (int guard = 0; guard < 12 && !meta->IsFinishing(); ++guard) {
+      Chapter* chapter = CurrentChapter();
+      if (chapter == nullptr) {
+        Seconds(1.0f);
+        continue;
+      }
+      ClearChapter(chapter);
+      PickFirstOfferedSkill();
+      Frames(2);
+      WaitForThePlayArea();
     }
   }
   Corvane::UI::Common::BaseScreen* Current() const { return ScreenController::Instance()->CurrentScreen(); }
@@ -647,17 +663,7 @@ TEST_F(FlowTest, AWholeLevelIsWonChapterByChapter) {
   // Nobody steers: the character must outlive the chapters without fighting.
   TheCharacter().SetInvincible(true);
   Frames(10);
-  for (int guard = 0; guard < 12 && !meta->IsFinishing(); ++guard) {
-    Chapter* chapter = CurrentChapter();
-    if (chapter == nullptr) {
-      Seconds(1.0f);
-      continue;
-    }
-    ClearChapter(chapter);
-    PickFirstOfferedSkill();
-    Frames(2);
-    WaitForThePlayArea();
-  }
+  ClearEveryChapter();
   ASSERT_TRUE(meta->IsFinishing());
   // Won: nothing flies on and the hero has lowered the crossbows.
   Engine::SceneNode* bullets = world->Roots().front()->Find("Bullets");
@@ -819,6 +825,33 @@ TEST_F(FlowTest, ALevelCountBelowZeroOffersTheFirstLevel) {
   tab->StartButton()->OnClick.Raise();
   ASSERT_TRUE(TheGame().IsLaunched());
   EXPECT_EQ(TheGame().LevelNumber(), 1);
+}
+
+// The menu prepares the chunks of the level it offers: with the chunk folder gone by the time
+// START is pressed, the level is still built and won chapter by chapter, reading no chunk file.
+TEST_F(DamagedContentFlowTest, TheLevelTheMenuOffersIsPlayedFromChunksPreparedBeforeItsStart) {
+  StorePlayer(Veteran());
+  StartScene();
+  Frames(10);
+  const Corvane::ChunksSystem::PreparedChunks* upcoming = TheGame().UpcomingChunks();
+  ASSERT_NE(upcoming, nullptr);
+  EXPECT_TRUE(upcoming->IsComplete());
+  EXPECT_THAT(upcoming->Ids(), ::testing::Contains("Level1_Chapter3"));
+  for (const std::string& id : upcoming->Ids()) {
+    ASSERT_NE(upcoming->Find(id), nullptr) << id;
+    EXPECT_EQ(upcoming->Find(id)->error, "") << id;
+  }
+  std::filesystem::remove_all(File("Chunks"));
+
+  Engine::CapturingLogSink log;
+  meta->StartGame(1);
+  ASSERT_TRUE(TheGame().IsLaunched());
+  EXPECT_EQ(TheGame().ChunksManager()->Prepared().get(), upcoming);
+  TheCharacter().SetInvincible(true);
+  Frames(10);
+  ClearEveryChapter();
+  EXPECT_TRUE(meta->IsFinishing());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
 }
 
 // A chapter that cannot be made mid-level ends the level once the one before it is cleared:

@@ -2,13 +2,10 @@
 
 #include "engine/audio/SoundSystem.h"
 
-#include "game/utils/EngineExtensions.h"
-
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
 #include "engine/render/Trail.h"
 #include "game/gameplay/shooting/bullets/BulletsManager.h"
-#include "game/ui/indicators/NodeCopier.h"
 
 namespace Corvane::Gameplay::Shooting::Bullets {
 
@@ -20,7 +17,7 @@ ENGINE_REFLECT(BulletViewComponent) {
 
 template <class F>
 void BulletViewComponent::ForEachTrail(F&& f) {
-  for (Engine::Trail* trail : trailParticle_->Node()->GetComponentsInChildren<Engine::Trail>(true)) f(*trail);
+  trailParticle_->Node()->ForEachComponentInChildren<Engine::Trail>(true, [&f](Engine::Trail* trail) { f(*trail); });
 }
 
 void BulletViewComponent::OnEnable() {
@@ -50,10 +47,7 @@ void BulletViewComponent::PlayHit(const Engine::Vec3& position) {
   if (!hitParticle_) return;
   BulletsManager* manager = BulletsManager::Instance();
   if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");
-  Engine::SceneNode* copy =
-      UI::NodeCopier::Copy(*hitParticle_->Node(), manager->ParticleRoot(), position, hitParticle_->Node()->Rotation());
-  copy->SetActive(true);
-  Utils::EngineExtensions::PlayAndDestroy(copy->GetComponent<Engine::ParticleEmitter>());
+  manager->PlayEffect(*hitParticle_, effectKind_, position, hitParticle_->Node()->Rotation());
 }
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

@@ -2,7 +2,14 @@
 // BulletsManager: owns the bullets root, the node under which every bullet and every
 // short-lived hit or explosion effect of the game is placed, and makes bullets from bullet view
 // templates. Launchers keep their own bullets in their pools; the manager only creates them.
+//
+// Hit effects are pooled here: the first hit of a kind copies the bullet view's hit effect under
+// the bullets root; a copy that has played out switches itself off and waits for the next hit of
+// its kind. A kind is the bullet template the view came from (every bolt of one template shows
+// the same effect), or the effect node itself for a view made otherwise.
+#include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/assets/TemplateRef.h"
@@ -33,16 +40,34 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
                                  const Engine::TemplateRef<BulletViewComponent>& bulletViewComponent) {
     if (!bulletsRoot_) throw Engine::NullReferenceError("The BulletsManager has no bulletsRoot");
     BulletViewComponent* view = bulletViewComponent.Instantiate(position, rotation, bulletsRoot_.Get());
+    view->SetEffectKind(bulletViewComponent.Get());
     auto* bullet = view->Node()->template AddComponent<TBulletComponent>();
     bullet->SetupView(view);
     return bullet;
   }
 
-  // Destroys every child of the bullets root, last first.
+  // Destroys every child of the bullets root, last first (the pooled hit effects too).
   void ClearBullets();
 
+  // Plays `effect` (a hit effect's particle system, kept switched off in a bullet view) at this
+  // position and rotation under the bullets root: a pooled copy of the kind, or a new one.
+  // `kind` names what the effect is a copy of (see above); null means the effect node itself.
+  void PlayEffect(const Engine::ParticleEmitter& effect, const void* kind, const Engine::Vec3& position,
+                  const Engine::Quat& rotation);
+  // Copies of `kind` waiting to be played again, for tests.
+  int WaitingEffectCount(const void* kind) const;
+
  private:
+  struct EffectPool {
+    const void* kind = nullptr;
+    Engine::ObjectId source;  // the effect node, for a pool without a kind
+    std::vector<Engine::Ref<Engine::ParticleEmitter>> waiting;
+  };
+  EffectPool& PoolFor(const Engine::ParticleEmitter& effect, const void* kind);
+  void OnEffectStopped(int pool, Engine::ParticleEmitter* copy);
+
   Engine::Ref<Engine::SceneNode> bulletsRoot_;
+  std::vector<EffectPool> effectPools_;
 };
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

@@ -82,7 +82,7 @@ void BaseShootController::HandleShooting() {
 
   if (shootingTimer_ >= 0.0f) {
     OnShot();
-    StartRoutine(ShotWithDelay());
+    QueueShot();
     ++counterAmmoShotsInLoop_;
     shootingTimer_ -= currentShotsInterval_;
   }
@@ -101,10 +101,40 @@ void BaseShootController::EntityOnChangeStateIsActive(bool isActive) {
     StopShooting();
 }
 
-Engine::Routine BaseShootController::ShotWithDelay() {
-  co_await Engine::WaitSeconds{bulletShotDelay_};
-  // Each pending launch checks for itself: a stop or a death within the delay drops the shot.
-  if (!isShooting_) co_return;
+void BaseShootController::QueueShot() {
+  Engine::World& world = *GetWorld();
+  const QueuedShot shot{world.GetTime().gameTime + static_cast<double>(bulletShotDelay_), world.GetTime().frameCount};
+  if (!launchRoutine_.IsNone() && world.Routines().IsRunning(launchRoutine_)) {
+    queuedShots_.push_back(shot);
+    return;
+  }
+  // The routine was ended (the node switched off): the shots it held are dropped.
+  queuedShots_.clear();
+  queuedHead_ = 0;
+  queuedShots_.push_back(shot);
+  launchRoutine_ = StartRoutine(LaunchQueuedShots());
+}
+
+Engine::Routine BaseShootController::LaunchQueuedShots() {
+  for (;;) {
+    // Resumes in this frame's routine phase, then in every next one's.
+    co_await Engine::WaitSeconds{0.0};
+    const Engine::TimeState& time = GetWorld()->GetTime();
+    while (queuedHead_ < queuedShots_.size() && time.frameCount > queuedShots_[queuedHead_].frame &&
+           time.gameTime + 1e-9 >= queuedShots_[queuedHead_].dueAt) {
+      ++queuedHead_;
+      GetWorld()->SafeCall(this, "LaunchShot", [this] { LaunchShot(); });
+    }
+    if (queuedHead_ == queuedShots_.size()) {
+      queuedShots_.clear();
+      queuedHead_ = 0;
+    }
+  }
+}
+
+void BaseShootController::LaunchShot() {
+  // Each queued launch checks for itself: a stop or a death within the delay drops the shot.
+  if (!isShooting_) return;
   // The counter as it stands now: normally including this shot, 0 when the burst was reset
   // in the meantime.
   const float damageMultiplier = entity_->ShotDamageMultiplier();

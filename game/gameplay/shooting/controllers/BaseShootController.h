@@ -4,6 +4,10 @@
 // bursts. Each decided shot reaches the launcher `bulletShotDelay` seconds later, so an attack
 // animation started with the shot plays before the bullets appear.
 //
+// The shots waiting for their delay are kept in a queue by game time, walked in the routine
+// phase of each frame by one routine of the controller (not one routine per shot); switching the
+// controller's node off ends that routine and drops the shots still waiting.
+//
 // Both timers start at the largest finite float. That value means "already run out": it is
 // above any recharge and never below 0, so a fresh controller fires its first burst at once,
 // one shot per frame (taking an interval off the sentinel leaves it there).
@@ -11,6 +15,7 @@
 // The controller follows its entity: shooting while active, idle once deactivated or dead.
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"
@@ -75,7 +80,11 @@ class BaseShootController : public Engine::Component {
 
  private:
   void EntityOnChangeStateIsActive(bool isActive);
-  Engine::Routine ShotWithDelay();
+  // Queues a decided shot for launch bulletShotDelay seconds from now.
+  void QueueShot();
+  // Launches the queued shots that are due, every frame while any may come.
+  Engine::Routine LaunchQueuedShots();
+  void LaunchShot();
 
   float bulletShotDelay_ = 0.0f;
   Engine::Ref<Launchers::Abstract::BaseLauncher> currentLauncher_;
@@ -86,6 +95,15 @@ class BaseShootController : public Engine::Component {
   float currentShotsInterval_ = 0.0f;
   uint32_t currentAmmoCount_ = 0;
   uint32_t counterAmmoShotsInLoop_ = 0;
+  // The queued shots, from queuedHead_ on, oldest first: each is due at a game time, and never
+  // in the frame it was decided in.
+  struct QueuedShot {
+    double dueAt;
+    uint64_t frame;
+  };
+  std::vector<QueuedShot> queuedShots_;
+  size_t queuedHead_ = 0;
+  Engine::RoutineHandle launchRoutine_;
 };
 
 }  // namespace Corvane::Gameplay::Components

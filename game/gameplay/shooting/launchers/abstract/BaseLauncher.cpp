@@ -73,11 +73,26 @@ void BaseLauncher::BulletOnDeactivated(Bullet* bullet) {
   inactiveBullets_.emplace_back(bullet);
 }
 
+Bullet* BaseLauncher::TakeWaiting() {
+  Bullet* bullet = nullptr;
+  // Bullets destroyed behind the pool's back (the level's bullets root cleared) are dropped.
+  while (bullet == nullptr && inactiveHead_ < inactiveBullets_.size()) bullet = inactiveBullets_[inactiveHead_++].Get();
+  if (inactiveHead_ == inactiveBullets_.size()) {
+    inactiveBullets_.clear();
+    inactiveHead_ = 0;
+  } else if (inactiveHead_ > 32 && inactiveHead_ * 2 > inactiveBullets_.size()) {
+    inactiveBullets_.erase(inactiveBullets_.begin(), inactiveBullets_.begin() + static_cast<long>(inactiveHead_));
+    inactiveHead_ = 0;
+  }
+  return bullet;
+}
+
 void BaseLauncher::OnDisable() {
   Engine::World* world = GetWorld();
-  for (const auto& waiting : inactiveBullets_)
-    if (Bullet* bullet = waiting.Get(); bullet != nullptr && bullet->Node() != nullptr) world->Destroy(bullet->Node());
+  for (size_t i = inactiveHead_; i < inactiveBullets_.size(); ++i)
+    if (Bullet* bullet = inactiveBullets_[i].Get(); bullet != nullptr && bullet->Node() != nullptr) world->Destroy(bullet->Node());
   inactiveBullets_.clear();
+  inactiveHead_ = 0;
 }
 
 }  // namespace Corvane::Gameplay::Components::Launchers::Abstract

@@ -7,7 +7,6 @@
 // of this launcher's queue, and the next shot takes the one waiting longest before any new one
 // is made. Bullets are never handed between launchers. Disabling the launcher destroys only the
 // bullets waiting in its queue; those in flight come back to it as usual.
-#include <deque>
 #include <type_traits>
 #include <vector>
 
@@ -65,7 +64,7 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
 
   // The pool, for the developer panel and tests.
   int ActiveBulletCount() const { return static_cast<int>(activeBullets_.size()); }
-  int InactiveBulletCount() const { return static_cast<int>(inactiveBullets_.size()); }
+  int InactiveBulletCount() const { return static_cast<int>(inactiveBullets_.size() - inactiveHead_); }
   // The bullets in flight, oldest first.
   const std::vector<Engine::Ref<Shooting::Bullets::Bullet>>& ActiveBullets() const { return activeBullets_; }
 
@@ -96,7 +95,12 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   bool useLaunchPivotDirection_ = false;
   // In no particular order: each bullet knows its slot (Bullet::PoolSlot).
   std::vector<Engine::Ref<Shooting::Bullets::Bullet>> activeBullets_;
-  std::deque<Engine::Ref<Shooting::Bullets::Bullet>> inactiveBullets_;
+  // The queue of waiting bullets: from inactiveHead_ on, oldest first. Taken from the front,
+  // added at the back; the taken front is dropped once it is most of the list, so the queue
+  // reuses its storage instead of allocating as it turns over.
+  std::vector<Engine::Ref<Shooting::Bullets::Bullet>> inactiveBullets_;
+  size_t inactiveHead_ = 0;
+  Shooting::Bullets::Bullet* TakeWaiting();
   int ownerLayer_ = 0;
   Engine::Vec3 direction_ = Engine::Vec3::Forward();
   Engine::Ref<Engine::SceneNode> thisTransform_;
@@ -111,21 +115,17 @@ TBullet* BaseLauncher::GetBulletInstance(const Engine::Vec3& direction) {
   const Engine::Vec3 position = spawn->Position();
   const Engine::Quat rotation = Engine::Quat::RotationBetween(Engine::Vec3::Forward(), direction);
 
-  // Bullets destroyed behind the pool's back (the level's bullets root cleared) are dropped.
-  while (!inactiveBullets_.empty() && !inactiveBullets_.front()) inactiveBullets_.pop_front();
-
+  Shooting::Bullets::Bullet* waiting = TakeWaiting();
   TBullet* bullet;
-  if (inactiveBullets_.empty()) {
+  if (waiting == nullptr) {
     auto* manager = Shooting::Bullets::BulletsManager::Instance();
     if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");
     bullet = manager->CreateBullet<TBullet>(position, rotation, BulletViewPrefab());
     bullet->Node()->SetLayer(ownerLayer_);
     Subscribe(*bullet);
   } else {
-    Shooting::Bullets::Bullet* waiting = inactiveBullets_.front().Get();
     bullet = dynamic_cast<TBullet*>(waiting);
     if (bullet == nullptr) throw Engine::InvalidCastError("A pooled bullet is not of the launcher's bullet class");
-    inactiveBullets_.pop_front();
     bullet->Node()->SetPositionAndRotation(position, rotation);
     bullet->Node()->SetActive(true);
   }
