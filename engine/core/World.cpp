@@ -309,7 +309,10 @@ void World::DestroyComponentNow(Component* c) {
   routines_->StopAllOf(c);
   auto& list = c->node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    if (c->hearsOverlapStay_) --c->node_->triggerStayHearers_;
+    list.erase(it);
+  }
 }
 
 // --- Time ------------------------------------------------------------------------------------
