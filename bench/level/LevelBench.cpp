@@ -1,13 +1,18 @@
 // bench_level: the autoplay bot plays levels headless with a fixed seed, and every frame's heap
 // allocations (counted by this program's own operator new) and time are recorded per level.
 //
-//   bench_level [--level N] [--seed S] [--max-frames F] [--stacks K] [--stack-depth D]
+//   bench_level [--level N] [--seed S] [--max-frames F] [--stacks K] [--stack-depth D] [--stack-log FILE]
 //
 // Without --level the bot plays every configured level once from a new player's record, as
 // `corvane --autoplay` does; --level N plays level N alone, offered to a player who won the
 // levels before it with the starting weapons. --stacks K records the call stack of every
 // allocation made in a steady frame and prints the K call stacks that allocated most (each with
 // its count and its count per steady frame), to say where steady frames still allocate.
+// --stack-log FILE writes, for further sorting, every steady frame that allocated ("frame LEVEL
+// INDEX ALLOCATIONS HASH:COUNT ...") and every call stack seen in them ("stack HASH FUNCTION |
+// FUNCTION | ...", innermost first).
+// Recording call stacks costs each allocation a stack walk: the frame times of such a run are not
+// the game's (the allocation counts are).
 //
 // A frame belongs to a level from the frame in which the level is set up to the one in which it
 // ends. Each level frame is of one kind (the first that applies):
@@ -17,7 +22,8 @@
 //   offer   a frame in which the skill offer opened or closed, and the one after it
 //   steady  every other frame of the level (the skill offer's paused frames included)
 // The bot's own work at each frame's end (its scan of the threats, its steering, its scripted
-// touches) is counted apart, as "bot": it is not the game's.
+// touches) is counted apart, as "bot": it is not the game's. The world has what `corvane
+// --headless` gives it: the sound system (mixing to nowhere) and the debug line collector.
 //
 // Output: one line per level, then one line per level and kind of frame that is not steady:
 //
@@ -54,9 +60,11 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/SoundSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugLineCollector.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/chunks/ChunksManager.h"
@@ -293,6 +301,7 @@ struct Options {
   int maxFrames = 200000;
   int stacks = 0;
   int stackDepth = 6;
+  std::string stackLog;
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -308,11 +317,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.maxFrames = std::atoi(argv[++i]);
     } else if (arg == "--stacks" && hasValue) {
       options.stacks = std::atoi(argv[++i]);
+    } else if (arg == "--stack-log" && hasValue) {
+      options.stackLog = argv[++i];
     } else if (arg == "--stack-depth" && hasValue) {
       options.stackDepth = std::clamp(std::atoi(argv[++i]), 1, MAX_STACK_DEPTH);
     } else {
       std::fprintf(stderr,
-                   "usage: bench_level [--level N] [--seed S] [--max-frames F] [--stacks K] [--stack-depth D]\n");
+                   "usage: bench_level [--level N] [--seed S] [--max-frames F] [--stacks K] [--stack-depth D] "
+                   "[--stack-log FILE]\n");
       return std::nullopt;
     }
   }
@@ -322,6 +334,17 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   }
   return options;
 }
+
+// A steady frame's allocations by call stack, for --stack-log.
+struct FrameStacks {
+  int level;
+  size_t index;
+  uint64_t allocations;
+  std::vector<std::pair<uint64_t, uint64_t>> stacks;  // hash, count
+};
+std::vector<FrameStacks> g_frameLog;
+
+bool RecordsStacks(const Options& options) { return options.stacks > 0 || !options.stackLog.empty(); }
 
 // Runs the bot and records every level frame.
 std::vector<LevelRecord> Play(const Options& options, bool& finished) {
@@ -340,6 +363,9 @@ std::vector<LevelRecord> Play(const Options& options, bool& finished) {
   game.world->AddSystem<BotFence>(Counting::Bot);
   AutoplayBot& bot = AutoplayBot::Install(*game.world, options.level ? 1 : 0);
   game.world->AddSystem<BotFence>(Counting::Game);
+  // As the game itself has them headless: the world's sound (mixed to nowhere) and debug lines.
+  game.world->AddSystem<Engine::SoundSystem>(*game.world);
+  game.world->AddSystem<Engine::DebugLineCollector>(*game.world);
   game.LoadScene();
 
   std::vector<LevelRecord> levels;
@@ -380,7 +406,17 @@ std::vector<LevelRecord> Play(const Options& options, bool& finished) {
         kind = FrameKind::Steady;
       }
     }
-    if (g_recordStacks.load()) g_frameStacks.MoveInto(kind == FrameKind::Steady ? &g_runStacks : nullptr);
+    if (g_recordStacks.load()) {
+      if (kind == FrameKind::Steady && !options.stackLog.empty() && measured.allocations > 0) {
+        FrameStacks logged{levels.back().number, levels.back().frames.size(), measured.allocations, {}};
+        for (size_t i = 0; i < g_frameStacks.usedCount; ++i) {
+          const StackSlot& slot = g_frameStacks.slots[g_frameStacks.used[i]];
+          logged.stacks.emplace_back(slot.hash, slot.count);
+        }
+        g_frameLog.push_back(std::move(logged));
+      }
+      g_frameStacks.MoveInto(kind == FrameKind::Steady ? &g_runStacks : nullptr);
+    }
     if (kind) {
       FrameRecord record = measured;
       record.kind = *kind;
@@ -388,7 +424,7 @@ std::vector<LevelRecord> Play(const Options& options, bool& finished) {
       levels.back().botAllocations += botFrame;
     }
     // Stacks are recorded in every level frame and kept for the steady ones.
-    g_recordStacks.store(options.stacks > 0 && after.inLevel);
+    g_recordStacks.store(RecordsStacks(options) && after.inLevel);
     before = std::move(after);
   }
   g_recordStacks.store(false);
@@ -568,12 +604,43 @@ void PrintStacks(int top, int depth, size_t steadyFrames) {
   }
 }
 
+bool WriteStackLog(const std::string& path) {
+  FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) return false;
+  for (const FrameStacks& frame : g_frameLog) {
+    std::fprintf(out, "frame %d %zu %llu", frame.level, frame.index, static_cast<unsigned long long>(frame.allocations));
+    for (const auto& [hash, count] : frame.stacks)
+      std::fprintf(out, " %llx:%llu", static_cast<unsigned long long>(hash), static_cast<unsigned long long>(count));
+    std::fprintf(out, "\n");
+  }
+  std::vector<void*> addresses;
+  for (size_t i = 0; i < g_runStacks.usedCount; ++i) {
+    const StackSlot& slot = g_runStacks.slots[g_runStacks.used[i]];
+    for (int f = 0; f < slot.depth; ++f) addresses.push_back(slot.frames[f]);
+  }
+  std::sort(addresses.begin(), addresses.end());
+  addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+  const std::map<void*, std::string> names = Symbolise(addresses);
+  for (size_t i = 0; i < g_runStacks.usedCount; ++i) {
+    const StackSlot& slot = g_runStacks.slots[g_runStacks.used[i]];
+    std::fprintf(out, "stack %llx", static_cast<unsigned long long>(slot.hash));
+    for (int f = 0; f < slot.depth; ++f) {
+      const auto found = names.find(slot.frames[f]);
+      std::string name = found != names.end() ? found->second.substr(0, found->second.find("  ")) : "?";
+      if (IsAllocatorFrame(name)) continue;
+      std::fprintf(out, "%s%s", f == 0 ? " " : " | ", name.c_str());
+    }
+    std::fprintf(out, "\n");
+  }
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
-  if (options->stacks > 0) {
+  if (RecordsStacks(*options)) {
     if (!g_runStacks.Init(STACK_SLOTS) || !g_frameStacks.Init(FRAME_SLOTS)) return 1;
     void* warm[4];
     backtrace(warm, 4);  // its first call loads what it needs; not inside the allocator
@@ -598,6 +665,10 @@ int main(int argc, char** argv) {
     for (const LevelRecord& level : levels)
       for (const FrameRecord& f : level.frames) steady += f.kind == FrameKind::Steady ? 1 : 0;
     PrintStacks(options->stacks, options->stackDepth, steady);
+  }
+  if (!options->stackLog.empty() && !WriteStackLog(options->stackLog)) {
+    std::fprintf(stderr, "bench_level: cannot write %s\n", options->stackLog.c_str());
+    return 1;
   }
   if (!finished) {
     std::printf("\nbench_level: the bot did not finish within %d frames\n", options->maxFrames);

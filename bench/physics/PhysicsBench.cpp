@@ -1,8 +1,12 @@
 // Cost of one physics step in a heavy fight: 2,000 bullets (trigger spheres, moved every step)
 // flying through 300 static boxes, with their trigger callbacks delivered to components; and the
-// cost of the queries game code makes in that scene.
+// cost of the queries game code makes in that scene. allocs/step counts the heap allocations of
+// the step and of the bullets' moves before it (this program's own operator new).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -11,6 +15,22 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereShape.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+void* CountedAlloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace Engine;
 
@@ -99,17 +119,20 @@ void PhysicsStep(benchmark::State& state, bool pooled) {
     fight.physics->OnFixedStep(STEP);
   }
   long eventsBefore = fight.Events();
-  long pairs = 0;
+  long pairs = 0, allocations = 0;
   for (auto _ : state) {
+    const long before = g_allocations.load(std::memory_order_relaxed);
     state.PauseTiming();
-    fight.MoveBullets();
+    fight.MoveBullets();  // a pooled bullet fired again is switched on: counted, not timed
     state.ResumeTiming();
     fight.physics->OnFixedStep(STEP);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
     pairs += fight.physics->TriggerPairCount();
   }
   double steps = static_cast<double>(state.iterations());
   state.counters["bulletCallbacks/step"] = static_cast<double>(fight.Events() - eventsBefore) / steps;
   state.counters["pairs"] = static_cast<double>(pairs) / steps;
+  state.counters["allocs/step"] = static_cast<double>(allocations) / steps;
 }
 
 void BM_PhysicsStep(benchmark::State& state) { PhysicsStep(state, false); }
@@ -123,9 +146,11 @@ void BM_SphereOverlap(benchmark::State& state) {
   fight.physics->OnFixedStep(STEP);
   Random random(3);
   size_t found = 0;
+  std::vector<Collider*> overlaps;  // kept between queries, as game code keeps it
   for (auto _ : state) {
     Vec3 center{random.Range(0.0f, FIELD_X), 0, random.Range(0.0f, FIELD_Z)};
-    found += fight.physics->SphereOverlap(center, 3.0f, LayerSet::Of(TARGETS)).size();
+    fight.physics->SphereOverlap(center, 3.0f, overlaps, LayerSet::Of(TARGETS));
+    found += overlaps.size();
   }
   benchmark::DoNotOptimize(found);
 }

@@ -1,9 +1,8 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
-#include <mutex>
-#include <new>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneNode.h"
@@ -49,60 +48,9 @@ void Routine::await_resume() {
 
 // --- Coroutine frames ------------------------------------------------------------------------
 
-namespace {
+void* Routine::promise_type::operator new(std::size_t size) { return BlockPool::Take(size); }
 
-// Frames are rounded up to a grain and kept, once freed, on one list per rounded size; frames
-// larger than the limit go straight to the heap. The lists only grow to the most frames of a
-// size alive at once, and are shared by every world (behind a lock, for tests that run worlds on
-// other threads).
-constexpr std::size_t FRAME_GRAIN = 64;
-constexpr std::size_t POOLED_FRAME_LIMIT = 4096;
-
-struct FreeFrame {
-  FreeFrame* next;
-};
-
-struct FramePool {
-  std::mutex lock;
-  FreeFrame* lists[POOLED_FRAME_LIMIT / FRAME_GRAIN + 1] = {};
-};
-
-FramePool& Frames() {
-  static FramePool* pool = new FramePool();  // never destroyed: frames may end after static teardown
-  return *pool;
-}
-
-std::size_t SizeClass(std::size_t size) { return (size + FRAME_GRAIN - 1) / FRAME_GRAIN; }
-
-}  // namespace
-
-void* Routine::promise_type::operator new(std::size_t size) {
-  if (size > POOLED_FRAME_LIMIT) return ::operator new(size);
-  const std::size_t sizeClass = SizeClass(size);
-  FramePool& pool = Frames();
-  {
-    std::lock_guard<std::mutex> guard(pool.lock);
-    if (FreeFrame* frame = pool.lists[sizeClass]) {
-      pool.lists[sizeClass] = frame->next;
-      return frame;
-    }
-  }
-  return ::operator new(sizeClass * FRAME_GRAIN);
-}
-
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  if (frame == nullptr) return;
-  if (size > POOLED_FRAME_LIMIT) {
-    ::operator delete(frame);
-    return;
-  }
-  const std::size_t sizeClass = SizeClass(size);
-  FramePool& pool = Frames();
-  std::lock_guard<std::mutex> guard(pool.lock);
-  auto* free = static_cast<FreeFrame*>(frame);
-  free->next = pool.lists[sizeClass];
-  pool.lists[sizeClass] = free;
-}
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { BlockPool::Give(frame, size); }
 
 // --- Waits -----------------------------------------------------------------------------------
 

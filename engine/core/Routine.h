@@ -55,8 +55,8 @@ class [[nodiscard]] Routine {
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
 
-    // Coroutine frames come from free lists kept by size, so starting a routine in a steady
-    // frame reuses the frame of one that ended instead of allocating.
+    // Coroutine frames come from the block pool, so starting a routine in a steady frame reuses
+    // the frame of one that ended instead of allocating.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
   };

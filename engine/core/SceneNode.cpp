@@ -266,6 +266,7 @@ Component* SceneNode::AttachComponent(std::unique_ptr<Component> component) {
   if (!component) throw ArgumentError("A null component cannot be added");
   Component* raw = component.get();
   raw->node_ = this;
+  if (raw->hearsOverlapStay_) ++triggerStayHearers_;
   components_.push_back(std::move(component));
   world_->OnComponentAttached(raw);
   return raw;

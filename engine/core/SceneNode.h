@@ -138,6 +138,9 @@ class SceneNode final : public Object {
   Component* AttachComponent(std::unique_ptr<Component> component);
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   Component* GetComponentAt(int index) const { return components_[index].get(); }
+  // Whether one of its components has an OnOverlapStay of its own (Component::HearsTriggerStay):
+  // the physics step skips stays for pairs whose nodes have none.
+  bool HearsTriggerStay() const { return triggerStayHearers_ > 0; }
 
   template <class T>
   T* GetComponent() const {
@@ -204,6 +207,7 @@ class SceneNode final : public Object {
   ChildList children_;  // owned
   int siblingSlot_ = -1;  // in the parent's (or the world's) ChildList
   std::vector<std::unique_ptr<Component>> components_;
+  int triggerStayHearers_ = 0;  // components with an OnOverlapStay of their own
   bool activeSelf_ = true;
   bool activeInTree_ = true;
   bool destroyQueued_ = false;

@@ -138,15 +138,20 @@ void World::BuildScope::Commit() {
 }
 
 void World::RunPendingStarts() {
+  // The batch and the waiting list trade storage, so neither is given up: components enabled by
+  // an OnStart wait for the next round in the list's own storage.
   while (!pendingStart_.empty()) {
-    auto batch = std::move(pendingStart_);
-    pendingStart_.clear();
+    std::vector<Ref<Component>> batch = std::move(startBatch_);
+    batch.clear();
+    batch.swap(pendingStart_);
     for (auto& ref : batch) {
       Component* c = ref.Get();
       if (c == nullptr || c->started_ || !c->activeAndEnabled_) continue;
       c->started_ = true;
       SafeCall(c, "OnStart", [c] { c->OnStart(); });
     }
+    batch.clear();
+    if (batch.capacity() > startBatch_.capacity()) startBatch_ = std::move(batch);
   }
 }
 
@@ -317,7 +322,10 @@ void World::DestroyComponentNow(Component* c) {
   routines_->StopAllOf(c);
   auto& list = c->node_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    if (c->hearsOverlapStay_) --c->node_->triggerStayHearers_;
+    list.erase(it);
+  }
 }
 
 // --- Time ------------------------------------------------------------------------------------

@@ -150,6 +150,7 @@ class World {
   };
   HookList hookLists_[Component::HOOK_COUNT];
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;  // RunPendingStarts' working list
 
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingCreate_;

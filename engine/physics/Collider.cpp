@@ -14,7 +14,7 @@ uint64_t g_nextSerial = 1;
 Collider::Collider() : serial_(g_nextSerial++) {}
 
 Collider::~Collider() {
-  // Disabling before destruction has normally unregistered it already.
+  // Disabling before destruction has only switched it off.
   if (entry_ != nullptr && physics_ != nullptr) physics_->RemoveCollider(*this);
 }
 
@@ -52,7 +52,7 @@ std::optional<RayHit> Collider::Raycast(const Vec3& origin, const Vec3& directio
 void Collider::OnEnable() { PhysicsWorld::Of(*GetWorld()).AddCollider(*this); }
 
 void Collider::OnDisable() {
-  if (entry_ != nullptr) physics_->RemoveCollider(*this);
+  if (entry_ != nullptr) physics_->SwitchOffCollider(*this);
 }
 
 }  // namespace Engine

@@ -27,6 +27,15 @@ class Physics {
                                             TriggerQuery triggers = TriggerQuery::Include) {
     return Current().RaycastEveryHit(origin, direction, maxDistance, mask, triggers);
   }
+  static void RaycastEveryHit(const Vec3& origin, const Vec3& direction, std::vector<RayHit>& hits,
+                              float maxDistance = INFINITY, LayerSet mask = LayerSet::All(),
+                              TriggerQuery triggers = TriggerQuery::Include) {
+    Current().RaycastEveryHit(origin, direction, hits, maxDistance, mask, triggers);
+  }
+  static void SphereOverlap(const Vec3& center, float radius, std::vector<Collider*>& found,
+                            LayerSet mask = LayerSet::All(), TriggerQuery triggers = TriggerQuery::Include) {
+    Current().SphereOverlap(center, radius, found, mask, triggers);
+  }
   static std::vector<Collider*> SphereOverlap(const Vec3& center, float radius, LayerSet mask = LayerSet::All(),
                                               TriggerQuery triggers = TriggerQuery::Include) {
     return Current().SphereOverlap(center, radius, mask, triggers);

@@ -1,13 +1,16 @@
 #pragma once
 // PhysicsWorld: the physics of one World, joined to its frame loop as a WorldSystem. Colliders
-// and physicsBodies register with it when they are enabled (it is created then if the World has
-// none). Each fixed step, after the components' OnPhysicsStep, it
+// and physicsBodies register with it when they are first enabled (it is created then if the World
+// has none); a collider stays registered, switched off, while it is disabled or its node inactive,
+// and leaves when it is destroyed. Each fixed step, after the components' OnPhysicsStep, it
 //   1. brings every collider and kinematic body to its node's transform (only nodes whose
 //      transform changed cost anything),
 //   2. steps the rigid bodies and moves the nodes of the dynamic ones,
-//   3. finds the trigger pairs that overlap and calls OnOverlapBegin / OnOverlapStay /
-//      OnOverlapEnd on the enabled components of both nodes (enter on the first step of an
-//      overlap, stay on each step after it, exit on the first step without it).
+//   3. tests again the trigger pairs with a side that changed since the last step (moved,
+//      switched on, another layer, shape or trigger flag) and calls OnOverlapBegin /
+//      OnOverlapStay / OnOverlapEnd on the enabled components of both nodes (enter on the first
+//      step of an overlap, stay on each step after it, exit on the first step without it). Stays
+//      go only to components with an OnOverlapStay of their own.
 //
 // Trigger callbacks come in the order of the pairs' collider creation order (the lower one
 // first, then the other); within a pair the node of the older collider hears first, then the
@@ -22,7 +25,9 @@
 // pooled bullet switched off on a hit is thus returned to its pool once. Enabling it again
 // where it overlaps something gives a fresh enter.
 //
-// Queries bring moved colliders up to date first, so they see nodes as they stand now.
+// Queries bring moved colliders up to date first, so they see nodes as they stand now. The forms
+// that fill a list the caller keeps allocate nothing once that list is large enough: use them on
+// per-frame paths.
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -59,10 +64,17 @@ class PhysicsWorld final : public WorldSystem {
   // starts inside a collider does not hit that collider.
   std::optional<RayHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
                                     LayerSet mask = LayerSet::All(), TriggerQuery triggers = TriggerQuery::Include);
-  // Every collider the ray enters, nearest first (equal distances in creation order).
+  // Every collider the ray enters, nearest first (equal distances in creation order), into
+  // `hits` (emptied first).
+  void RaycastEveryHit(const Vec3& origin, const Vec3& direction, std::vector<RayHit>& hits,
+                       float maxDistance = INFINITY, LayerSet mask = LayerSet::All(),
+                       TriggerQuery triggers = TriggerQuery::Include);
   std::vector<RayHit> RaycastEveryHit(const Vec3& origin, const Vec3& direction, float maxDistance = INFINITY,
-                                     LayerSet mask = LayerSet::All(), TriggerQuery triggers = TriggerQuery::Include);
-  // Every collider that touches or lies within the sphere, in creation order.
+                                      LayerSet mask = LayerSet::All(), TriggerQuery triggers = TriggerQuery::Include);
+  // Every collider that touches or lies within the sphere, in creation order, into `found`
+  // (emptied first).
+  void SphereOverlap(const Vec3& center, float radius, std::vector<Collider*>& found, LayerSet mask = LayerSet::All(),
+                     TriggerQuery triggers = TriggerQuery::Include);
   std::vector<Collider*> SphereOverlap(const Vec3& center, float radius, LayerSet mask = LayerSet::All(),
                                        TriggerQuery triggers = TriggerQuery::Include);
 
@@ -81,7 +93,11 @@ class PhysicsWorld final : public WorldSystem {
   friend class Collider;
   friend class Body;
 
+  // On a collider's enabling: registers it, or switches it on again.
   void AddCollider(Collider& collider);
+  // On its disabling: out of every pair, query and body, but still registered.
+  void SwitchOffCollider(Collider& collider);
+  // On its destruction.
   void RemoveCollider(Collider& collider);
   // A trigger flag change reshapes what the collider belongs to; other changes wait for the sync.
   void ColliderChanged(Collider& collider, bool triggerChanged);

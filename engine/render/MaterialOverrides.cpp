@@ -54,6 +54,9 @@ MaterialOverrides::Entry& MaterialOverrides::Slot(std::string_view property, Mat
     throw ArgumentError("Material property '" + std::string(property) + "' is " + KindName(*required) + ", not " +
                         KindName(kind) + ".");
   if (index >= 0) return entries_[static_cast<size_t>(index)];
+  // Room for the few properties a renderer's overrides hold (colour, emission, rim) at once,
+  // rather than growing entry by entry.
+  if (entries_.capacity() == 0) entries_.reserve(RESERVED_ENTRIES);
   Entry& e = entries_.emplace_back();
   e.name = std::string(StoredName(property));
   e.builtin = MaterialProperty::Builtin(property);

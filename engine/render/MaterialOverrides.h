@@ -62,7 +62,10 @@ class MaterialOverrides : public IMaterialProperties {
 
   const Entry* Find(std::string_view property) const;
   bool Remove(std::string_view property);
+  static constexpr size_t RESERVED_ENTRIES = 4;
   void Clear() { entries_.clear(); }
+  // Room for `count` entries, so setting that many allocates nothing more.
+  void Reserve(size_t count) { entries_.reserve(count); }
   bool Empty() const { return entries_.empty(); }
   const std::vector<Entry>& Entries() const { return entries_; }
 

@@ -14,6 +14,9 @@ namespace Engine {
 
 class Renderer : public Component, public IMaterialProperties {
  public:
+  // The overrides have room for the few a renderer holds from the start: the first colour a
+  // fade or an animation sets, in whatever frame, allocates nothing.
+  Renderer() { overrides_.Reserve(MaterialOverrides::RESERVED_ENTRIES); }
   std::shared_ptr<Material> material;
   bool visible = true;  // drawn at all (the component stays registered either way)
   bool castShadows = true;

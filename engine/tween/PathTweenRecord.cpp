@@ -15,6 +15,9 @@ PathTweenRecord::PathTweenRecord(SceneNode* node, std::vector<Vec3> points, bool
       localSpace_(localSpace),
       orientToPath_(orientToPath) {
   target = nodeId_;
+  // Made with the tween, not when it starts moving (a later frame).
+  path_.reserve(points_.size() + 1);
+  lengths_.reserve(points_.size() + 1);
 }
 
 bool PathTweenRecord::OwnTargetAlive() const { return nodeId_ == target || Object::IsAlive(nodeId_); }

@@ -148,6 +148,31 @@ Tween TweenManager::Scale(SceneNode* node, const Vec3& to, float duration) {
 Tween TweenManager::Scale(SceneNode* node, float to, float duration) { return Scale(node, Vec3(to, to, to), duration); }
 
 namespace {
+
+// A colour of a material's properties: the material and the property are held by the record, not
+// by getter and setter functions (whose captures would take an allocation of their own).
+class MaterialColorRecord final : public TweenRecord {
+ public:
+  MaterialColorRecord(IMaterialProperties* material, std::string property, const Rgba& to)
+      : TweenRecord(Kind::Value), material_(material), property_(std::move(property)), to_(to) {}
+
+ protected:
+  void Startup() override {
+    start_ = material_->GetColor(property_);
+    end_ = relative ? TweenValues::Add(start_, to_) : to_;
+  }
+  void Render(double, double toTau, bool, bool) override {
+    material_->SetColor(property_, TweenValues::Lerp(start_, end_, EasedFraction(toTau)));
+  }
+
+ private:
+  IMaterialProperties* material_;
+  std::string property_;
+  Rgba to_;
+  Rgba start_{};
+  Rgba end_{};
+};
+
 template <class T>
 std::unique_ptr<TweenRecord> MakeValue(std::function<T()> getter, std::function<void(const T&)> setter, const T& to) {
   if (!getter || !setter) throw ArgumentError("A value tween needs a getter and a setter");
@@ -178,8 +203,8 @@ Tween TweenManager::MaterialColor(IMaterialProperties* material, const Rgba& to,
   auto* owner = dynamic_cast<Object*>(material);
   // Bound to its owner, the tween never calls into a renderer that is gone.
   if (owner == nullptr) throw ArgumentError("A tweened material must belong to a scene object");
-  Tween tween = To([material, property] { return material->GetColor(property); },
-                   [material, property](const Rgba& c) { material->SetColor(property, c); }, to, duration);
+  RequireDuration(duration);
+  Tween tween = Adopt(std::make_unique<MaterialColorRecord>(material, std::move(property), to), duration);
   return tween.BindTo(owner);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/math/Curve.h"
 #include "engine/tween/Easing.h"
@@ -43,6 +44,10 @@ class TweenRecord {
 
   explicit TweenRecord(Kind kind) : kind(kind) {}
   virtual ~TweenRecord() = default;
+  // Records of every kind come from the block pool: a tween made in a steady frame takes the
+  // memory of one that ended.
+  static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* record, std::size_t size) noexcept { BlockPool::Give(record, size); }
   TweenRecord(const TweenRecord&) = delete;
   TweenRecord& operator=(const TweenRecord&) = delete;
 

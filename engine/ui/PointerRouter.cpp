@@ -18,12 +18,22 @@ template <class I>
 void Dispatch(World& world, SceneNode* node, void (I::*method)(const PointerPress&), const char* hook,
               const PointerPress& data) {
   if (node == nullptr) return;
-  std::vector<Ref<Component>> targets;
+  // A node has a few components: their handles fit on the stack (the rest, if ever, on the heap).
+  constexpr int ON_STACK = 8;
+  Ref<Component> nearby[ON_STACK];
+  std::vector<Ref<Component>> more;
+  int count = 0;
   for (int i = 0; i < node->ComponentCount(); ++i) {
     Component* c = node->GetComponentAt(i);
-    if (c->IsActiveAndEnabled() && dynamic_cast<I*>(c) != nullptr) targets.emplace_back(c);
+    if (!c->IsActiveAndEnabled() || dynamic_cast<I*>(c) == nullptr) continue;
+    if (count < ON_STACK)
+      nearby[count] = c;
+    else
+      more.emplace_back(c);
+    ++count;
   }
-  for (const Ref<Component>& ref : targets) {
+  for (int k = 0; k < count; ++k) {
+    const Ref<Component>& ref = k < ON_STACK ? nearby[k] : more[static_cast<size_t>(k - ON_STACK)];
     Component* c = ref.Get();
     if (c == nullptr || !c->IsActiveAndEnabled()) continue;
     I* handler = dynamic_cast<I*>(c);

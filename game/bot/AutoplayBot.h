@@ -112,7 +112,8 @@ class AutoplayBot final : public Engine::WorldSystem {
   Engine::Vec3 velocity_;
 
   uint64_t frames_ = 0;
-  uint64_t nextTapFrame_ = 0;
+  // Like a player, the bot looks at the first screen for a moment before its first tap.
+  uint64_t nextTapFrame_ = TAP_COOLDOWN_FRAMES;
   bool inLevel_ = false;
   int levelNumber_ = 0;
   int completedAtStart_ = 0;

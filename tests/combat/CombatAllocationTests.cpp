@@ -152,9 +152,9 @@ TEST_F(CombatAllocationTest, SteadyFramesAllocateNothingOutsideThePhysicsWorld) 
             << " steady frames\n";
 }
 
-// Until the physics world keeps a switched-off collider registered, a pooled bolt fired again
-// registers its collider anew, which allocates.
-TEST_F(CombatAllocationTest, DISABLED_SteadyFramesAllocateNothingInThePhysicsWorld) {
+// The physics world keeps a switched-off collider registered, so a pooled bolt fired again
+// allocates nothing there either; nor do its trigger pairs beginning and ending.
+TEST_F(CombatAllocationTest, SteadyFramesAllocateNothingInThePhysicsWorld) {
   ExpectSteady();
   EXPECT_EQ(allocations_->physics, 0) << "physics allocations in " << steadyFrames_ << " steady frames:\n"
                                       << allocations_->physicsStacks;

@@ -44,6 +44,16 @@ async function openGame(browser, query = '') {
 const QUICK = 'corvane-data:';
 const BOT = '?autoplay=1&levels=1&seed=7';
 const endpointOf = (collector) => `analytics-endpoint=${encodeURIComponent(collector.url)}`;
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Checks `condition` until it holds, failing with `what` (and `detail()`) after `timeout` ms.
+async function waitUntil(condition, timeout, what, detail = () => '') {
+  const end = Date.now() + timeout;
+  while (!(await condition())) {
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what} ${detail()}`.trim());
+    await pause(100);
+  }
+}
 
 // The keys of the lasting copies in IndexedDB, read from a page of the game's origin.
 function storedPaths(page) {
@@ -101,37 +111,51 @@ describe('the web build in headless Chromium', { skip }, () => {
       const analytics = await startCollector();
       t.after(() => analytics.close());
       const { page, console } = await openGame(context, `?analytics=yes&${endpointOf(analytics)}`);
-      await new Promise((resolve) => setTimeout(resolve, 1000));  // the menu's entry animation
-      // START: the green below the level's picture (whose hills are green too).
-      const start = centroid(await shot(page), isGreen, { top: PHONE.height * 0.7 });
-      assert.ok(start, 'START is on the screen');
+      // Each step waits for what the screen shows rather than for a fixed time: on a busy
+      // machine the software-rendered frames come slowly.
+      // START: the green below the level's picture (whose hills are green too), once the menu's
+      // entry animation has put it in place (two shots a moment apart agree).
+      const startOf = async () => centroid(await shot(page), isGreen, { top: PHONE.height * 0.7 });
+      let start = null;
+      await waitUntil(async () => {
+        const first = await startOf();
+        await pause(250);
+        const second = await startOf();
+        start = second;
+        return first && second && Math.hypot(first.x - second.x, first.y - second.y) < 2;
+      }, 20000, 'START settled on the screen');
       await page.touchscreen.tap(start.x, start.y);
       // A new player's first level opens with the tutorial; either way level 1 is under way.
-      await console.waitFor(/Analytics event "(tutorial_started|level_started)"/, 10000, 'level 1 after the tap');
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      const level = await shot(page);
-      assert.ok(share(level, start.x, start.y, 24, isGreen) < 0.2, 'the menu has gone');
+      await console.waitFor(/Analytics event "(tutorial_started|level_started)"/, 20000, 'level 1 after the tap');
+      await waitUntil(async () => share(await shot(page), start.x, start.y, 24, isGreen) < 0.2, 20000,
+        'the menu gone');
 
-      // A first short drag (the tutorial's hint goes with it), then a long one to the right.
       const drag = async (fromX, toX, y) => {
         await page.touchscreen.touchStart(fromX, y);
         for (let i = 1; i <= 20; i++) {
           await page.touchscreen.touchMove(fromX + ((toX - fromX) * i) / 20, y);
-          await new Promise((resolve) => setTimeout(resolve, 30));
+          await pause(30);
         }
-        return async () => page.touchscreen.touchEnd();
       };
-      const release = await drag(195, 175, 600);
-      await release();
-      await new Promise((resolve) => setTimeout(resolve, 1200));
-      const before = centroid(await shot(page), isHeroCyan);
-      assert.ok(before, 'the character is on the screen');
-      const hold = await drag(195, 295, 600);
-      await new Promise((resolve) => setTimeout(resolve, 600));
-      const after = centroid(await shot(page), isHeroCyan);
-      await hold();
-      assert.ok(after, 'the character is still on the screen');
-      assert.ok(after.x - before.x > 30, `the character went right with the finger (from x ${before.x.toFixed(0)} to ${after.x.toFixed(0)})`);
+      // A first short drag (the tutorial's hint goes with it), then a long one to the right,
+      // held until the character has followed it.
+      await drag(195, 175, 600);
+      await page.touchscreen.touchEnd();
+      let before = null;
+      await waitUntil(async () => {
+        const first = centroid(await shot(page), isHeroCyan);
+        await pause(300);
+        before = centroid(await shot(page), isHeroCyan);
+        return first && before && Math.abs(first.x - before.x) < 3;
+      }, 20000, 'the character on the screen, standing still');
+      await drag(195, 295, 600);
+      let after = null;
+      await waitUntil(async () => {
+        after = centroid(await shot(page), isHeroCyan);
+        return after && after.x - before.x > 30;
+      }, 20000, 'the character going right with the finger', () =>
+        `from x ${before.x.toFixed(0)} to ${after ? after.x.toFixed(0) : 'off the screen'}`);
+      await page.touchscreen.touchEnd();
     } finally {
       await context.close();
     }

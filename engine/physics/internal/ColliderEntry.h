@@ -1,5 +1,6 @@
 #pragma once
-// The physics world's record of one enabled collider. Only the physics module's sources include
+// The physics world's record of one collider, from its first enabling to its destruction (it is
+// kept, switched off, while the collider is disabled). Only the physics module's sources include
 // this (it brings in Bullet); game code sees Collider.
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ enum ObjectKind : int {
 
 struct ColliderEntry {
   Collider* collider = nullptr;  // valid while registered
+  bool on = true;                // enabled and active; an off entry is in no pair, query or body
   SceneNode* node = nullptr;
   uint64_t serial = 0;           // the collider's creation order
   int layer = 0;                 // the node's layer as of the last sync
@@ -34,11 +36,13 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionShape> btShape;
 
   // A trigger is a leaf of its layer's trigger tree. Its box there is its bounds stretched along
-  // its last motion, so that a flying bullet touches the tree only every few steps.
+  // its last motion, so that a flying bullet touches the tree only every few steps. A trigger
+  // switched off keeps its leaf (the pair tests and queries pass over it) so that switching it on
+  // again costs no allocation.
   btDbvtNode* leaf = nullptr;
   Box3 leafBox;
 
-  // A static solid collider is its own Bullet object.
+  // A static solid collider is its own Bullet object, in Bullet's world while it is on.
   std::unique_ptr<btCollisionObject> object;
   bool objectInWorld = false;
 
@@ -46,7 +50,9 @@ struct ColliderEntry {
   bool inCompound = false;       // a child of body's compound shape (solid colliders only)
 
   size_t index = 0;              // position in the world's collider list (and its watch list)
-  int pairCount = 0;             // trigger pairs currently recorded with it
+  uint32_t changedRound = 0;     // the trigger evaluation it last changed for (moved, switched on...)
+  int firstPair = -1;            // its trigger pairs: a list through the pair records
+  int pairCount = 0;             // and their number
 };
 
 }  // namespace Engine::PhysicsInternal

@@ -22,6 +22,12 @@ void EnemyView::Setup(Engine::SceneNode* root) {
   if (root != nullptr) baseLocalScale_ = root->LocalScale();
 }
 
+void EnemyView::OnCreate() {
+  // A bounce copies the hit renderer's overrides and adds its rim range: the copy gets its room
+  // while the enemy is made, not on its first hit (the renderer has its own from the start).
+  bounceBlock_.Reserve(Engine::MaterialOverrides::RESERVED_ENTRIES);
+}
+
 void EnemyView::OnStart() {
   if (Engine::SceneNode* root = modelRoot_.Get()) baseLocalScale_ = root->LocalScale();
 }
@@ -47,7 +53,9 @@ void EnemyView::VisualizeEnemyDamage() {
 
 Engine::Routine EnemyView::ScaleRoutine() {
   float t = 0.0f;
-  Engine::MaterialOverrides block;
+  // The one bounce running: the one before was stopped before this one began.
+  Engine::MaterialOverrides& block = bounceBlock_;
+  block.Clear();
   if (Engine::Renderer* renderer = hitRenderer_.Get()) renderer->GetPropertyBlock(block);
   const float length = hitScaleCurve_.LastKey().time;
   while (t <= length) {

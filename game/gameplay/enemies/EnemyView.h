@@ -12,6 +12,7 @@
 #include "engine/core/SceneNode.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/MaterialOverrides.h"
 #include "engine/render/Renderer.h"
 
 namespace Corvane::Gameplay::Enemies {
@@ -27,6 +28,7 @@ class EnemyView : public Engine::Component {
   // Starts a bounce, replacing a running one (whose scale is not put back first).
   void VisualizeEnemyDamage();
 
+  void OnCreate() override;
   void OnStart() override;
 
   Engine::SceneNode* ModelRoot() const { return modelRoot_.Get(); }
@@ -52,6 +54,9 @@ class EnemyView : public Engine::Component {
   Engine::Ref<Engine::SceneNode> modelRoot_;
   Engine::RoutineHandle scaleCoroutine_;
   Engine::Vec3 baseLocalScale_ = Engine::Vec3::One();
+  // The hit renderer's overrides as a bounce found them, with its rim range on top: kept in the
+  // view (one bounce at a time) so a bounce reuses the storage of the last.
+  Engine::MaterialOverrides bounceBlock_;
   float timer_ = 0.0f;
   Engine::SoundRef hurtSound_;
 };

@@ -7,11 +7,6 @@
 
 namespace Corvane::UI {
 
-namespace {
-// Where a tween's playhead counts as at its end.
-constexpr double END_EPSILON = 1e-6;
-}  // namespace
-
 ENGINE_REFLECT(HintLabel) {}
 
 HintLabelShelves& HintLabelShelves::For(Engine::World& world) {
@@ -53,7 +48,7 @@ void HintLabel::OnAfterUpdate() {
   if (dt <= 0.0) return;  // the game is paused
   elapsed_ += dt;
   const double seconds = motion_.seconds;
-  if (elapsed_ >= seconds - END_EPSILON) {
+  if (elapsed_ >= seconds - Engine::TweenRecord::END_EPSILON) {  // where a tween ends
     elapsed_ = seconds;
     ended_ = true;
     endFrame_ = Engine::Time::FrameCount();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/physics/Body.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/SphereShape.h"
@@ -273,6 +275,169 @@ TEST_F(TriggerTest, ACallbackThatDestroysTheOtherNodeStopsTheRestOfThatCallback)
   Steps(2);
   EXPECT_TRUE(Take().empty());
   EXPECT_EQ(Physics().ColliderCount(), 1);
+}
+
+TEST_F(TriggerTest, StaysFollowTheHearersOnTheNodeAsComponentsComeAndGo) {
+  SceneNode* a = Node("A", {0, 0, 0});
+  a->AddComponent<SphereShape>(0.5f)->SetIsTrigger(true);
+  a->AddComponent<EnterOnlyLog>(log);
+  Node("B", {0.5f, 0, 0})->AddComponent<BoxShape>(Vec3::One());
+  Steps(2);
+  EXPECT_EQ(Take(), (Lines{"A.enterOnly(B)"}));
+
+  auto* hearer = a->AddComponent<TriggerLog>(log);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.stay(B)"}));
+  world.DestroyNow(hearer);
+  Steps(1);
+  EXPECT_TRUE(Take().empty());
+}
+
+// One change at a time to a trigger ball A overlapping a solid box B (both under P): the pair
+// ends (both hear the exit), and undoing the change begins it again (both hear the enter).
+struct PairChange {
+  const char* name;
+  std::function<void(SphereShape& a, BoxShape& b)> change;
+  std::function<void(SphereShape& a, BoxShape& b)> undo;
+};
+
+class PairChangeTest : public TriggerTest, public ::testing::WithParamInterface<PairChange> {};
+
+TEST_P(PairChangeTest, APairEndsWithWhatChangedAndBeginsAgainWhenUndone) {
+  PhysicsLayers::SetCollide(8, 9, false);
+  SceneNode* parent = Node("P");
+  SphereShape* a = Ball("A", {0, 0, 0}, parent);
+  BoxShape* b = Block("B", {0.9f, 0, 0}, parent);  // 0.1 into the ball
+  Steps(2);
+  ASSERT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)", "A.stay(B)", "B.stay(A)"}));
+
+  GetParam().change(*a, *b);
+  Steps(2);
+  EXPECT_EQ(Take(), (Lines{"A.exit(B)", "B.exit(A)"}));
+  EXPECT_EQ(Physics().TriggerPairCount(), 0);
+  GetParam().undo(*a, *b);
+  Steps(2);
+  EXPECT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)", "A.stay(B)", "B.stay(A)"}));
+  EXPECT_EQ(Physics().TriggerPairCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, PairChangeTest,
+    ::testing::Values(
+        PairChange{"TriggerMovesOut", [](SphereShape& a, BoxShape&) { a.Node()->SetPosition({-0.2f, 0, 0}); },
+                   [](SphereShape& a, BoxShape&) { a.Node()->SetPosition({0, 0, 0}); }},
+        PairChange{"SolidMovesOut", [](SphereShape&, BoxShape& b) { b.Node()->SetPosition({3, 0, 0}); },
+                   [](SphereShape&, BoxShape& b) { b.Node()->SetPosition({0.9f, 0, 0}); }},
+        PairChange{"TriggerShrinks", [](SphereShape& a, BoxShape&) { a.SetRadius(0.3f); },
+                   [](SphereShape& a, BoxShape&) { a.SetRadius(0.5f); }},
+        PairChange{"SolidLayerStopsColliding",
+                   [](SphereShape& a, BoxShape& b) {
+                     a.Node()->SetLayer(8);
+                     b.Node()->SetLayer(9);
+                   },
+                   [](SphereShape&, BoxShape& b) { b.Node()->SetLayer(0); }},
+        PairChange{"MatrixStopsTheirLayersColliding",  // neither collider changes
+                   [](SphereShape&, BoxShape&) { PhysicsLayers::SetCollide(0, 0, false); },
+                   [](SphereShape&, BoxShape&) { PhysicsLayers::SetCollide(0, 0, true); }},
+        PairChange{"BothJoinOneBody",
+                   [](SphereShape& a, BoxShape&) { a.Node()->Parent()->AddComponent<Body>()->SetKinematic(true); },
+                   [](SphereShape& a, BoxShape&) { a.Node()->Parent()->GetComponent<Body>()->SetEnabled(false); }}),
+    [](const ::testing::TestParamInfo<PairChange>& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, OneStepsEndsStaysAndEntersComeInTheOrderOfThePairs) {
+  // Created P, Q, R (a trigger), S: the pairs (P, R), (Q, R), (R, S) are heard in that order
+  // whichever of them ends, stays or begins, and whatever moved.
+  SceneNode* p = Block("P", {1.2f, 0, 0})->Node();
+  Block("Q", {-1.2f, 0, 0});
+  Ball("R", {0, 0, 0})->SetRadius(1.0f);
+  SceneNode* s = Block("S", {0, 0, 5})->Node();
+  Steps(1);
+  ASSERT_EQ(Take(), (Lines{"P.enter(R)", "R.enter(P)", "Q.enter(R)", "R.enter(Q)"}));
+  s->SetPosition({0, 0, 1.2f});
+  p->SetPosition({5, 0, 0});
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"P.exit(R)", "R.exit(P)", "Q.stay(R)", "R.stay(Q)", "R.enter(S)", "S.enter(R)"}));
+}
+
+// A callback that takes a collider out of play, in every way there is, drops what the same step
+// still had for it; one switched on again enters afresh.
+enum class TakeOut { DisableCollider, DeactivateNode, DestroyNodeNow, DestroyNode, DestroyColliderNow };
+
+class TakeOutTest : public TriggerTest, public ::testing::WithParamInterface<TakeOut> {};
+
+TEST_P(TakeOutTest, ACallbackThatTakesAnotherColliderOutDropsItsPairsThatStep) {
+  struct Saboteur : Component {
+    TakeOut how;
+    Ref<BoxShape> victim;
+    void OnOverlapBegin(Collider*) override {
+      BoxShape* v = victim.Get();
+      if (v == nullptr) return;
+      switch (how) {
+        case TakeOut::DisableCollider: v->SetEnabled(false); break;
+        case TakeOut::DeactivateNode: v->Node()->SetActive(false); break;
+        case TakeOut::DestroyNodeNow: GetWorld()->DestroyNow(v->Node()); break;
+        case TakeOut::DestroyNode: GetWorld()->Destroy(v->Node()); break;
+        case TakeOut::DestroyColliderNow: GetWorld()->DestroyNow(v); break;
+      }
+      victim = nullptr;
+    }
+  };
+  // T is the oldest, so its pair with A comes before its pair with B.
+  SceneNode* t = Node("T", {0, 0, 0});
+  auto* saboteur = t->AddComponent<Saboteur>();
+  t->AddComponent<SphereShape>(1.0f)->SetIsTrigger(true);
+  t->AddComponent<TriggerLog>(log);
+  Block("A", {1.2f, 0, 0});
+  BoxShape* b = Block("B", {-1.2f, 0, 0});
+  saboteur->how = GetParam();
+  saboteur->victim = b;
+  Steps(2);
+  EXPECT_EQ(Take(), (Lines{"T.enter(A)", "A.enter(T)", "T.stay(A)", "A.stay(T)"}));
+  EXPECT_EQ(Physics().TriggerPairCount(), 1);
+
+  if (GetParam() == TakeOut::DisableCollider) b->SetEnabled(true);
+  else if (GetParam() == TakeOut::DeactivateNode) b->Node()->SetActive(true);
+  else return;
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"T.stay(A)", "A.stay(T)", "T.enter(B)", "B.enter(T)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, TakeOutTest,
+                         ::testing::Values(TakeOut::DisableCollider, TakeOut::DeactivateNode, TakeOut::DestroyNodeNow,
+                                           TakeOut::DestroyNode, TakeOut::DestroyColliderNow));
+
+TEST_F(TriggerTest, AColliderSwitchedOffKeepsItsPlaceButIsInNoPairOrQuery) {
+  SphereShape* ball = Ball("A", {0, 0, 0});
+  Block("B", {0.5f, 0, 0});
+  Block("C", {10.5f, 0, 0});
+  Steps(1);
+  ASSERT_EQ(Take(), (Lines{"A.enter(B)", "B.enter(A)"}));
+  std::vector<Collider*> found{ball, ball};  // a kept list is emptied first
+  Physics().SphereOverlap({-0.4f, 0, 0}, 0.05f, found);
+  ASSERT_EQ(found, (std::vector<Collider*>{ball}));
+
+  SceneNode* node = ball->Node();
+  node->SetActive(false);
+  EXPECT_EQ(Physics().ColliderCount(), 2);
+  Physics().SphereOverlap({-0.4f, 0, 0}, 0.05f, found);
+  EXPECT_TRUE(found.empty());
+  EXPECT_FALSE(Physics().Raycast({-0.3f, 5, 0}, {0, -1, 0}).has_value());
+  // Moved, turned to another layer and grown while off: it comes back as it is now.
+  node->SetPosition({10, 0, 0});
+  node->SetLayer(4);
+  ball->SetRadius(0.8f);
+  Steps(2);
+  EXPECT_TRUE(Take().empty());
+
+  node->SetActive(true);
+  EXPECT_EQ(Physics().ColliderCount(), 3);
+  Physics().SphereOverlap({10, 0, 0}, 0.1f, found, LayerSet::Of(4));
+  EXPECT_EQ(found, (std::vector<Collider*>{ball}));
+  auto hit = Physics().Raycast({10, 5, 0}, {0, -1, 0}, 10.0f, LayerSet::Of(4));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->distance, 5.0f - 0.8f, 1e-4f);
+  Steps(1);
+  EXPECT_EQ(Take(), (Lines{"A.enter(C)", "C.enter(A)"}));
 }
 
 TEST_F(TriggerTest, TheCollisionMatrixKeepsLayersApart) {

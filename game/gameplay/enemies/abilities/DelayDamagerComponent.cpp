@@ -106,7 +106,8 @@ void DelayDamagerComponent::UpdateBomb() {
 
 void DelayDamagerComponent::Explode(const Engine::Vec3& s) {
   Engine::Sounds::At(*this, impactSound_, finalPosition_);
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(s, radiusPhysics_, maskDamage_)) {
+  Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(s, radiusPhysics_, overlaps_, maskDamage_);
+  for (Engine::Collider* collider : overlaps_) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }
 }

@@ -7,6 +7,8 @@
 //
 // The strike's node (where the damage lands) may differ from the marked spot (where the bomb,
 // circle and hit effect are shown): the summoner keeps the damage inside the play area.
+#include <vector>
+
 #include "engine/assets/Reflection.h"
 #include "engine/audio/SoundRef.h"
 #include "engine/assets/TemplateRef.h"
@@ -18,6 +20,10 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/entities/IDamager.h"
+
+namespace Engine {
+class Collider;
+}
 
 namespace Corvane::Gameplay::Enemies {
 
@@ -87,6 +93,7 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
   bool isDoTransformSelectRound_ = false;
   Engine::SoundRef warningSound_;
   Engine::SoundRef impactSound_;
+  std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
 };
 
 }  // namespace Corvane::Gameplay::Enemies

@@ -102,7 +102,8 @@ void EnemyDetonatorOnDiedComponent::Explode() {
     if (!particle->Node()->IsChildOf(enemy->Node())) particle->Node()->SetPosition(p + explosionOffset_);
     particle->Play();
   }
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(p, radius_, layerMask_)) {
+  Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(p, radius_, overlaps_, layerMask_);
+  for (Engine::Collider* collider : overlaps_) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }
 }

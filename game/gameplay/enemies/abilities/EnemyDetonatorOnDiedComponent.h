@@ -12,6 +12,8 @@
 //
 // While the enemy stays on the character's line it dies again on every physics step, which
 // pushes the explosion time on each step: such an enemy explodes only with its destruction.
+#include <vector>
+
 #include "engine/assets/Reflection.h"
 #include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
@@ -21,6 +23,10 @@
 #include "game/gameplay/enemies/Enemy.h"
 #include "game/gameplay/entities/Entity.h"
 #include "game/gameplay/entities/IDamager.h"
+
+namespace Engine {
+class Collider;
+}
 
 namespace Corvane::Gameplay::Enemies {
 
@@ -70,6 +76,7 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
   float timeToShowExplosion_ = 0.0f;
   // Where the effect sat relative to the enemy before it left the enemy's subtree.
   Engine::Vec3 explosionOffset_;
+  std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
 };
 
 }  // namespace Corvane::Gameplay::Enemies

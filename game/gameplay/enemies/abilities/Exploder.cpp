@@ -41,7 +41,8 @@ void Exploder::Explosion() {
   const Engine::Vec3 center = centerExplosion_->Position();
   Engine::Sounds::At(*this, explosionSound_, center);
   std::unordered_set<const Engine::Body*> pushed;
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(center, radius_, layerMask_)) {
+  Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(center, radius_, overlaps_, layerMask_);
+  for (Engine::Collider* collider : overlaps_) {
     Engine::Body* body = collider->AttachedBody();
     if (body == nullptr || !pushed.insert(body).second) continue;
     body->SetKinematic(false);

@@ -3,6 +3,8 @@
 // explosion — every rigid body with a collider within `radius` on `layerMask` is woken from
 // kinematic and pushed once, however many of its colliders are in range. `isExposition` fires
 // it by hand (for tuning a template), and clears itself.
+#include <vector>
+
 #include "engine/assets/Reflection.h"
 #include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
@@ -10,6 +12,10 @@
 #include "engine/core/SceneNode.h"
 #include "engine/math/LayerSet.h"
 #include "game/gameplay/enemies/Enemy.h"
+
+namespace Engine {
+class Collider;
+}
 
 namespace Corvane::Gameplay::Enemies {
 
@@ -41,6 +47,7 @@ class Exploder : public Engine::Component {
   Engine::LayerSet layerMask_ = Engine::LayerSet::All();
   bool isExposition_ = false;
   Engine::SoundRef explosionSound_;
+  std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
 };
 
 }  // namespace Corvane::Gameplay::Enemies

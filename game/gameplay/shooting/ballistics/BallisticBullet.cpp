@@ -125,7 +125,8 @@ void BallisticBullet::Explode(const Engine::Vec3& p) {
   if (Engine::SceneNode* bomb = sphereBomb_.Get()) bomb->SetActive(false);
   if (BulletViewComponent* view = ViewComponent()) view->PlayHit(endPosition_ + Engine::Vec3(0.0f, 0.2f, 0.0f));
   StartRoutine(BlastVisual());
-  for (Engine::Collider* collider : Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(p, radiusPhysics_, maskDamage_)) {
+  Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(p, radiusPhysics_, overlaps_, maskDamage_);
+  for (Engine::Collider* collider : overlaps_) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }
 }

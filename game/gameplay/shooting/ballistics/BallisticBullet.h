@@ -5,6 +5,7 @@
 // within radiusPhysics on maskDamage is hit once per collider in range, and the bullet goes back
 // to its launcher's pool, taking its landing circle with it. Contacts do nothing.
 #include <memory>
+#include <vector>
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Template.h"
@@ -14,6 +15,10 @@
 #include "game/gameplay/shooting/ballistics/BallisticBulletConfig.h"
 #include "game/gameplay/shooting/ballistics/BallisticView.h"
 #include "game/gameplay/shooting/bullets/Bullet.h"
+
+namespace Engine {
+class Collider;
+}
 
 namespace Corvane::Gameplay::Shooting::Bullets {
 
@@ -84,6 +89,7 @@ class BallisticBullet : public Bullet {
   float radiusPhysics_ = 0.0f;
   Engine::LayerSet maskDamage_;
   bool hidesViewOnDeactivate_ = false;
+  std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
 };
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

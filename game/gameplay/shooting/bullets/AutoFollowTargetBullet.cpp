@@ -54,9 +54,9 @@ void AutoFollowTargetBullet::OnPhysicsStep() {
 
 void AutoFollowTargetBullet::SearchTarget() {
   const Engine::Vec3 position = Node()->Position();
-  auto colliders = Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(position, radiusToCast_, entityTargetLayer_);
+  Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(position, radiusToCast_, overlaps_, entityTargetLayer_);
   float nearest = std::numeric_limits<float>::infinity();
-  for (Engine::Collider* collider : colliders) {
+  for (Engine::Collider* collider : overlaps_) {
     auto* entity = collider->Node()->GetComponent<Entities::Entity>();
     if (entity == nullptr || !entity->IsActive()) continue;
     const float distance = (collider->Node()->Position() - position).SqrLength();

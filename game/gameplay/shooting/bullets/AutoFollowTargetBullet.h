@@ -5,9 +5,15 @@
 // target's horizontal position until its trigger meets it. If the target goes, the bullet flies
 // on straight along its last heading. A bullet that finds nothing never searches again in that
 // flight; a reused one searches afresh.
+#include <vector>
+
 #include "engine/math/LayerSet.h"
 #include "engine/math/Quat.h"
 #include "game/gameplay/shooting/bullets/Bullet.h"
+
+namespace Engine {
+class Collider;
+}
 
 namespace Corvane::Gameplay::Shooting::Bullets {
 
@@ -42,6 +48,7 @@ class AutoFollowTargetBullet : public Bullet {
   Engine::Ref<Engine::SceneNode> target_;
   bool isFindTarget_ = false;
   Engine::Quat lastRotation_ = Engine::Quat::Identity();
+  std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
 };
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets
