@@ -18,8 +18,8 @@ void HealthComponent::SetValue(float v) {
   if (UI::HealthBarView* view = hpView_.Get()) view->SetValue(v, initialValue_);
   if (!(v > 0.0f)) {
     isAlive_ = false;
-    if (deathHandler_ != nullptr) deathHandler_(deathContext_);
     Died.Raise();
+    if (deathHandler_ != nullptr) deathHandler_(deathContext_);
   }
 }
 

@@ -22,9 +22,10 @@ class HealthComponent {
   // Health at construction, the maximum the bar shows.
   float InitialValue() const { return initialValue_; }
 
-  // The owner's own death hook, called when health runs out, before Died is raised. A plain
-  // function and its argument: setting it costs no subscription (an enemy switched on mid-level
-  // starts without allocating).
+  // The owner's own death hook, called when health runs out, after Died (as the entity's own
+  // subscription, made at its first frame after its subclass's, used to run). A plain function
+  // and its argument: setting it costs no subscription (an enemy switched on mid-level starts
+  // without allocating).
   using DeathHandler = void (*)(void* context);
   void SetDeathHandler(DeathHandler handler, void* context) {
     deathHandler_ = handler;

@@ -1,5 +1,7 @@
 #include "game/gameplay/enemies/abilities/EnemySpawner.h"
 
+#include <limits>
+
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "game/chunks/Chunk.h"
@@ -45,6 +47,8 @@ Enemy* EnemySpawner::TakePrepared() {
   while (nextPrepared_ < static_cast<int>(prepared_.size())) {
     Enemy* enemy = prepared_[static_cast<size_t>(nextPrepared_++)].Get();
     if (enemy == nullptr) continue;  // removed from the scene while it waited
+    // Last at the top of the scene, where a new instance would be.
+    enemy->Node()->SetSiblingIndex(std::numeric_limits<int>::max());
     enemy->Node()->SetActive(true);
     return enemy;
   }
