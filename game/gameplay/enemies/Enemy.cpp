@@ -51,7 +51,7 @@ void Enemy::OnStart() {
   } else {
     isSpawnModel_ = true;
   }
-  healthComponent_ = std::make_unique<Entities::HealthComponent>(health_ == 0.0f ? DEFAULT_HEALTH : health_, hpView_.Get());
+  healthComponent_.emplace(health_ == 0.0f ? DEFAULT_HEALTH : health_, hpView_.Get());
   Entity::OnStart();
   if (EnemyView* view = enemyView_.Get()) view->Setup(modelRoot_.Get());
 }
@@ -65,14 +65,14 @@ void Enemy::OnUpdate() {
 }
 
 void Enemy::HitDamage(Entities::IDamager& damager) {
-  const float before = healthComponent_ != nullptr ? healthComponent_->Value() : 0.0f;
+  const float before = healthComponent_.has_value() ? healthComponent_->Value() : 0.0f;
   Entity::HitDamage(damager);
   // The player sees what each hit that counted took: a small white number over the bar.
   if (UI::HintsView* hints = hintsView_.Get();
-      hints != nullptr && healthComponent_ != nullptr && healthComponent_->Value() < before)
+      hints != nullptr && healthComponent_.has_value() && healthComponent_->Value() < before)
     hints->Setup(damager.GetDamageValue());
   Hit.Raise();
-  if (healthComponent_ != nullptr && healthComponent_->Value() > 0.0f) {
+  if (healthComponent_.has_value() && healthComponent_->Value() > 0.0f) {
     if (EnemyView* view = enemyView_.Get()) view->VisualizeEnemyDamage();
   }
 }

@@ -7,6 +7,7 @@
 // its events (Died, Hit, ChangeStateIsActive).
 #include "game/core/ComponentKinds.h"
 #include <memory>
+#include <optional>
 
 #include "engine/assets/Reflection.h"
 #include "engine/audio/SoundRef.h"
@@ -42,11 +43,11 @@ class Enemy : public Entities::Entity, public Entities::IDamager, public Compone
   // Enters with the spawn effect: the template asks for it and no spawner switched it off.
   bool IsSpawning() const { return isSpawning_ && !isDisableSpawning_; }
   // False once health has reached 0 (and before the health object exists).
-  bool IsAlive() const { return healthComponent_ != nullptr && healthComponent_->IsAlive(); }
+  bool IsAlive() const { return healthComponent_.has_value() && healthComponent_->IsAlive(); }
   // The animator driver; nullptr when the template has none.
   Enemies::AnimationController* AnimationController() const { return animationController_.Get(); }
   // The health object, nullptr before the first frame.
-  const Entities::HealthComponent* Health() const { return healthComponent_.get(); }
+  const Entities::HealthComponent* Health() const { return healthComponent_ ? &*healthComponent_ : nullptr; }
   // The model has been shown (or the enemy does not spawn).
   bool IsSpawnModel() const { return isSpawnModel_; }
   // Game time at which a spawning enemy shows its model.
@@ -100,7 +101,7 @@ class Enemy : public Entities::Entity, public Entities::IDamager, public Compone
   bool IsNotDestroyAfterDied() const { return isNotDestroyAfterDied_; }
 
  protected:
-  Entities::HealthComponent* HealthComponent() override { return healthComponent_.get(); }
+  Entities::HealthComponent* HealthComponent() override { return healthComponent_ ? &*healthComponent_ : nullptr; }
 
  private:
   Engine::Ref<UI::HealthBarView> hpView_;
@@ -121,7 +122,8 @@ class Enemy : public Entities::Entity, public Entities::IDamager, public Compone
   float destroyingTime_ = 0.0f;
   Engine::Ref<EnemyView> enemyView_;
 
-  std::unique_ptr<Entities::HealthComponent> healthComponent_;
+  // Kept in place: an enemy's first frame allocates nothing for it.
+  std::optional<Entities::HealthComponent> healthComponent_;
   bool isSpawnModel_ = false;
   bool isDisableSpawning_ = false;
   float spawnTime_ = 0.0f;

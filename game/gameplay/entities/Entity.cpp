@@ -41,7 +41,7 @@ void Entity::OnStart() {
   Entities::HealthComponent* health = HealthComponent();
   if (health == nullptr)
     throw Engine::NullReferenceError("The entity '" + Engine::Log::PathOf(Node()) + "' has no health before its first frame");
-  health->Died.Subscribe(this, &Entity::HealthOnDied);
+  health->SetDeathHandler([](void* self) { static_cast<Entity*>(self)->HealthOnDied(); }, this);
 }
 
 void Entity::OnDestroy() { Destroyed.Raise(this); }

@@ -4,7 +4,7 @@
 // base hit rule; the health value lives in the subclass's HealthComponent.
 //
 // Subclasses create their HealthComponent before the entity's first frame (Character in Setup,
-// Enemy in its own OnStart before calling Entity::OnStart): OnStart subscribes OnDied to it.
+// Enemy in its own OnStart before calling Entity::OnStart): OnStart makes OnDied its death handler.
 #include "game/core/ComponentKinds.h"
 #include "engine/assets/Reflection.h"
 #include "engine/core/Component.h"

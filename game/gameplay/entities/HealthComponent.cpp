@@ -19,6 +19,7 @@ void HealthComponent::SetValue(float v) {
   if (!(v > 0.0f)) {
     isAlive_ = false;
     Died.Raise();
+    if (deathHandler_ != nullptr) deathHandler_(deathContext_);
   }
 }
 

@@ -22,6 +22,16 @@ class HealthComponent {
   // Health at construction, the maximum the bar shows.
   float InitialValue() const { return initialValue_; }
 
+  // The owner's own death hook, called when health runs out, after Died (as the entity's own
+  // subscription, made at its first frame after its subclass's, used to run). A plain function
+  // and its argument: setting it costs no subscription (an enemy switched on mid-level starts
+  // without allocating).
+  using DeathHandler = void (*)(void* context);
+  void SetDeathHandler(DeathHandler handler, void* context) {
+    deathHandler_ = handler;
+    deathContext_ = context;
+  }
+
   Engine::Event<> Died;
 
  private:
@@ -29,6 +39,8 @@ class HealthComponent {
   bool isAlive_;
   const float initialValue_;
   Engine::Ref<UI::HealthBarView> hpView_;
+  DeathHandler deathHandler_ = nullptr;
+  void* deathContext_ = nullptr;
 };
 
 }  // namespace Corvane::Gameplay::Entities

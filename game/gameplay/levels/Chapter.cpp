@@ -66,6 +66,10 @@ Engine::EventToken Chapter::SubscribeCompleted(CompletedHandler handler) { retur
 bool Chapter::UnsubscribeCompleted(Engine::EventToken token) { return Completed.Unsubscribe(token); }
 
 void Chapter::OnCreate() {
+  // Everything that allocates is done here, as the chunk enters: the own enemies are listed, the
+  // enemies of every wave and every spawner's prepared ones are watched (their deaths and
+  // removals subscribed), so opening a wave or a spawn mid-fight only lists an enemy.
+  size_t expected = chapterEnemies_.size();
   for (const EnemyRef& enemy : chapterEnemies_)
     if (Enemy* alive = enemy.Get()) AddEnemy(alive);
 
@@ -73,14 +77,25 @@ void Chapter::OnCreate() {
   for (const EnemySpawnerRef& spawner : spawners_) {
     EnemySpawner* alive = spawner.Get();
     if (alive == nullptr) continue;
+    alive->PrepareEnemies();
+    for (const EnemyRef& prepared : alive->PreparedEnemies())
+      if (Enemy* enemy = prepared.Get()) Watch(enemy);
+    expected += alive->PreparedEnemies().size();
     Engine::EventToken token = alive->Spawn.Subscribe([self](Enemy* enemy) {
       if (Chapter* chapter = self.Get(); chapter != nullptr && enemy != nullptr) chapter->AddEnemy(enemy);
     });
     spawnTokens_.emplace_back(spawner, token);
   }
 
-  for (const WaveData& data : wavesData_)
-    if (Wave* wave = data.Wave()) wave->Node()->SetActive(false);
+  for (const WaveData& data : wavesData_) {
+    Wave* wave = data.Wave();
+    if (wave == nullptr) continue;
+    wave->Node()->SetActive(false);
+    for (const WaveEnemyRef& enemy : wave->Enemies())
+      if (Enemy* alive = enemy.Get()) Watch(alive);
+    expected += wave->Enemies().size();
+  }
+  listEnemies_.reserve(expected);
 
   // The first wave opens whether or not the player is near: its enemies wait for their trigger
   // volumes to switch them on.
@@ -101,6 +116,22 @@ void Chapter::SetEnemiesInvincible(bool invincible) {
 void Chapter::AddEnemy(Enemy* enemy) {
   if (enemiesInvincible_) enemy->SetInvincible(true);
   listEnemies_.emplace_back(enemy);
+  // An enemy watched ahead is subscribed already: once per time it was watched.
+  const auto watched = std::find(watched_.begin(), watched_.end(), enemy);
+  if (watched != watched_.end()) {
+    *watched = watched_.back();
+    watched_.pop_back();
+    return;
+  }
+  Subscribe(enemy);
+}
+
+void Chapter::Watch(Enemy* enemy) {
+  watched_.emplace_back(enemy);
+  Subscribe(enemy);
+}
+
+void Chapter::Subscribe(Enemy* enemy) {
   const Engine::Ref<Chapter> self(this);
   const EnemyRef target(enemy);
   enemy->Died.Subscribe([self, target] {

@@ -104,7 +104,11 @@ class Chapter : public ChunksSystem::Chunk {
   void OnCheckContent() override;
 
  private:
+  // Lists a living enemy; it is subscribed unless it was watched ahead.
   void AddEnemy(Gameplay::Enemies::Enemy* enemy);
+  // Subscribes an enemy that is listed later (a wave's, a spawner's prepared one).
+  void Watch(Gameplay::Enemies::Enemy* enemy);
+  void Subscribe(Gameplay::Enemies::Enemy* enemy);
   void RemoveEnemy(const EnemyRef& enemy);
   void OpenNextWave();
   void MeasureBounds(bool stored);
@@ -134,6 +138,8 @@ class Chapter : public ChunksSystem::Chunk {
   bool isLastWave_ = false;
   bool isCompleted_ = false;
   std::vector<std::pair<EnemySpawnerRef, Engine::EventToken>> spawnTokens_;
+  // Enemies subscribed ahead and not listed yet, one entry per subscription.
+  std::vector<EnemyRef> watched_;
 
   // What the editor view draws, as offsets from the node: the play-area box and the run-out box.
   std::optional<Engine::Box3> drawPlayArea_;

@@ -1,6 +1,7 @@
 // The shipped enemy content: every template under the enemy, enemy-bullet and effect folders
 // loads and instantiates, every enemy plays a few seconds of its part and dies the way its
 // template says, and each role the chapters need has at least one template.
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -97,7 +98,11 @@ TEST_F(ContentTest, EveryEnemyFightsThenDiesAsItsTemplateSays) {
     ASSERT_TRUE(enemy) << "gone after its first frame";
     enemy->Activate();
     const Engine::Vec3 start = enemy->Node()->Position();
-    const int rootsBefore = static_cast<int>(world.Roots().size());
+    // Spawners keep their enemies switched off at the root until they spawn: active roots count.
+    const auto activeRoots = [this] {
+      return std::count_if(world.Roots().begin(), world.Roots().end(), [](const Engine::SceneNode* root) { return root->ActiveSelf(); });
+    };
+    const auto rootsBefore = activeRoots();
     Frames(480);  // four seconds of walking, shooting, spawning and casting
     EXPECT_EQ(Problems(log), 0) << (log.Entries().empty() ? "" : log.Entries().front().message);
     ASSERT_TRUE(enemy) << "gone during its four seconds";
@@ -109,7 +114,7 @@ TEST_F(ContentTest, EveryEnemyFightsThenDiesAsItsTemplateSays) {
       EXPECT_GT(bulletsRoot->ChildCount(), 0);
     }
     if (source->RootHas<Gameplay::Enemies::EnemySpawner>() || source->RootHas<Gameplay::Enemies::CharacterSuddenDamager>()) {
-      EXPECT_GT(static_cast<int>(world.Roots().size()), rootsBefore);
+      EXPECT_GT(activeRoots(), rootsBefore);
     }
     if (moves && !source->RootHas<Gameplay::Enemies::WaitPathMotionComponent>()) {
       EXPECT_GT((enemy->Node()->Position() - start).Length(), 0.5f);

@@ -1,5 +1,7 @@
 #include "game/gameplay/enemies/abilities/EnemySpawner.h"
 
+#include <limits>
+
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"
 #include "game/chunks/Chunk.h"
@@ -14,9 +16,50 @@ ENGINE_REFLECT(EnemySpawner) {
   type.Field("spawnXZPosition", &EnemySpawner::spawnXZPosition_);
   type.Field("enemyOwner", &EnemySpawner::enemyOwner_);
   type.Field("chunkRoot", &EnemySpawner::chunkRoot_);
+  type.Field("preparedCount", &EnemySpawner::preparedCount_, Engine::NumberRange::NonNegative());
 }
 
-void EnemySpawner::OnCreate() { thisTransform_ = Node(); }
+void EnemySpawner::OnCreate() {
+  thisTransform_ = Node();
+  PrepareEnemies();
+}
+
+void EnemySpawner::PrepareEnemies() {
+  if (isPrepared_ || !spawnEnemyPrefab_ || GetWorld() == nullptr) return;
+  isPrepared_ = true;
+  prepared_.reserve(static_cast<size_t>(preparedCount_));
+  for (int i = 0; i < preparedCount_; ++i) prepared_.emplace_back(MakeEnemy(false));
+}
+
+Enemy* EnemySpawner::MakeEnemy(bool active) {
+  // Spawning is switched off before the new enemy is enabled, so it plays no spawn effect and
+  // never hides its model.
+  Engine::World::BuildScope scope(*GetWorld());
+  Enemy* enemy = spawnEnemyPrefab_.Instantiate(nullptr);
+  if (enemy == nullptr) throw Engine::NullReferenceError("The spawned template has no Enemy on its root");
+  enemy->DisableSpawning();
+  if (!active) enemy->Node()->SetActive(false);
+  scope.Commit();
+  return enemy;
+}
+
+Enemy* EnemySpawner::TakePrepared() {
+  while (nextPrepared_ < static_cast<int>(prepared_.size())) {
+    Enemy* enemy = prepared_[static_cast<size_t>(nextPrepared_++)].Get();
+    if (enemy == nullptr) continue;  // removed from the scene while it waited
+    // Last at the top of the scene, where a new instance would be.
+    enemy->Node()->SetSiblingIndex(std::numeric_limits<int>::max());
+    enemy->Node()->SetActive(true);
+    return enemy;
+  }
+  return nullptr;
+}
+
+void EnemySpawner::OnDestroy() {
+  for (size_t i = static_cast<size_t>(nextPrepared_); i < prepared_.size(); ++i)
+    if (Enemy* enemy = prepared_[i].Get()) enemy->Node()->GetWorld()->Destroy(enemy->Node());
+  nextPrepared_ = static_cast<int>(prepared_.size());
+}
 
 void EnemySpawner::OnUpdate() {
   Enemy* owner = enemyOwner_.Get();
@@ -38,16 +81,8 @@ void EnemySpawner::SpawnEnemy() {
   if (zone == nullptr) return;  // the level is being torn down
   const float y = zone->GetYPosition();
 
-  Enemy* enemy = nullptr;
-  {
-    // Spawning is switched off before the new enemy is enabled, so it plays no spawn effect and
-    // never hides its model.
-    Engine::World::BuildScope scope(*GetWorld());
-    enemy = spawnEnemyPrefab_.Instantiate(nullptr);
-    if (enemy == nullptr) throw Engine::NullReferenceError("The spawned template has no Enemy on its root");
-    enemy->DisableSpawning();
-    scope.Commit();
-  }
+  Enemy* enemy = TakePrepared();
+  if (enemy == nullptr) enemy = MakeEnemy(true);
   const Engine::Vec3 offset = spawnXZPosition_->LocalPosition();
   const Engine::Vec3 origin = thisTransform_->Position();
   enemy->Node()->SetPosition(Engine::Vec3(offset.x + origin.x, y, offset.z + origin.z));
