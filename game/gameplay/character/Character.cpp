@@ -123,6 +123,10 @@ void Character::ApplySkill(std::shared_ptr<Skills::BaseSkill> skill) {
   if (stat) {
     skillType_.push_back(skill->Type());
     statsMultiplier_->AddMultiplier(std::move(stat));
+    // A shot-pattern skill adds bolts to every shot: the hands' pools grow now, in the frame the
+    // skill is taken, not shot by shot in the fight that follows.
+    for (Components::Launchers::DynamicShootController* hand : {leftShootController_.Get(), rightShootController_.Get()})
+      if (hand != nullptr) hand->PrepareBolts();
   }
 }
 

@@ -11,6 +11,8 @@ class BulletsDestructor : public Engine::Component {
   ENGINE_REFLECTED(BulletsDestructor);
 
  public:
+  // Tells the BulletsManager the size of its box, by which launchers size their pools.
+  void OnCreate() override;
   // A Bullet on the leaving collider's own node is deactivated.
   void OnOverlapEnd(Engine::Collider* other) override;
 };

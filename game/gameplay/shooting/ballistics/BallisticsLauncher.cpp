@@ -24,4 +24,8 @@ void BallisticsLauncher::DoShot(uint32_t, uint32_t, float shotDamageMultiplier, 
                 maskForDamage_);
 }
 
+Shooting::Bullets::Bullet* BallisticsLauncher::MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) {
+  return NewBullet<BallisticBullet>(position, rotation);
+}
+
 }  // namespace Corvane::Gameplay::Components::Launchers

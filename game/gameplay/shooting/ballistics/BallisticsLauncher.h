@@ -16,6 +16,13 @@ class BallisticsLauncher : public Abstract::BaseLauncherOnlyPrefab {
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
   void OnCheckContent() override {}
 
+ protected:
+  // A bomb's flight is an arc onto a random point, not a run at its speed: the pool is not
+  // sized ahead, it grows with the shots.
+  bool WaitsOnlyForShots() const override { return true; }
+  Shooting::Bullets::Bullet* MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) override;
+
+ public:
   void SetBlast(float radiusDamage, float radiusPhysics, Engine::LayerSet maskForDamage) {
     radiusDamage_ = radiusDamage;
     radiusPhysics_ = radiusPhysics;

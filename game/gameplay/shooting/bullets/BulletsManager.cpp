@@ -1,11 +1,47 @@
 #include "game/gameplay/shooting/bullets/BulletsManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/ui/indicators/NodeCopier.h"
 #include "game/utils/EngineExtensions.h"
 
 namespace Corvane::Gameplay::Shooting::Bullets {
 
 ENGINE_REFLECT(BulletsManager) { type.Field("bulletsRoot", &BulletsManager::bulletsRoot_); }
+
+void BulletsManager::NoteBulletsVolume(const Engine::Vec3& size) {
+  // Bolts fly level: the diagonal across the ground is the longest straight run inside.
+  boltReach_ = std::max(boltReach_, std::sqrt(size.x * size.x + size.z * size.z));
+}
+
+void BulletsManager::QueuePoolFill(Engine::Component& launcher, PoolFill fill) {
+  for (size_t i = poolFillHead_; i < poolFills_.size(); ++i)
+    if (poolFills_[i].launcher.Get() == &launcher) return;
+  poolFills_.push_back({Engine::Ref<Engine::Component>(&launcher), fill});
+  RunPoolFills();
+}
+
+void BulletsManager::RunPoolFills() {
+  if (poolFillHead_ == poolFills_.size()) return;
+  const uint64_t frame = GetWorld()->GetTime().frameCount;
+  if (frame != budgetFrame_) {
+    budgetFrame_ = frame;
+    budgetLeft_ = BOLTS_AHEAD_PER_FRAME;
+  }
+  while (budgetLeft_ > 0 && poolFillHead_ < poolFills_.size()) {
+    QueuedFill& next = poolFills_[poolFillHead_];
+    Engine::Component* launcher = next.launcher.Get();
+    const int made = launcher != nullptr ? next.fill(*launcher, budgetLeft_) : 0;
+    budgetLeft_ -= made;
+    // Fewer than asked: the pool is full (or its launcher gone).
+    if (budgetLeft_ > 0) ++poolFillHead_;
+  }
+  if (poolFillHead_ == poolFills_.size()) {
+    poolFills_.clear();
+    poolFillHead_ = 0;
+  }
+}
 
 void BulletsManager::ClearBullets() {
   if (bulletsRoot_) Utils::EngineExtensions::DestroyAllChildren(bulletsRoot_.Get());

@@ -46,6 +46,26 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
     return bullet;
   }
 
+  // How far a bolt can fly straight before it leaves the bullets destructor volume it flies in:
+  // the longest level diagonal of the volumes seen so far (NoteBulletsVolume), else
+  // DEFAULT_BOLT_REACH. Launchers size their pools by it.
+  float BoltReach() const { return boltReach_ > 0.0f ? boltReach_ : DEFAULT_BOLT_REACH; }
+  // A bullets destructor volume of this world size has been made.
+  void NoteBulletsVolume(const Engine::Vec3& size);
+  static constexpr float DEFAULT_BOLT_REACH = 30.0f;
+
+  // Bolts made ahead for launchers' pools, spread over frames: a queued pool gets bolts in this
+  // frame while the frame's budget lasts (BOLTS_AHEAD_PER_FRAME), then in the next frames, oldest
+  // request first, until it is full. `fill` makes up to `budget` bolts for `launcher` and answers
+  // how many it made; a launcher gone or full leaves the queue.
+  using PoolFill = int (*)(Engine::Component& launcher, int budget);
+  void QueuePoolFill(Engine::Component& launcher, PoolFill fill);
+  static constexpr int BOLTS_AHEAD_PER_FRAME = 48;
+  // Launchers whose pools are still being filled, for tests.
+  int QueuedPoolFills() const { return static_cast<int>(poolFills_.size() - poolFillHead_); }
+
+  void OnUpdate() override { RunPoolFills(); }
+
   // Destroys every child of the bullets root, last first (the pooled hit effects too).
   void ClearBullets();
 
@@ -68,6 +88,17 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
 
   Engine::Ref<Engine::SceneNode> bulletsRoot_;
   std::vector<EffectPool> effectPools_;
+  float boltReach_ = 0.0f;
+
+  struct QueuedFill {
+    Engine::Ref<Engine::Component> launcher;
+    PoolFill fill;
+  };
+  void RunPoolFills();
+  std::vector<QueuedFill> poolFills_;
+  size_t poolFillHead_ = 0;
+  uint64_t budgetFrame_ = UINT64_MAX;  // no frame yet
+  int budgetLeft_ = 0;
 };
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

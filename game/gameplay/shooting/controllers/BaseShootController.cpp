@@ -59,6 +59,14 @@ void BaseShootController::LocalSetup(Launchers::Abstract::BaseLauncher* launcher
   if (launcher == nullptr) throw Engine::NullReferenceError("The shoot controller has no launcher");
   // The direction is taken once: a later turn of this node does not move the aim.
   launcher->Setup(Node()->Layer(), Node()->Forward());
+  PrepareBolts();
+}
+
+void BaseShootController::PrepareBolts() {
+  Launchers::Abstract::BaseLauncher* launcher = currentLauncher_.Get();
+  if (launcher == nullptr) return;
+  launcher->PrepareFor({currentShotsInterval_, currentAmmoCount_, currentRechargingTime_}, ExtraBoltsPerShot(),
+                       FillsPoolAtOnce());
 }
 
 void BaseShootController::HandleShooting() {

@@ -55,6 +55,11 @@ class BaseShootController : public Engine::Component {
   // Fills an empty `entity` with the first one on this node or below.
   void OnCheckContent() override;
 
+  // Has the launcher fill its pool with the bolts this cadence can have in flight at once
+  // (BaseLauncher::PrepareFor), extra bolts included. Done by LocalSetup; again when what a shot
+  // fires changes (the hero takes a shot-pattern skill).
+  void PrepareBolts();
+
  protected:
   void LocalSetup(Launchers::Abstract::BaseLauncher* launcher, float rechargingTime, float shotsInterval,
                   uint32_t ammoCount);
@@ -64,6 +69,11 @@ class BaseShootController : public Engine::Component {
   virtual void OnBurst() {}
   // For every decided shot, before its delayed launch is scheduled.
   virtual void OnShot() {}
+  // The bolts each shot adds to the launcher's own pattern.
+  virtual int ExtraBoltsPerShot() const { return 0; }
+  // Whether the launcher's pool is filled in the frame it is prepared (a shooter that fires
+  // at once), rather than a few bolts a frame.
+  virtual bool FillsPoolAtOnce() const { return false; }
   // Right after the launcher has fired a shot, with the multipliers it was fired with.
   virtual void OnLaunched(float /*shotDamageMultiplier*/, float /*bulletSpeedMultiplier*/) {}
   void StartShooting() { isShooting_ = true; }

@@ -50,6 +50,13 @@ void DynamicShootController::OnLaunched(float shotDamageMultiplier, float bullet
     launcher->DoExtraBolt(bolt, outwardSign_, shotDamageMultiplier, bulletSpeedMultiplier);
 }
 
+int DynamicShootController::ExtraBoltsPerShot() const {
+  if (volleyStats_ == nullptr) return 0;
+  Skills::ExtraBoltList bolts;
+  volleyStats_->CollectExtraBolts(bolts);
+  return static_cast<int>(bolts.Size());
+}
+
 void DynamicShootController::SetupLaunchPivot(const Shooting::CrossbowView& weaponView) {
   launcher_->SetPivot(weaponView.LaunchTransform());
 }

@@ -38,6 +38,10 @@ class DynamicShootController : public BaseShootController {
 
  protected:
   void OnLaunched(float shotDamageMultiplier, float bulletSpeedMultiplier) override;
+  // The shot-pattern skills' bolts.
+  int ExtraBoltsPerShot() const override;
+  // The hero fires from the level's first frames, and takes skills in the offer's frame.
+  bool FillsPoolAtOnce() const override { return true; }
 
  private:
   Engine::Ref<Engine::SceneNode> rootLauncher_;

@@ -29,4 +29,8 @@ void AutoNearestTargetLauncher::FireExtraBolt(const Engine::Vec3& direction, con
                 setting.RadiusToCast(), setting.RotationSpeed());
 }
 
+Shooting::Bullets::Bullet* AutoNearestTargetLauncher::MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) {
+  return NewBullet<AutoFollowTargetBullet>(position, rotation);
+}
+
 }  // namespace Corvane::Gameplay::Components::Launchers

@@ -15,6 +15,7 @@ class AutoNearestTargetLauncher : public Abstract::BaseLauncherWithSetting<Setti
  protected:
   // Extra bolts home like the weapon's own.
   void FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage, float speed) override;
+  Shooting::Bullets::Bullet* MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) override;
 
 };
 

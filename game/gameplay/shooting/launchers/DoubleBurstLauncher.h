@@ -9,6 +9,7 @@ class DoubleBurstLauncher : public Abstract::BaseLauncherOnlyPrefab {
   ENGINE_REFLECTED(DoubleBurstLauncher);
 
  public:
+  int BoltsPerShot() const override { return 2; }
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
   float BulletsSplit() const { return bulletsSplit_; }
   void SetBulletsSplit(float split) { bulletsSplit_ = split; }

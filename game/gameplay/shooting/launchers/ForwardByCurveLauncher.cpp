@@ -49,4 +49,8 @@ void ForwardByCurveLauncher::FireExtraBolt(const Engine::Vec3& direction, const 
                 0.0f);
 }
 
+Shooting::Bullets::Bullet* ForwardByCurveLauncher::MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) {
+  return NewBullet<FlyByCurveAndForwardBullet>(position, rotation);
+}
+
 }  // namespace Corvane::Gameplay::Components::Launchers

@@ -9,6 +9,7 @@ class HorizontalBurstLauncher : public Abstract::BaseLauncherOnlyPrefab {
   ENGINE_REFLECTED(HorizontalBurstLauncher);
 
  public:
+  int BoltsPerShot() const override { return bulletsCount_ > 0 ? bulletsCount_ : 0; }
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
   int BulletsCount() const { return bulletsCount_; }
   void SetBulletsCount(int count) { bulletsCount_ = count; }

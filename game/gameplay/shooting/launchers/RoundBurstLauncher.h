@@ -11,6 +11,7 @@ class RoundBurstLauncher : public Abstract::BaseLauncherOnlyPrefab {
 
  public:
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
+  int BoltsPerShot() const override { return barrelCount_ > 0 ? barrelCount_ : 0; }
   int BarrelCount() const { return barrelCount_; }
   float OffsetAngle() const { return offsetAngle_; }
   void SetRing(int barrelCount, float offsetAngle) {

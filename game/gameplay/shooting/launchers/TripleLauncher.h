@@ -10,6 +10,7 @@ class TripleLauncher : public Abstract::BaseLauncherOnlyPrefab {
 
  public:
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier, float bulletSpeedMultiplier) override;
+  int BoltsPerShot() const override { return BarrelCount; }
   static const int BarrelCount;
   float SteepAngleBetweenBullet() const { return steepAngleBetweenBullet_; }
   void SetSteepAngleBetweenBullet(float angle) { steepAngleBetweenBullet_ = angle; }

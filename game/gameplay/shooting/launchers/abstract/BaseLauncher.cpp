@@ -1,6 +1,8 @@
 #include "game/gameplay/shooting/launchers/abstract/BaseLauncher.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "game/utils/Attributes/LayerAttribute.h"
@@ -49,7 +51,76 @@ void BaseLauncher::FireExtraBolt(const Engine::Vec3& direction, const Engine::Ve
   bullet->Setup(speed, damage, direction);
 }
 
-void BaseLauncher::OnCreate() { thisTransform_ = Node(); }
+void BaseLauncher::OnCreate() {
+  thisTransform_ = Node();
+  created_ = true;
+  if (fillTarget_ > PoolSize()) RequestFill(fillAtOnce_);
+}
+
+int BaseLauncher::BoltsInFlight(const Cadence& cadence, int boltsPerShot, float speed, float reach) {
+  if (boltsPerShot <= 0 || cadence.shots == 0 || !(speed > 0.0f) || !(reach > 0.0f)) return 0;
+  // The longest a bolt flies before it leaves the bullets destructor's volume; one that hits
+  // something first comes back sooner.
+  const double flight = static_cast<double>(reach) / static_cast<double>(speed);
+  const double interval = std::max(0.0, static_cast<double>(cadence.interval));
+  // A burst takes (shots - 1) intervals, then the recharge runs before the next one begins: in
+  // any span of one flight, at most floor(flight / period) + 1 bursts start.
+  const double period = interval * static_cast<double>(cadence.shots - 1) + std::max(0.0, static_cast<double>(cadence.recharge));
+  double shots = period > 0.0 ? (std::floor(flight / period) + 1.0) * static_cast<double>(cadence.shots)
+                              : static_cast<double>(MAX_BOLTS_AHEAD);
+  // Nor more than one shot per interval.
+  if (interval > 0.0) shots = std::min(shots, std::floor(flight / interval) + 1.0);
+  // One shot more: a shot may leave in the frame in which the oldest bolt is switched off.
+  const double bolts = (shots + 1.0) * static_cast<double>(boltsPerShot);
+  return static_cast<int>(std::min(bolts, static_cast<double>(MAX_BOLTS_AHEAD)));
+}
+
+void BaseLauncher::PrepareFor(const Cadence& cadence, int extraBoltsPerShot, bool atOnce) {
+  if (WaitsOnlyForShots()) return;
+  const auto* manager = Shooting::Bullets::BulletsManager::Instance();
+  if (manager == nullptr || manager->ParticleRoot() == nullptr) return;
+  const int count = BoltsInFlight(cadence, BoltsPerShot() + std::max(0, extraBoltsPerShot), BulletSpeed(), manager->BoltReach());
+  fillTarget_ = std::max(fillTarget_, count);
+  fillAtOnce_ = fillAtOnce_ || atOnce;
+  if (created_ && fillTarget_ > PoolSize()) RequestFill(atOnce);
+}
+
+void BaseLauncher::RequestFill(bool atOnce) {
+  auto* manager = Shooting::Bullets::BulletsManager::Instance();
+  if (manager == nullptr) return;
+  if (atOnce)
+    FillPool(fillTarget_);
+  else
+    manager->QueuePoolFill(*this, [](Engine::Component& launcher, int budget) {
+      return static_cast<BaseLauncher&>(launcher).FillSome(budget);
+    });
+}
+
+int BaseLauncher::FillSome(int budget) {
+  const int before = PoolSize();
+  FillPool(std::min(fillTarget_, before + std::max(0, budget)));
+  return PoolSize() - before;
+}
+
+bool BaseLauncher::FillPending() const { return fillTarget_ > PoolSize(); }
+
+void BaseLauncher::FillPool(int count) {
+  if (PoolSize() >= count || Node() == nullptr) return;
+  Engine::SceneNode* spawn = launchPivot_ ? launchPivot_.Get() : Node();
+  const Engine::Vec3 position = spawn->Position();
+  inactiveBullets_.reserve(inactiveBullets_.size() + static_cast<size_t>(count - PoolSize()));
+  while (PoolSize() < count) {
+    Bullet* bullet = MakeBullet(position, Engine::Quat::Identity());
+    // Made switched on, so its collider is registered and its trail has played once, then
+    // switched off: as a bullet that has come back, without raising Deactivated.
+    bullet->Node()->SetActive(false);
+    inactiveBullets_.emplace_back(bullet);
+  }
+}
+
+Bullet* BaseLauncher::MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) {
+  return NewBullet<Bullet>(position, rotation);
+}
 
 void BaseLauncher::Subscribe(Bullet& bullet) {
   // The bullet may outlive this launcher (it flies on after an enemy is destroyed): the
@@ -88,6 +159,8 @@ Bullet* BaseLauncher::TakeWaiting() {
 }
 
 void BaseLauncher::OnDisable() {
+  // A launcher switched off after it has fought (its enemy gone) fills no more.
+  fillTarget_ = 0;
   Engine::World* world = GetWorld();
   for (size_t i = inactiveHead_; i < inactiveBullets_.size(); ++i)
     if (Bullet* bullet = inactiveBullets_[i].Get(); bullet != nullptr && bullet->Node() != nullptr) world->Destroy(bullet->Node());

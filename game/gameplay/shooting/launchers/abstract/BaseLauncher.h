@@ -7,6 +7,13 @@
 // of this launcher's queue, and the next shot takes the one waiting longest before any new one
 // is made. Bullets are never handed between launchers. Disabling the launcher destroys only the
 // bullets waiting in its queue; those in flight come back to it as usual.
+//
+// A launcher's shooter sizes its pool ahead (PrepareFor, when the shooter is set up: as the
+// launcher's enemy is made, or as the hero's hand is armed), so that shots never make a bullet in
+// the middle of a fight: the pool is filled with as many bullets as can be in flight at once
+// (BoltsInFlight), each made switched off and waiting in the queue, in the state of a bullet that
+// has come back. A pool that runs dry still grows by one bullet per shot.
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -68,6 +75,38 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   // The bullets in flight, oldest first.
   const std::vector<Engine::Ref<Shooting::Bullets::Bullet>>& ActiveBullets() const { return activeBullets_; }
 
+  // How a shooter fires its launcher: bursts of `shots` shots, `interval` seconds apart, with
+  // `recharge` seconds between the end of one burst and the start of the next.
+  struct Cadence {
+    float interval = 0.0f;
+    uint32_t shots = 0;
+    float recharge = 0.0f;
+  };
+  // The most bolts that fly at once when a launcher fires `boltsPerShot` per shot at this
+  // cadence and each flies `reach` at `speed` before it is switched off, with one shot more as a
+  // margin (at most MAX_BOLTS_AHEAD; 0 for bolts that never fly away or shots without bolts).
+  static int BoltsInFlight(const Cadence& cadence, int boltsPerShot, float speed, float reach);
+  static constexpr int MAX_BOLTS_AHEAD = 256;
+
+  // The bolts one shot of the launcher's own pattern fires.
+  virtual int BoltsPerShot() const { return 1; }
+  // Sizes the pool for this cadence, with `extraBoltsPerShot` more per shot (the hero's
+  // shot-pattern skills), each bolt flying the BulletsManager's reach at the launcher's speed,
+  // and fills it: `atOnce`, now; else through the BulletsManager, a few bolts a frame from now
+  // on (PoolFill). Before the launcher is created (a shooter set up first on the same template),
+  // the fill starts at its creation. A launcher whose bullets do not fly straight out
+  // (WaitsOnlyForShots) fills nothing.
+  void PrepareFor(const Cadence& cadence, int extraBoltsPerShot = 0, bool atOnce = false);
+  // Makes bullets, switched off and waiting, until the pool holds `count` (in flight included).
+  void FillPool(int count);
+  // Makes up to `budget` of the bullets still missing from the size PrepareFor asked for;
+  // answers how many it made.
+  int FillSome(int budget);
+  // Whether bullets are still missing from that size.
+  bool FillPending() const;
+  // The bullets of the pool, in flight and waiting.
+  int PoolSize() const { return ActiveBulletCount() + InactiveBulletCount(); }
+
   void OnCreate() override;
   void OnDisable() override;
 
@@ -87,6 +126,16 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
     requires std::is_base_of_v<Shooting::Bullets::Bullet, TBullet>
   TBullet* GetBulletInstance(const Engine::Vec3& direction);
 
+  // A new bullet of the pool's class, made ahead by FillPool: a launcher firing another class
+  // than Bullet makes one of its own (NewBullet<TBullet>).
+  virtual Shooting::Bullets::Bullet* MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation);
+  // A new TBullet on the owner's layer under the bullets root, handing itself back to this pool.
+  template <class TBullet>
+    requires std::is_base_of_v<Shooting::Bullets::Bullet, TBullet>
+  TBullet* NewBullet(const Engine::Vec3& position, const Engine::Quat& rotation);
+  // Bullets whose flight is not a straight run at their speed (lobbed bombs) are not made ahead.
+  virtual bool WaitsOnlyForShots() const { return false; }
+
  private:
   void BulletOnDeactivated(Shooting::Bullets::Bullet* bullet);
   void Subscribe(Shooting::Bullets::Bullet& bullet);
@@ -105,6 +154,11 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   Engine::Vec3 direction_ = Engine::Vec3::Forward();
   Engine::Ref<Engine::SceneNode> thisTransform_;
   Engine::SoundRef shotSound_;
+  void RequestFill(bool atOnce);
+  // The pool size asked for by PrepareFor.
+  int fillTarget_ = 0;
+  bool fillAtOnce_ = false;
+  bool created_ = false;
 };
 
 template <class TBullet>
@@ -118,11 +172,7 @@ TBullet* BaseLauncher::GetBulletInstance(const Engine::Vec3& direction) {
   Shooting::Bullets::Bullet* waiting = TakeWaiting();
   TBullet* bullet;
   if (waiting == nullptr) {
-    auto* manager = Shooting::Bullets::BulletsManager::Instance();
-    if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");
-    bullet = manager->CreateBullet<TBullet>(position, rotation, BulletViewPrefab());
-    bullet->Node()->SetLayer(ownerLayer_);
-    Subscribe(*bullet);
+    bullet = NewBullet<TBullet>(position, rotation);
   } else {
     bullet = dynamic_cast<TBullet*>(waiting);
     if (bullet == nullptr) throw Engine::InvalidCastError("A pooled bullet is not of the launcher's bullet class");
@@ -131,6 +181,17 @@ TBullet* BaseLauncher::GetBulletInstance(const Engine::Vec3& direction) {
   }
   bullet->SetPoolSlot(static_cast<int>(activeBullets_.size()));
   activeBullets_.emplace_back(bullet);
+  return bullet;
+}
+
+template <class TBullet>
+  requires std::is_base_of_v<Shooting::Bullets::Bullet, TBullet>
+TBullet* BaseLauncher::NewBullet(const Engine::Vec3& position, const Engine::Quat& rotation) {
+  auto* manager = Shooting::Bullets::BulletsManager::Instance();
+  if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");
+  TBullet* bullet = manager->CreateBullet<TBullet>(position, rotation, BulletViewPrefab());
+  bullet->Node()->SetLayer(ownerLayer_);
+  Subscribe(*bullet);
   return bullet;
 }
 

@@ -32,8 +32,9 @@ class BaseLauncherWithSetting : public BaseLauncher {
   virtual void SetupSetting(std::shared_ptr<const TSetting> setting) { currentSetting_ = std::move(setting); }
 
   void OnCreate() override {
-    BaseLauncher::OnCreate();
+    // The setting first: the base may fill the pool, which needs the bullet template.
     if (!currentSetting_) currentSetting_ = setting_;
+    BaseLauncher::OnCreate();
   }
 
  protected:
