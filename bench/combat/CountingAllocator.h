@@ -6,8 +6,8 @@
 #include <execinfo.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+
+#include "tests/support/CountingOperatorNew.h"
 
 namespace CombatCounting {
 
@@ -26,7 +26,7 @@ struct StackRecorder {
 };
 inline StackRecorder* g_recorder = nullptr;
 
-inline void Counted() {
+inline void Counted() noexcept {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (StackRecorder* r = g_recorder) {
     g_recorder = nullptr;  // backtrace must not record itself
@@ -40,38 +40,6 @@ inline void Counted() {
   }
 }
 
-inline void* CountedAlloc(std::size_t size) {
-  Counted();
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-inline void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  Counted();
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-
 }  // namespace CombatCounting
 
-void* operator new(std::size_t size) { return CombatCounting::CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CombatCounting::CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  CombatCounting::Counted();
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  CombatCounting::Counted();
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CombatCounting::CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CombatCounting::CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void CountingNew::Seen() noexcept { CombatCounting::Counted(); }

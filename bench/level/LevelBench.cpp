@@ -72,6 +72,7 @@
 #include "game/core/Meta.h"
 #include "game/model/Player.h"
 #include "support/GameInstall.h"
+#include "tests/support/CountingOperatorNew.h"
 
 // --- counting allocator (this program only) ------------------------------------------------------
 
@@ -160,7 +161,7 @@ void RecordStack() {
   t_inRecorder = false;
 }
 
-void CountAllocation() {
+void CountAllocation() noexcept {
   switch (g_counting.load(std::memory_order_relaxed)) {
     case Counting::Off:
       return;
@@ -174,40 +175,9 @@ void CountAllocation() {
   }
 }
 
-void* CountedAlloc(std::size_t size) {
-  CountAllocation();
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  CountAllocation();
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-
 }  // namespace
 
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  CountAllocation();
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  CountAllocation();
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void CountingNew::Seen() noexcept { CountAllocation(); }
 
 namespace {
 
@@ -547,7 +517,7 @@ std::map<void*, std::string> Symbolise(const std::vector<void*>& addresses) {
 // The frames worth naming: the allocator's own and the standard library's inner ones are left out
 // up to the first frame of the game's code.
 bool IsAllocatorFrame(const std::string& name) {
-  return name.rfind("operator new", 0) == 0 || name.find("CountedAlloc") != std::string::npos ||
+  return name.rfind("operator new", 0) == 0 || name.rfind("CountingNew::", 0) == 0 ||
          name.find("CountAllocation") != std::string::npos;
 }
 

@@ -78,7 +78,8 @@ Allocations Classify(const CombatCounting::StackRecorder& recorder) {
     std::string owner, stack;
     for (int f = 0; f < recorder.depth[i]; ++f) {
       const std::string name = symbols ? Demangled(symbols.get()[f]) : std::string();
-      if (StartsWith(name, "CombatCounting::") || StartsWith(name, "operator new")) continue;
+      if (StartsWith(name, "CombatCounting::") || StartsWith(name, "CountingNew::") || StartsWith(name, "operator new"))
+        continue;
       stack += "    " + (name.empty() ? std::string(symbols ? symbols.get()[f] : "?") : name) + "\n";
       if (owner.empty() && (StartsWith(name, "Engine::") || StartsWith(name, "Corvane::"))) owner = name;
       if (StartsWith(name, "Engine::World::Step")) break;  // the frame loop and the test above it

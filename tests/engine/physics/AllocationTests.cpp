@@ -15,16 +15,12 @@
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/SphereShape.h"
 #include "PhysicsTest.h"
+#include "tests/support/CountingOperatorNew.h"
 
 namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
 
-void* Allocate(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
 // Bullet's own allocations (shapes, tree nodes, broadphase proxies, its arrays) go through here.
 void* BulletAllocate(std::size_t size) {
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -33,12 +29,9 @@ void* BulletAllocate(std::size_t size) {
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void CountingNew::Seen() noexcept {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 using namespace Engine;
 using Corvane::Testing::PhysicsTest;
