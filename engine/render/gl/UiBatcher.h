@@ -71,7 +71,10 @@ class UiBatcher {
   };
   static bool SameShape(const LaidOutText& laid, const std::vector<TextRun>& runs);
   struct ObjectIdHash {
-    size_t operator()(const ObjectId& id) const { return (static_cast<size_t>(id.generation) << 32) ^ id.index; }
+    size_t operator()(const ObjectId& id) const {
+      // 64 bits of both where size_t has them (a 32-bit size_t, as on the web, keeps the low half).
+      return static_cast<size_t>((static_cast<uint64_t>(id.generation) << 32) ^ id.index);
+    }
   };
 
   FontLibrary& fonts_;
