@@ -416,7 +416,7 @@ void GlRenderer::DrawParticles() {
 void GlRenderer::DrawWorldCanvases(const Camera& camera) {
   // The items of the world canvases this camera sees, canvas by canvas; canvases of one sort
   // order are drawn farthest first, so nearer health bars cover farther ones.
-  std::vector<CanvasGroup>& groups = canvasGroups_;
+  std::vector<WorldCanvasDraw>& groups = worldCanvasDraws_;
   groups.clear();
   const Vec3 eye = camera.Node()->Position(), forward = camera.Node()->Forward();
   for (size_t i = 0; i < uiItems_.size();) {
@@ -430,14 +430,14 @@ void GlRenderer::DrawWorldCanvases(const Camera& camera) {
   if (groups.empty()) return;
   // Equal groups keep their list order (the first item tells), as a stable sort would, without
   // its buffer.
-  std::sort(groups.begin(), groups.end(), [](const CanvasGroup& a, const CanvasGroup& b) {
+  std::sort(groups.begin(), groups.end(), [](const WorldCanvasDraw& a, const WorldCanvasDraw& b) {
     if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
     if (a.depth > b.depth) return true;
     if (b.depth > a.depth) return false;
     return a.first < b.first;
   });
   uiBatcher_.Clear();
-  for (const CanvasGroup& g : groups)
+  for (const WorldCanvasDraw& g : groups)
     for (size_t k = g.first; k < g.first + g.count; ++k) uiBatcher_.Add(uiItems_[k]);
 
   SetBlend(BlendMode::Transparent);

@@ -143,12 +143,12 @@ class GlRenderer final : public IRenderBackend {
   UiBatcher uiBatcher_;
   std::vector<UiDrawItem> uiItems_;
   // One world canvas's run of items in uiItems_, for the camera's pass over them.
-  struct CanvasGroup {
+  struct WorldCanvasDraw {
     size_t first, count;
     int sortOrder;
     float depth;
   };
-  std::vector<CanvasGroup> canvasGroups_;  // scratch, kept between frames
+  std::vector<WorldCanvasDraw> worldCanvasDraws_;  // scratch, kept between frames
   std::vector<UiDrawItem> worldUiItems_;
   std::vector<ColorVertex> lineScratch_;
   bool inFrame_ = false;
