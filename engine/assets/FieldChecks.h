@@ -86,6 +86,9 @@ class CheckedCodec final : public IValueCodec {
     *static_cast<M*>(value) = std::move(copy);
   }
   Json Write(const void* value, const WriteContext& context) const override { return inner_.Write(value, context); }
+  // The checks passed when the value copied from was read.
+  bool CopyMatchesRead(const Json& json) const override { return inner_.CopyMatchesRead(json); }
+  void Copy(void* to, const void* from) const override { inner_.Copy(to, from); }
   const IValueCodec* Element() const override { return inner_.Element(); }
   int FixedLength() const override { return inner_.FixedLength(); }
   const TypeDescription* Record() const override { return inner_.Record(); }

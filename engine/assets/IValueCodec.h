@@ -30,6 +30,15 @@ class IValueCodec {
   virtual void Assign(void* value, const Json& json, ReadContext& context) const = 0;
   virtual Json Write(const void* value, const WriteContext& context) const = 0;
 
+  // Whether a copy of a value read from `json` is what reading `json` again gives: plain values,
+  // lists and records of them, shared assets by path. Not so for references into an instance's
+  // own tree, for values each read makes afresh (an inline material, a polymorphic record), and
+  // for types that do not say. Templates read such values once and copy them into each instance.
+  virtual bool CopyMatchesRead(const Json& json) const = 0;
+  // Copies the value at `from` over the value at `to` (both of this codec's type); only for values
+  // CopyMatchesRead allows.
+  virtual void Copy(void* to, const void* from) const = 0;
+
   // Lists: the codec of the elements, and the fixed length of a std::array (-1 for a vector).
   virtual const IValueCodec* Element() const { return nullptr; }
   virtual int FixedLength() const { return -1; }

@@ -59,12 +59,58 @@ class TreeBuilder {
   World& world_;
 };
 
-void SetFields(const Pending& p) {
-  if (p.source->fields == nullptr) return;
+ReadContext ContextOf(const Pending& p) {
   ReadContext context(p.owner->File(), p.source->jsonPath + "/fields");
   context.SetTree(p.instanceRoot, p.component->Node());
   context.SetDependencies(const_cast<AssetDependencies*>(&p.owner->Dependencies()));
-  p.source->type->ReadFields(p.source->type->SelfOf(*p.component), *p.source->fields, context);
+  return context;
+}
+
+// Reads the component's fields from the template's JSON: the loading check, and each instance's
+// values that cannot be copied.
+void ReadFields(const Pending& p, const Json& fields) {
+  ReadContext context = ContextOf(p);
+  p.source->type->ReadFields(p.source->type->SelfOf(*p.component), fields, context);
+}
+
+// The first instance of a component reads what copies as it reads into a model kept with the
+// template; the others copy from it, which is what reading the same JSON again would give
+// without parsing numbers, normalising asset paths or building curves again.
+std::shared_ptr<const PreparedFields> Prepare(const Pending& p) {
+  const TypeDescription& type = *p.source->type;
+  auto prepared = std::make_shared<PreparedFields>();
+  Json copiedJson = Json::object();
+  for (const auto& [key, value] : p.source->fields->items()) {
+    const FieldDescription* field = type.FindField(key);
+    if (field != nullptr && field->Codec().CopyMatchesRead(value)) {
+      prepared->copied.push_back(field);
+      copiedJson[key] = value;
+    } else {
+      prepared->perInstance[key] = value;  // an unknown name fails here as it would on reading
+    }
+  }
+  if (!prepared->copied.empty()) {
+    prepared->model = type.CreateComponent();
+    ReadContext context = ContextOf(p);
+    type.ReadFields(type.SelfOf(*prepared->model), copiedJson, context);
+  }
+  return prepared;
+}
+
+void SetFields(const Pending& p, bool fromModel) {
+  if (p.source->fields == nullptr) return;
+  if (!fromModel) return ReadFields(p, *p.source->fields);
+  if (!p.source->prepared) p.source->prepared = Prepare(p);
+  const PreparedFields& prepared = *p.source->prepared;
+  const TypeDescription& type = *p.source->type;
+  if (!prepared.copied.empty()) {
+    void* self = type.SelfOf(*p.component);
+    const void* model = type.SelfOf(*prepared.model);
+    for (const FieldDescription* field : prepared.copied)
+      field->Codec().Copy(field->Address(type.Upcast(self, field->Owner())),
+                          field->Address(type.Upcast(model, field->Owner())));
+  }
+  if (!prepared.perInstance.empty()) ReadFields(p, prepared.perInstance);
 }
 
 void Validate(const Pending& p) {
@@ -99,7 +145,7 @@ SceneNode* TemplateBuilder::Run(const Template& source, World& world, SceneNode*
     builder.Node(source.Root(), source, parent, nullptr);
     root = builder.top;
     if (position != nullptr) root->SetPositionAndRotation(*position, rotation != nullptr ? *rotation : Quat::Identity());
-    for (const Pending& p : builder.pending) SetFields(p);
+    for (const Pending& p : builder.pending) SetFields(p, commit);
     for (const Pending& p : builder.pending) Validate(p);
   } catch (...) {
     // Nothing was created: destroying runs no hook, and the scope drops its waiting components.

@@ -105,6 +105,19 @@ void TypeDescription::ReadFields(void* self, const Json& object, ReadContext& co
   }
 }
 
+bool TypeDescription::CopyMatchesRead(const Json& object) const {
+  if (!object.is_object()) return false;
+  for (const auto& [key, value] : object.items()) {
+    if (key == "$type") {
+      if (!value.is_string() || value.get_ref<const std::string&>() != name_) return false;
+      continue;
+    }
+    const FieldDescription* field = FindField(key);
+    if (field == nullptr || !field->Codec().CopyMatchesRead(value)) return false;
+  }
+  return true;
+}
+
 Json TypeDescription::WriteFields(const void* self, const WriteContext& context) const {
   Json out = Json::object();
   for (const FieldDescription* field : fields_) out[field->Name()] = field->Write(Upcast(self, field->Owner()), context);

@@ -61,6 +61,9 @@ class TypeDescription {
   // "$type" is skipped when allowTypeKey.
   void ReadFields(void* self, const Json& object, ReadContext& context, bool allowTypeKey = false) const;
   Json WriteFields(const void* self, const WriteContext& context) const;
+  // Whether every field `object` names (but "$type") may be copied instead of read again (see
+  // IValueCodec::CopyMatchesRead); false for a name that is not a field.
+  bool CopyMatchesRead(const Json& object) const;
   // A record held by value: an object of its fields (an optional "$type" must name this
   // type), then its OnCheckContent.
   void ReadRecord(void* self, const Json& json, ReadContext& context) const;

@@ -1,8 +1,11 @@
 #pragma once
 // ValueCodec<V, Traits>: the IValueCodec of a C++ type, built from its FieldTraits. One shared
 // instance per type: CodecOf<V>().
+#include <type_traits>
+
 #include "engine/assets/FieldTraits.h"
 #include "engine/assets/IValueCodec.h"
+#include "engine/assets/TypeDescription.h"
 
 namespace Engine {
 
@@ -21,6 +24,46 @@ class ValueCodec final : public IValueCodec {
   }
   Json Write(const void* value, const WriteContext& context) const override {
     return Traits::Write(*static_cast<const V*>(value), context);
+  }
+  bool CopyMatchesRead(const Json& json) const override {
+    if constexpr (!std::is_copy_assignable_v<V>) {
+      return false;
+    } else if constexpr (requires { Traits::CopyMatchesRead(json); }) {
+      return Traits::CopyMatchesRead(json);
+    } else {
+      switch (Traits::KIND) {
+        case FieldKind::Bool:
+        case FieldKind::Integer:
+        case FieldKind::Float:
+        case FieldKind::String:
+        case FieldKind::Enum:
+        case FieldKind::LayerNumber:
+        case FieldKind::LayerSet:
+        case FieldKind::Vec2:
+        case FieldKind::Vec3:
+        case FieldKind::Quat:
+        case FieldKind::Rgba:
+        case FieldKind::Box3:
+        case FieldKind::Curve: return true;
+        case FieldKind::List: {
+          if (!json.is_array() || Element() == nullptr) return false;
+          for (const Json& item : json)
+            if (!Element()->CopyMatchesRead(item)) return false;
+          return true;
+        }
+        case FieldKind::Record: return Record() != nullptr && Record()->CopyMatchesRead(json);
+        // By path the asset is the loaded one either way; an inline asset is made by each read.
+        case FieldKind::AssetRef: return !json.is_object();
+        case FieldKind::NodeRef:
+        case FieldKind::ComponentRef:
+        case FieldKind::PolymorphicRecord:
+        case FieldKind::Custom: return false;
+      }
+      return false;
+    }
+  }
+  void Copy(void* to, const void* from) const override {
+    if constexpr (std::is_copy_assignable_v<V>) *static_cast<V*>(to) = *static_cast<const V*>(from);
   }
   const IValueCodec* Element() const override {
     if constexpr (requires { Traits::Element(); })

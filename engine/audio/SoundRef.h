@@ -50,6 +50,7 @@ template <>
 struct FieldTraits<SoundRef> {
   static constexpr FieldKind KIND = FieldKind::Custom;
   static std::string TypeName() { return "SoundRef"; }
+  static bool CopyMatchesRead(const Json&) { return true; }
   static void Read(SoundRef& v, const Json& j, ReadContext& c);
   static Json Write(const SoundRef& v, const WriteContext& c);
 };

@@ -16,9 +16,11 @@ struct ObjectTable {
   std::vector<uint32_t> freeList;
   int live = 0;
 };
+// Never destroyed: objects may outlive the other statics (a template's field models live as long
+// as the loaded assets do, up to the program's exit).
 ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
+  static ObjectTable* table = new ObjectTable;
+  return *table;
 }
 }  // namespace
 

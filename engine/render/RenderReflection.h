@@ -62,6 +62,7 @@ template <>
 struct FieldTraits<ParticleRange> {
   static constexpr FieldKind KIND = FieldKind::Custom;
   static std::string TypeName() { return "ParticleRange"; }
+  static bool CopyMatchesRead(const Json&) { return true; }
   static void Read(ParticleRange& v, const Json& j, ReadContext& c);
   static Json Write(const ParticleRange& v, const WriteContext& c);
 };
@@ -70,6 +71,7 @@ template <>
 struct FieldTraits<Gradient> {
   static constexpr FieldKind KIND = FieldKind::Custom;
   static std::string TypeName() { return "Gradient"; }
+  static bool CopyMatchesRead(const Json&) { return true; }
   static void Read(Gradient& v, const Json& j, ReadContext& c);
   static Json Write(const Gradient& v, const WriteContext& c);
 };
@@ -78,6 +80,8 @@ template <>
 struct FieldTraits<std::shared_ptr<const Mesh>> {
   static constexpr FieldKind KIND = FieldKind::Custom;
   static std::string TypeName() { return "Mesh"; }
+  // Meshes are shared and never changed: a copy is the same mesh.
+  static bool CopyMatchesRead(const Json&) { return true; }
   static void Read(std::shared_ptr<const Mesh>& v, const Json& j, ReadContext& c);
   // A primitive as its description; a mesh built in code has none and writes as null.
   static Json Write(const std::shared_ptr<const Mesh>& v, const WriteContext& c);

@@ -34,6 +34,7 @@ template <>
 struct FieldTraits<Sprite> {
   static constexpr FieldKind KIND = FieldKind::Custom;
   static std::string TypeName() { return "Sprite"; }
+  static bool CopyMatchesRead(const Json&) { return true; }
   static void Read(Sprite& v, const Json& j, ReadContext& c) {
     v = Sprite();
     if (j.is_null()) return;

@@ -123,9 +123,38 @@ TEST_F(TemplateTest, OnCheckContentFillsWhatTheFileLeavesOutAndKeepsWhatItSets) 
   EXPECT_EQ(explicitly->marker.Get(), root->Find("Mark")->GetComponent<Marker>());
 }
 
+TEST_F(TemplateTest, EachInstanceGetsItsOwnValuesWhetherCopiedOrReadAgain) {
+  auto kit = Load("Templates/Kit");
+  SceneNode* firstRoot = kit->Instantiate();
+  Kit* first = firstRoot->GetComponent<Kit>();
+  // Changing the first instance's values must not reach the template or the next instance.
+  first->ranges[0].max = 99;
+  first->label = "changed";
+  first->curve = Curve::Constant(0.0f, 1.0f, 7.0f);
+  static_cast<BurstSetting&>(*first->setting).count = 42;
+  Kit* second = kit->Instantiate()->GetComponent<Kit>();
+
+  ASSERT_EQ(second->ranges.size(), 2u);
+  EXPECT_EQ(second->ranges[0].min, 1u);
+  EXPECT_EQ(second->ranges[0].max, 4u);
+  EXPECT_EQ(second->ranges[1].max, 8u);
+  EXPECT_EQ(second->label, "a label long enough to live on the heap");
+  EXPECT_FLOAT_EQ(second->curve.Evaluate(0.5f), 2.0f);
+  auto* burst = dynamic_cast<BurstSetting*>(second->setting.get());
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->count, 3);
+  EXPECT_EQ(burst->bulletSpeed, 12.0f);
+  EXPECT_NE(second->setting.get(), first->setting.get()) << "a polymorphic record is made afresh for each instance";
+  EXPECT_EQ(first->target.Get(), firstRoot->Find("Sight"));
+  EXPECT_EQ(second->target.Get(), second->Node()->Find("Sight"));
+}
+
 TEST_F(TemplateTest, AFailedInstantiationLeavesNothingAndRunsNoHook) {
   auto filled = Load("Templates/Filled");
   SceneNode* parent = world.CreateNode("Parent");
+  // The first instance leaves the template its field models (kept with it, not in the world).
+  world.DestroyNow(filled->Instantiate(parent));
+  HookLog().clear();
   const int objectsBefore = Object::LiveCount();
   Filler::failValidate = true;
 

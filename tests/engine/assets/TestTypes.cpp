@@ -31,6 +31,14 @@ ENGINE_REFLECT(Probe) {
   type.Field("prefab", &Probe::prefab);
 }
 
+ENGINE_REFLECT(Kit) {
+  type.Field("ranges", &Kit::ranges);
+  type.Field("curve", &Kit::curve);
+  type.Field("label", &Kit::label);
+  type.Field("setting", &Kit::setting);
+  type.Field("target", &Kit::target);
+}
+
 ENGINE_REFLECT(Mover) {
   type.Field("speed", &Mover::speed, Engine::HeaderAttribute("Motion"));
   type.Field("layer", &Mover::layer, Engine::LayerNumberAttribute());

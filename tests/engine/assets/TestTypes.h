@@ -141,6 +141,19 @@ struct Weapon : NamedItem {
   Engine::TemplateRef<Marker> crossbow;
 };
 
+// A component with fields an instance copies from its template (lists, records, curves) and
+// fields each instance reads afresh (a polymorphic record, a reference into its own tree).
+class Kit : public Engine::Component {
+  ENGINE_REFLECTED(Kit);
+
+ public:
+  std::vector<Range> ranges;
+  Engine::Curve curve;
+  std::string label;
+  std::shared_ptr<Setting> setting;
+  Engine::Ref<Engine::SceneNode> target;
+};
+
 // One field of each kind, for the round trips.
 struct AllKinds {
   ENGINE_REFLECTED(AllKinds);

@@ -42,7 +42,7 @@ TEST_F(ValidatorTest, EveryFaultIsReportedWithItsFileAndJsonPath) {
 
 TEST_F(ValidatorTest, GoodContentHasNothingToReport) {
   ValidationReport report = AssetValidator::Run();
-  EXPECT_EQ(report.checkedFiles, 10);
+  EXPECT_EQ(report.checkedFiles, 11);
   EXPECT_TRUE(report.problems.empty()) << report.ToString();
   EXPECT_FALSE(report.HasErrors());
 }
