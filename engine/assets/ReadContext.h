@@ -16,6 +16,12 @@ class AssetDependencies;
 class ReadContext {
  public:
   explicit ReadContext(std::string file, std::string basePath = {});
+  // Points the context at another file and place, reusing its storage (a builder reading many
+  // components in a row).
+  void MoveTo(std::string_view file, std::string_view basePath) {
+    file_.assign(file);
+    path_.assign(basePath);
+  }
 
   const std::string& File() const { return file_; }
   // JSON pointer of the value being read ("/components/0/fields/speed").

@@ -59,17 +59,17 @@ class TreeBuilder {
   World& world_;
 };
 
-ReadContext ContextOf(const Pending& p) {
-  ReadContext context(p.owner->File(), p.source->jsonPath + "/fields");
+void PointAt(ReadContext& context, const Pending& p) {
+  context.MoveTo(p.owner->File(), p.source->jsonPath);
   context.SetTree(p.instanceRoot, p.component->Node());
   context.SetDependencies(const_cast<AssetDependencies*>(&p.owner->Dependencies()));
-  return context;
 }
 
 // Reads the component's fields from the template's JSON: the loading check, and each instance's
 // values that cannot be copied.
-void ReadFields(const Pending& p, const Json& fields) {
-  ReadContext context = ContextOf(p);
+void ReadFields(const Pending& p, const Json& fields, ReadContext& context) {
+  PointAt(context, p);
+  auto scope = context.Key("fields");
   p.source->type->ReadFields(p.source->type->SelfOf(*p.component), fields, context);
 }
 
@@ -91,15 +91,16 @@ std::shared_ptr<const PreparedFields> Prepare(const Pending& p) {
   }
   if (!prepared->copied.empty()) {
     prepared->model = type.CreateComponent();
-    ReadContext context = ContextOf(p);
+    ReadContext context(p.owner->File(), p.source->jsonPath + "/fields");
+    context.SetDependencies(const_cast<AssetDependencies*>(&p.owner->Dependencies()));
     type.ReadFields(type.SelfOf(*prepared->model), copiedJson, context);
   }
   return prepared;
 }
 
-void SetFields(const Pending& p, bool fromModel) {
+void SetFields(const Pending& p, bool fromModel, ReadContext& context) {
   if (p.source->fields == nullptr) return;
-  if (!fromModel) return ReadFields(p, *p.source->fields);
+  if (!fromModel) return ReadFields(p, *p.source->fields, context);
   if (!p.source->prepared) p.source->prepared = Prepare(p);
   const PreparedFields& prepared = *p.source->prepared;
   const TypeDescription& type = *p.source->type;
@@ -110,7 +111,14 @@ void SetFields(const Pending& p, bool fromModel) {
       field->Codec().Copy(field->Address(type.Upcast(self, field->Owner())),
                           field->Address(type.Upcast(model, field->Owner())));
   }
-  if (!prepared.perInstance.empty()) ReadFields(p, prepared.perInstance);
+  if (!prepared.perInstance.empty()) ReadFields(p, prepared.perInstance, context);
+}
+
+size_t ComponentCount(const TemplateNode& node) {
+  const TemplateNode& content = node.instanceOf ? node.instanceOf->Root() : node;
+  size_t n = content.components.size();
+  for (const TemplateNode& child : content.children) n += ComponentCount(child);
+  return n;
 }
 
 void Validate(const Pending& p) {
@@ -140,12 +148,14 @@ SceneNode* TemplateBuilder::Run(const Template& source, World& world, SceneNode*
                                 const Quat* rotation, bool commit) {
   World::BuildScope scope(world);
   TreeBuilder builder(world);
+  builder.pending.reserve(ComponentCount(source.Root()));
+  ReadContext context(source.File());  // pointed at each component's fields in turn
   SceneNode* root = nullptr;
   try {
     builder.Node(source.Root(), source, parent, nullptr);
     root = builder.top;
     if (position != nullptr) root->SetPositionAndRotation(*position, rotation != nullptr ? *rotation : Quat::Identity());
-    for (const Pending& p : builder.pending) SetFields(p, commit);
+    for (const Pending& p : builder.pending) SetFields(p, commit, context);
     for (const Pending& p : builder.pending) Validate(p);
   } catch (...) {
     // Nothing was created: destroying runs no hook, and the scope drops its waiting components.
