@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -184,6 +185,36 @@ TEST_F(LauncherTest, PoolsReuseOldestFirstAndNeverShare) {
   EXPECT_FALSE(first[0]->Node()->ActiveSelf());
   EXPECT_EQ(a->InactiveBulletCount(), 1);
   EXPECT_EQ(a->ActiveBulletCount(), 1);
+}
+
+TEST_F(LauncherTest, AFullPoolTurnsOverOldestFirstAndNeverHandsOutABulletInFlight) {
+  auto* launcher = MakeLauncher<BurstLauncher>("A");
+  launcher->FillPool(4);
+  // Several turns of the waiting ring, each bullet coming back in a new order (one of them
+  // twice), so the queue wraps around its storage.
+  const std::vector<std::vector<int>> orders = {{2, 0, 3, 1}, {1, 1, 3, 0, 2}, {3, 2, 1, 0}, {0, 2, 2, 1, 3}};
+  for (const auto& order : orders) {
+    for (int i = 0; i < 4; ++i) launcher->DoShot(0, 0, 1, 1);
+    ASSERT_EQ(root->Children().size(), 4u);  // no bullet made: the pool was full
+    ASSERT_EQ(launcher->ActiveBulletCount(), 4);
+    std::vector<Bullet*> flying;
+    for (const auto& ref : launcher->ActiveBullets()) flying.push_back(ref.Get());
+    std::vector<Bullet*> expected;
+    for (int index : order) {
+      Bullet* bullet = flying[static_cast<size_t>(index)];
+      bullet->Deactivate();
+      if (std::find(expected.begin(), expected.end(), bullet) == expected.end()) expected.push_back(bullet);
+    }
+    ASSERT_EQ(launcher->InactiveBulletCount(), 4);  // the one switched off twice is queued once
+    for (Bullet* bullet : expected) {
+      launcher->DoShot(0, 0, 1, 1);
+      EXPECT_EQ(launcher->ActiveBullets().back().Get(), bullet);
+      EXPECT_TRUE(bullet->Node()->ActiveSelf());
+    }
+    for (Bullet* bullet : expected) bullet->Deactivate();
+    ASSERT_EQ(launcher->InactiveBulletCount(), 4);
+  }
+  EXPECT_EQ(root->Children().size(), 4u);
 }
 
 TEST_F(LauncherTest, DisabledLauncherDestroysOnlyItsWaitingBullets) {

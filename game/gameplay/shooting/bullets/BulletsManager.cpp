@@ -72,6 +72,7 @@ void BulletsManager::PlayEffect(const Engine::ParticleEmitter& effect, const voi
   } else {
     Engine::SceneNode* node = UI::NodeCopier::Copy(*effect.Node(), bulletsRoot_.Get(), position, rotation);
     copy = node->GetComponent<Engine::ParticleEmitter>();
+    pool.waiting.reserve(++pool.copies);
     // A copy that has played out (its particles and its children's gone) switches itself off
     // and comes back to its pool.
     copy->main.stopAction = Engine::ParticleStopAction::Disable;

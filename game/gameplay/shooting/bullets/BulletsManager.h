@@ -81,7 +81,9 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
   struct EffectPool {
     const void* kind = nullptr;
     Engine::ObjectId source;  // the effect node, for a pool without a kind
+    // Holds room for every copy made, so a copy coming back never allocates.
     std::vector<Engine::Ref<Engine::ParticleEmitter>> waiting;
+    size_t copies = 0;
   };
   EffectPool& PoolFor(const Engine::ParticleEmitter& effect, const void* kind);
   void OnEffectStopped(int pool, Engine::ParticleEmitter* copy);

@@ -108,13 +108,13 @@ void BaseLauncher::FillPool(int count) {
   if (PoolSize() >= count || Node() == nullptr) return;
   Engine::SceneNode* spawn = launchPivot_ ? launchPivot_.Get() : Node();
   const Engine::Vec3 position = spawn->Position();
-  inactiveBullets_.reserve(inactiveBullets_.size() + static_cast<size_t>(count - PoolSize()));
+  MakeRoomFor(static_cast<size_t>(count));
   while (PoolSize() < count) {
     Bullet* bullet = MakeBullet(position, Engine::Quat::Identity());
     // Made switched on, so its collider is registered and its trail has played once, then
     // switched off: as a bullet that has come back, without raising Deactivated.
     bullet->Node()->SetActive(false);
-    inactiveBullets_.emplace_back(bullet);
+    PushWaiting(bullet);
   }
 }
 
@@ -141,19 +141,35 @@ void BaseLauncher::BulletOnDeactivated(Bullet* bullet) {
   }
   activeBullets_.pop_back();
   bullet->SetPoolSlot(-1);
-  inactiveBullets_.emplace_back(bullet);
+  PushWaiting(bullet);
+}
+
+void BaseLauncher::MakeRoomFor(size_t bullets) {
+  if (activeBullets_.capacity() < bullets) activeBullets_.reserve(std::max(bullets, activeBullets_.capacity() * 2));
+  if (waiting_.size() >= bullets) return;
+  // The ring unrolled into a larger one, oldest first.
+  std::vector<Engine::Ref<Bullet>> larger(std::max(bullets, waiting_.size() * 2));
+  for (size_t i = 0; i < waitingCount_; ++i) larger[i] = std::move(waiting_[(waitingHead_ + i) % waiting_.size()]);
+  waiting_ = std::move(larger);
+  waitingHead_ = 0;
+}
+
+void BaseLauncher::PushWaiting(Bullet* bullet) {
+  // Room for the whole pool is made as it grows; a bullet made elsewhere still finds some.
+  if (waitingCount_ == waiting_.size()) MakeRoomFor(waitingCount_ + 1);
+  waiting_[(waitingHead_ + waitingCount_) % waiting_.size()] = bullet;
+  ++waitingCount_;
 }
 
 Bullet* BaseLauncher::TakeWaiting() {
   Bullet* bullet = nullptr;
   // Bullets destroyed behind the pool's back (the level's bullets root cleared) are dropped.
-  while (bullet == nullptr && inactiveHead_ < inactiveBullets_.size()) bullet = inactiveBullets_[inactiveHead_++].Get();
-  if (inactiveHead_ == inactiveBullets_.size()) {
-    inactiveBullets_.clear();
-    inactiveHead_ = 0;
-  } else if (inactiveHead_ > 32 && inactiveHead_ * 2 > inactiveBullets_.size()) {
-    inactiveBullets_.erase(inactiveBullets_.begin(), inactiveBullets_.begin() + static_cast<long>(inactiveHead_));
-    inactiveHead_ = 0;
+  while (bullet == nullptr && waitingCount_ > 0) {
+    Engine::Ref<Bullet>& front = waiting_[waitingHead_];
+    bullet = front.Get();
+    front.Reset();
+    waitingHead_ = (waitingHead_ + 1) % waiting_.size();
+    --waitingCount_;
   }
   return bullet;
 }
@@ -162,10 +178,8 @@ void BaseLauncher::OnDisable() {
   // A launcher switched off after it has fought (its enemy gone) fills no more.
   fillTarget_ = 0;
   Engine::World* world = GetWorld();
-  for (size_t i = inactiveHead_; i < inactiveBullets_.size(); ++i)
-    if (Bullet* bullet = inactiveBullets_[i].Get(); bullet != nullptr && bullet->Node() != nullptr) world->Destroy(bullet->Node());
-  inactiveBullets_.clear();
-  inactiveHead_ = 0;
+  while (Bullet* bullet = TakeWaiting())
+    if (bullet->Node() != nullptr) world->Destroy(bullet->Node());
 }
 
 }  // namespace Corvane::Gameplay::Components::Launchers::Abstract

@@ -71,7 +71,7 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
 
   // The pool, for the developer panel and tests.
   int ActiveBulletCount() const { return static_cast<int>(activeBullets_.size()); }
-  int InactiveBulletCount() const { return static_cast<int>(inactiveBullets_.size() - inactiveHead_); }
+  int InactiveBulletCount() const { return static_cast<int>(waitingCount_); }
   // The bullets in flight, oldest first.
   const std::vector<Engine::Ref<Shooting::Bullets::Bullet>>& ActiveBullets() const { return activeBullets_; }
 
@@ -144,12 +144,16 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   bool useLaunchPivotDirection_ = false;
   // In no particular order: each bullet knows its slot (Bullet::PoolSlot).
   std::vector<Engine::Ref<Shooting::Bullets::Bullet>> activeBullets_;
-  // The queue of waiting bullets: from inactiveHead_ on, oldest first. Taken from the front,
-  // added at the back; the taken front is dropped once it is most of the list, so the queue
-  // reuses its storage instead of allocating as it turns over.
-  std::vector<Engine::Ref<Shooting::Bullets::Bullet>> inactiveBullets_;
-  size_t inactiveHead_ = 0;
+  // The queue of waiting bullets, a ring: waitingCount_ of them from waitingHead_ on, oldest
+  // first. Both lists hold room for every bullet of the pool, made as the pool grows, so a shot
+  // or a bullet coming back never allocates.
+  std::vector<Engine::Ref<Shooting::Bullets::Bullet>> waiting_;
+  size_t waitingHead_ = 0;
+  size_t waitingCount_ = 0;
   Shooting::Bullets::Bullet* TakeWaiting();
+  void PushWaiting(Shooting::Bullets::Bullet* bullet);
+  // Room in both lists for a pool of `bullets`.
+  void MakeRoomFor(size_t bullets);
   int ownerLayer_ = 0;
   Engine::Vec3 direction_ = Engine::Vec3::Forward();
   Engine::Ref<Engine::SceneNode> thisTransform_;
@@ -192,6 +196,7 @@ TBullet* BaseLauncher::NewBullet(const Engine::Vec3& position, const Engine::Qua
   TBullet* bullet = manager->CreateBullet<TBullet>(position, rotation, BulletViewPrefab());
   bullet->Node()->SetLayer(ownerLayer_);
   Subscribe(*bullet);
+  MakeRoomFor(static_cast<size_t>(PoolSize()) + 1);
   return bullet;
 }
 
