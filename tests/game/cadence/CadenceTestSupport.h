@@ -43,9 +43,10 @@ class RecordingLauncher : public Gameplay::Components::Launchers::Abstract::Base
  public:
   std::vector<LaunchRecord> launches;
 
-  Engine::TemplateRef<Gameplay::Shooting::Bullets::BulletViewComponent> BulletViewPrefab() const override {
-    return nullptr;
+  const Engine::TemplateRef<Gameplay::Shooting::Bullets::BulletViewComponent>& BulletViewPrefab() const override {
+    return noView;
   }
+  Engine::TemplateRef<Gameplay::Shooting::Bullets::BulletViewComponent> noView;
   float BulletSpeed() const override { return 1.0f; }
   float BulletDamage() const override { return 1.0f; }
   void DoShot(uint32_t currentShot, uint32_t shotsCount, float shotDamageMultiplier,

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "CombatFixture.h"
+#include "game/gameplay/shooting/bullets/BulletsManager.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereShape.h"
@@ -186,24 +188,78 @@ TEST_F(LauncherTest, PoolsReuseOldestFirstAndNeverShare) {
   EXPECT_EQ(a->ActiveBulletCount(), 1);
 }
 
-TEST_F(LauncherTest, DisabledLauncherDestroysOnlyItsWaitingBullets) {
+TEST_F(LauncherTest, AFullPoolTurnsOverOldestFirstAndNeverHandsOutABulletInFlight) {
   auto* launcher = MakeLauncher<BurstLauncher>("A");
-  launcher->Node()->SetPosition({0, 0, 5});  // no launch pivot: fires from its own node
-  launcher->DoShot(0, 0, 1, 1);
-  launcher->DoShot(0, 0, 1, 1);
+  launcher->FillPool(4);
+  // Several turns of the waiting ring, each bullet coming back in a new order (one of them
+  // twice), so the queue wraps around its storage.
+  const std::vector<std::vector<int>> orders = {{2, 0, 3, 1}, {1, 1, 3, 0, 2}, {3, 2, 1, 0}, {0, 2, 2, 1, 3}};
+  for (const auto& order : orders) {
+    for (int i = 0; i < 4; ++i) launcher->DoShot(0, 0, 1, 1);
+    ASSERT_EQ(root->Children().size(), 4u);  // no bullet made: the pool was full
+    ASSERT_EQ(launcher->ActiveBulletCount(), 4);
+    std::vector<Bullet*> flying;
+    for (const auto& ref : launcher->ActiveBullets()) flying.push_back(ref.Get());
+    std::vector<Bullet*> expected;
+    for (int index : order) {
+      Bullet* bullet = flying[static_cast<size_t>(index)];
+      bullet->Deactivate();
+      if (std::find(expected.begin(), expected.end(), bullet) == expected.end()) expected.push_back(bullet);
+    }
+    ASSERT_EQ(launcher->InactiveBulletCount(), 4);  // the one switched off twice is queued once
+    for (Bullet* bullet : expected) {
+      launcher->DoShot(0, 0, 1, 1);
+      EXPECT_EQ(launcher->ActiveBullets().back().Get(), bullet);
+      EXPECT_TRUE(bullet->Node()->ActiveSelf());
+    }
+    for (Bullet* bullet : expected) bullet->Deactivate();
+    ASSERT_EQ(launcher->InactiveBulletCount(), 4);
+  }
+  EXPECT_EQ(root->Children().size(), 4u);
+}
+
+TEST_F(LauncherTest, AStoppedLaunchersBulletsAreSparesForTheNextOfItsKindButNeverWhileInFlight) {
+  auto* manager = Gameplay::Shooting::Bullets::BulletsManager::Instance();
+  auto* a = MakeLauncher<BurstLauncher>("A");
+  a->Node()->SetPosition({0, 0, 5});  // no launch pivot: fires from its own node
+  a->DoShot(0, 0, 1, 1);
+  a->DoShot(0, 0, 1, 1);
   auto bullets = Bullets();
   EXPECT_EQ(bullets[0]->Node()->Position(), Vec3(0, 0, 5));
   Engine::Ref<Bullet> waiting = bullets[0], flying = bullets[1];
   waiting->Deactivate();
-  launcher->Node()->SetActive(false);
+  a->Node()->SetActive(false);  // its enemy gone
   Frames(1);
-  EXPECT_FALSE(waiting);
-  ASSERT_TRUE(flying);
-  flying->Deactivate();  // comes back to its launcher as usual
-  launcher->Node()->SetActive(true);
-  EXPECT_EQ(launcher->InactiveBulletCount(), 1);
-  launcher->DoShot(0, 0, 1, 1);
+  ASSERT_TRUE(waiting);  // kept, switched off, as a spare
+  EXPECT_FALSE(waiting->Node()->ActiveSelf());
+  EXPECT_EQ(manager->SpareCount(), 1);
+  EXPECT_EQ(a->InactiveBulletCount(), 0);
+
+  auto* b = MakeLauncher<BurstLauncher>("B");
+  b->Node()->SetPosition({4, 0, 0});
+  b->DoShot(0, 0, 1, 1);  // takes the spare, placed and set up afresh
+  EXPECT_EQ(root->Children().size(), 2u);
+  EXPECT_EQ(b->ActiveBullets().back().Get(), waiting.Get());
+  EXPECT_EQ(waiting->Node()->Position(), Vec3(4, 0, 0));
+  EXPECT_TRUE(waiting->Node()->ActiveSelf());
+  b->DoShot(0, 0, 1, 1);  // the other one of A's is still flying: never handed out
+  EXPECT_EQ(root->Children().size(), 3u);
   EXPECT_TRUE(flying->Node()->ActiveSelf());
+
+  flying->Deactivate();  // comes back after its launcher stopped: a spare too
+  EXPECT_EQ(a->ActiveBulletCount(), 0);
+  EXPECT_EQ(manager->SpareCount(), 1);
+  flying->Deactivate();  // twice: still one spare
+  EXPECT_EQ(manager->SpareCount(), 1);
+  auto* other = MakeLauncher<BurstLauncher>("OtherSide", 4);
+  other->DoShot(0, 0, 1, 1);  // another side never takes it
+  EXPECT_EQ(root->Children().size(), 4u);
+  a->Node()->SetActive(true);
+  a->DoShot(0, 0, 1, 1);
+  EXPECT_TRUE(flying->Node()->ActiveSelf());
+  EXPECT_EQ(flying->CurrentMask(), 3);
+  EXPECT_EQ(manager->SpareCount(), 0);
+  EXPECT_EQ(root->Children().size(), 4u);
 }
 
 // A bullet from a launcher with a trigger sphere, against entities with box colliders.

@@ -117,7 +117,7 @@ TEST_F(PoolFillTest, APoolThatRunsDryStillGrows) {
   EXPECT_EQ(launcher->InactiveBulletCount(), 0);
 }
 
-TEST_F(PoolFillTest, ALauncherSwitchedOffTakesItsWaitingBoltsAndFillsNoMore) {
+TEST_F(PoolFillTest, ALauncherSwitchedOffFillsNoMoreAndTheNextOneTakesItsBoltsBeforeMakingAny) {
   auto* launcher = MakeLauncher<RoundBurstLauncher>("Gone");
   launcher->SetRing(BulletsManager::BOLTS_AHEAD_PER_FRAME / 2, 0.0f);
   launcher->PrepareFor(CADENCE);  // more than one frame's share
@@ -129,10 +129,24 @@ TEST_F(PoolFillTest, ALauncherSwitchedOffTakesItsWaitingBoltsAndFillsNoMore) {
   ASSERT_FALSE(waiting.empty());
   launcher->Node()->SetActive(false);
   Frames(3);
-  for (const auto& bullet : waiting) EXPECT_FALSE(bullet);
+  for (const auto& bullet : waiting) EXPECT_TRUE(bullet);
   EXPECT_EQ(launcher->InactiveBulletCount(), 0);
-  EXPECT_EQ(static_cast<int>(root->Children().size()), launcher->ActiveBulletCount());  // only those in flight
+  EXPECT_EQ(manager->SpareCount(), static_cast<int>(waiting.size()));
   EXPECT_EQ(manager->QueuedPoolFills(), 0);
+
+  // The next launcher of the template: its fill takes the spares first, in a later frame too.
+  const size_t made = root->Children().size();
+  auto* next = MakeLauncher<RoundBurstLauncher>("Next");
+  next->SetRing(BulletsManager::BOLTS_AHEAD_PER_FRAME / 5, 0.0f);
+  next->PrepareFor(CADENCE);
+  Frames(3);
+  const int want = BaseLauncher::BoltsInFlight(CADENCE, next->BoltsPerShot(), 10.0f, manager->BoltReach());
+  const int spares = static_cast<int>(waiting.size());
+  ASSERT_GT(want, spares);
+  EXPECT_EQ(next->PoolSize(), want);
+  EXPECT_EQ(manager->SpareCount(), 0);
+  EXPECT_EQ(static_cast<int>(root->Children().size()), static_cast<int>(made) + want - spares);
+  for (const auto& bullet : waiting) EXPECT_FALSE(bullet->Node()->ActiveSelf());
 }
 
 TEST_F(PoolFillTest, ABulletsDestructorVolumeSetsTheReach) {

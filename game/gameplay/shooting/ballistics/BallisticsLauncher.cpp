@@ -28,4 +28,6 @@ Shooting::Bullets::Bullet* BallisticsLauncher::MakeBullet(const Engine::Vec3& po
   return NewBullet<BallisticBullet>(position, rotation);
 }
 
+const std::type_info& BallisticsLauncher::BulletClass() const { return typeid(BallisticBullet); }
+
 }  // namespace Corvane::Gameplay::Components::Launchers

@@ -2,6 +2,8 @@
 // BallisticsLauncher: lobs one bomb per shot from its launch pivot onto a random point of the
 // character's part of the play area. Needs a launch pivot, a config and a play area registered
 // in the service registry.
+#include <typeinfo>
+
 #include "engine/assets/AssetRef.h"
 #include "engine/math/LayerSet.h"
 #include "game/gameplay/shooting/ballistics/BallisticBulletConfig.h"
@@ -21,6 +23,7 @@ class BallisticsLauncher : public Abstract::BaseLauncherOnlyPrefab {
   // sized ahead, it grows with the shots.
   bool WaitsOnlyForShots() const override { return true; }
   Shooting::Bullets::Bullet* MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) override;
+  const std::type_info& BulletClass() const override;
 
  public:
   void SetBlast(float radiusDamage, float radiusPhysics, Engine::LayerSet maskForDamage) {

@@ -29,6 +29,7 @@ class AutoFollowTargetBullet : public Bullet {
   Engine::SceneNode* Target() const { return target_.Get(); }
   bool IsFindTarget() const { return isFindTarget_; }
 
+  void OnCreate() override { overlaps_.reserve(OVERLAPS_ROOM); }
   void OnPhysicsStep() override;
   void OnDisable() override;
 
@@ -48,7 +49,9 @@ class AutoFollowTargetBullet : public Bullet {
   Engine::Ref<Engine::SceneNode> target_;
   bool isFindTarget_ = false;
   Engine::Quat lastRotation_ = Engine::Quat::Identity();
-  std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
+  // What the sphere query found, kept between queries; room for a crowd is made with the bullet.
+  std::vector<Engine::Collider*> overlaps_;
+  static constexpr size_t OVERLAPS_ROOM = 32;
 };
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

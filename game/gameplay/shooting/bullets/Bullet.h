@@ -37,6 +37,10 @@ class Bullet : public Engine::Component, public Entities::IDamager {
   // that the launcher takes it back without a search.
   int PoolSlot() const { return poolSlot_; }
   void SetPoolSlot(int slot) { poolSlot_ = slot; }
+  // The launcher whose pool the bullet belongs to now (a bullet left by a launcher that has
+  // stopped waits in the BulletsManager's spares until another launcher takes it).
+  Engine::Component* PoolOwner() const { return poolOwner_.Get(); }
+  void SetPoolOwner(Engine::Component* owner) { poolOwner_ = owner; }
 
   void OnPhysicsStep() override;
   void OnDisable() override;
@@ -57,6 +61,7 @@ class Bullet : public Engine::Component, public Entities::IDamager {
   Engine::Vec3 direction_;
   int currentMask_ = 0;
   int poolSlot_ = -1;
+  Engine::Ref<Engine::Component> poolOwner_;
   Engine::Ref<Engine::SceneNode> thisTransform_;
   Engine::Ref<BulletViewComponent> viewComponent_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/gameplay/shooting/bullets/Bullet.h"
 #include "game/ui/indicators/NodeCopier.h"
 #include "game/utils/EngineExtensions.h"
 
@@ -16,31 +17,88 @@ void BulletsManager::NoteBulletsVolume(const Engine::Vec3& size) {
 }
 
 void BulletsManager::QueuePoolFill(Engine::Component& launcher, PoolFill fill) {
-  for (size_t i = poolFillHead_; i < poolFills_.size(); ++i)
-    if (poolFills_[i].launcher.Get() == &launcher) return;
-  poolFills_.push_back({Engine::Ref<Engine::Component>(&launcher), fill});
+  makeUntilFrame_ = GetWorld()->GetTime().frameCount + 1;
+  makeWindowOpen_ = true;
+  bool queued = false;
+  for (const QueuedFill& entry : poolFills_) queued = queued || entry.launcher.Get() == &launcher;
+  if (!queued) poolFills_.push_back({Engine::Ref<Engine::Component>(&launcher), fill});
   RunPoolFills();
 }
 
 void BulletsManager::RunPoolFills() {
-  if (poolFillHead_ == poolFills_.size()) return;
+  if (poolFills_.empty()) return;
   const uint64_t frame = GetWorld()->GetTime().frameCount;
   if (frame != budgetFrame_) {
     budgetFrame_ = frame;
     budgetLeft_ = BOLTS_AHEAD_PER_FRAME;
+    sparesLeft_ = SPARES_PER_FRAME;
   }
-  while (budgetLeft_ > 0 && poolFillHead_ < poolFills_.size()) {
-    QueuedFill& next = poolFills_[poolFillHead_];
-    Engine::Component* launcher = next.launcher.Get();
-    const int made = launcher != nullptr ? next.fill(*launcher, budgetLeft_) : 0;
-    budgetLeft_ -= made;
-    // Fewer than asked: the pool is full (or its launcher gone).
-    if (budgetLeft_ > 0) ++poolFillHead_;
+  const bool mayMake = makeWindowOpen_ && frame <= makeUntilFrame_;
+  // Oldest request first; a pool still short stays queued, in its place.
+  size_t kept = 0;
+  for (size_t i = 0; i < poolFills_.size(); ++i) {
+    QueuedFill& next = poolFills_[i];
+    bool pending = false;
+    if (Engine::Component* launcher = next.launcher.Get()) {
+      const bool making = mayMake && budgetLeft_ > 0;
+      const FillResult result = next.fill(*launcher, making ? budgetLeft_ : sparesLeft_, making);
+      if (making)
+        budgetLeft_ -= result.given;
+      else
+        sparesLeft_ -= result.given;
+      pending = result.pending;
+    }
+    if (pending) {
+      if (kept != i) poolFills_[kept] = std::move(next);
+      ++kept;
+    }
   }
-  if (poolFillHead_ == poolFills_.size()) {
-    poolFills_.clear();
-    poolFillHead_ = 0;
+  poolFills_.erase(poolFills_.begin() + static_cast<long>(kept), poolFills_.end());
+}
+
+BulletsManager::SpareStock& BulletsManager::StockFor(const void* viewTemplate, const std::type_info& bulletClass, int layer) {
+  for (SpareStock& stock : spares_)
+    if (stock.viewTemplate == viewTemplate && *stock.bulletClass == bulletClass && stock.layer == layer) return stock;
+  spares_.push_back({viewTemplate, &bulletClass, layer, 0, {}});
+  return spares_.back();
+}
+
+void BulletsManager::NoteBoltMade(const Bullet& bullet) {
+  const BulletViewComponent* view = bullet.ViewComponent();
+  SpareStock& stock = StockFor(view != nullptr ? view->EffectKind() : nullptr, typeid(bullet), bullet.Node()->Layer());
+  stock.bolts.reserve(++stock.made);
+}
+
+void BulletsManager::StoreSpare(Bullet& bullet) {
+  if (bullet.Node() == nullptr || bullet.Node()->IsDestroyQueued()) return;
+  const BulletViewComponent* view = bullet.ViewComponent();
+  SpareStock& stock = StockFor(view != nullptr ? view->EffectKind() : nullptr, typeid(bullet), bullet.Node()->Layer());
+  for (const auto& spare : stock.bolts)
+    if (spare.Get() == &bullet) return;
+  bullet.SetPoolOwner(nullptr);
+  bullet.SetPoolSlot(-1);
+  stock.bolts.emplace_back(&bullet);
+}
+
+Bullet* BulletsManager::TakeSpare(const void* viewTemplate, const std::type_info& bulletClass, int layer) {
+  for (SpareStock& stock : spares_) {
+    if (stock.viewTemplate != viewTemplate || *stock.bulletClass != bulletClass || stock.layer != layer) continue;
+    // Spares destroyed behind the stock's back (the bullets root cleared) are dropped.
+    while (!stock.bolts.empty()) {
+      Bullet* bullet = stock.bolts.back().Get();
+      stock.bolts.pop_back();
+      if (bullet != nullptr && !bullet->Node()->IsDestroyQueued()) return bullet;
+    }
+    return nullptr;
   }
+  return nullptr;
+}
+
+int BulletsManager::SpareCount() const {
+  int count = 0;
+  for (const SpareStock& stock : spares_)
+    for (const auto& bolt : stock.bolts) count += bolt ? 1 : 0;
+  return count;
 }
 
 void BulletsManager::ClearBullets() {
@@ -72,6 +130,7 @@ void BulletsManager::PlayEffect(const Engine::ParticleEmitter& effect, const voi
   } else {
     Engine::SceneNode* node = UI::NodeCopier::Copy(*effect.Node(), bulletsRoot_.Get(), position, rotation);
     copy = node->GetComponent<Engine::ParticleEmitter>();
+    pool.waiting.reserve(++pool.copies);
     // A copy that has played out (its particles and its children's gone) switches itself off
     // and comes back to its pool.
     copy->main.stopAction = Engine::ParticleStopAction::Disable;

@@ -9,6 +9,7 @@
 // the same effect), or the effect node itself for a view made otherwise.
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -54,15 +55,33 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
   void NoteBulletsVolume(const Engine::Vec3& size);
   static constexpr float DEFAULT_BOLT_REACH = 30.0f;
 
-  // Bolts made ahead for launchers' pools, spread over frames: a queued pool gets bolts in this
-  // frame while the frame's budget lasts (BOLTS_AHEAD_PER_FRAME), then in the next frames, oldest
-  // request first, until it is full. `fill` makes up to `budget` bolts for `launcher` and answers
-  // how many it made; a launcher gone or full leaves the queue.
-  using PoolFill = int (*)(Engine::Component& launcher, int budget);
+  // Bolts made ahead for launchers' pools. A queued pool takes spares (below) whenever there are
+  // some, and gets new bolts only in the frame a pool was queued and the next one (the frames in
+  // which launchers are made: a level's start, a chunk entering), while that frame's budget lasts
+  // (BOLTS_AHEAD_PER_FRAME), oldest request first; what is still missing then is taken from
+  // spares as they come, or made in the next such frames. `fill` gives `launcher` up to `budget`
+  // bolts (new ones only when `mayMake`) and answers how many it gave; a launcher gone or full
+  // leaves the queue.
+  struct FillResult {
+    int given = 0;
+    bool pending = false;  // the pool is still short
+  };
+  using PoolFill = FillResult (*)(Engine::Component& launcher, int budget, bool mayMake);
   void QueuePoolFill(Engine::Component& launcher, PoolFill fill);
   static constexpr int BOLTS_AHEAD_PER_FRAME = 48;
+  // Spares handed to queued pools in one frame (they are only moved, never made).
+  static constexpr int SPARES_PER_FRAME = 256;
+
+  // Spares: the waiting bolts of a launcher that has stopped (its enemy gone), and those it had
+  // in flight as they come back, kept switched off for the next launcher firing the same
+  // template, class and side, instead of being destroyed and made again. Every bolt made counts
+  // in the room of its kind, so storing one never allocates.
+  void NoteBoltMade(const Bullet& bullet);
+  void StoreSpare(Bullet& bullet);
+  Bullet* TakeSpare(const void* viewTemplate, const std::type_info& bulletClass, int layer);
+  int SpareCount() const;
   // Launchers whose pools are still being filled, for tests.
-  int QueuedPoolFills() const { return static_cast<int>(poolFills_.size() - poolFillHead_); }
+  int QueuedPoolFills() const { return static_cast<int>(poolFills_.size()); }
 
   void OnUpdate() override { RunPoolFills(); }
 
@@ -81,7 +100,9 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
   struct EffectPool {
     const void* kind = nullptr;
     Engine::ObjectId source;  // the effect node, for a pool without a kind
+    // Holds room for every copy made, so a copy coming back never allocates.
     std::vector<Engine::Ref<Engine::ParticleEmitter>> waiting;
+    size_t copies = 0;
   };
   EffectPool& PoolFor(const Engine::ParticleEmitter& effect, const void* kind);
   void OnEffectStopped(int pool, Engine::ParticleEmitter* copy);
@@ -96,7 +117,19 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
   };
   void RunPoolFills();
   std::vector<QueuedFill> poolFills_;
-  size_t poolFillHead_ = 0;
+  uint64_t makeUntilFrame_ = 0;  // new bolts may be made up to this frame
+  bool makeWindowOpen_ = false;
+  int sparesLeft_ = 0;
+
+  struct SpareStock {
+    const void* viewTemplate = nullptr;
+    const std::type_info* bulletClass = nullptr;
+    int layer = 0;
+    size_t made = 0;
+    std::vector<Engine::Ref<Bullet>> bolts;
+  };
+  SpareStock& StockFor(const void* viewTemplate, const std::type_info& bulletClass, int layer);
+  std::vector<SpareStock> spares_;
   uint64_t budgetFrame_ = UINT64_MAX;  // no frame yet
   int budgetLeft_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include "engine/audio/SoundSystem.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Errors.h"
@@ -59,7 +61,18 @@ void BaseShootController::LocalSetup(Launchers::Abstract::BaseLauncher* launcher
   if (launcher == nullptr) throw Engine::NullReferenceError("The shoot controller has no launcher");
   // The direction is taken once: a later turn of this node does not move the aim.
   launcher->Setup(Node()->Layer(), Node()->Forward());
+  // Room for the shots that can wait at once, so that queuing one never allocates mid-fight.
+  queuedShots_.reserve(QueueRoom(bulletShotDelay_, shotsInterval, ammoCount));
   PrepareBolts();
+}
+
+size_t BaseShootController::QueueRoom(float delay, float interval, uint32_t ammoCount) {
+  // At most one shot is decided per frame and one per interval, so no more than those of one
+  // delay wait at once; the launched front is dropped once it is half the queue, which holds at
+  // most twice the waiting shots. An interval shorter than a frame counts frames at 120 a second.
+  const double perDelay = static_cast<double>(delay) / std::max(static_cast<double>(interval), 1.0 / 120.0);
+  const double room = std::min(512.0, 2.0 * (std::ceil(perDelay) + 2.0) + static_cast<double>(ammoCount));
+  return static_cast<size_t>(std::max(8.0, room));
 }
 
 void BaseShootController::PrepareBolts() {
@@ -135,6 +148,11 @@ Engine::Routine BaseShootController::LaunchQueuedShots() {
     }
     if (queuedHead_ == queuedShots_.size()) {
       queuedShots_.clear();
+      queuedHead_ = 0;
+    } else if (queuedHead_ * 2 >= queuedShots_.size()) {
+      // Shots still waiting behind launched ones (a delay longer than the pause between bursts):
+      // the launched front goes, so the queue keeps to its room.
+      queuedShots_.erase(queuedShots_.begin(), queuedShots_.begin() + static_cast<long>(queuedHead_));
       queuedHead_ = 0;
     }
   }

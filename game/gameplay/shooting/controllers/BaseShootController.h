@@ -95,6 +95,8 @@ class BaseShootController : public Engine::Component {
   // Launches the queued shots that are due, every frame while any may come.
   Engine::Routine LaunchQueuedShots();
   void LaunchShot();
+  // The queue room LocalSetup reserves for this delay and cadence.
+  static size_t QueueRoom(float delay, float interval, uint32_t ammoCount);
 
   float bulletShotDelay_ = 0.0f;
   Engine::Ref<Launchers::Abstract::BaseLauncher> currentLauncher_;

@@ -33,4 +33,6 @@ Shooting::Bullets::Bullet* AutoNearestTargetLauncher::MakeBullet(const Engine::V
   return NewBullet<AutoFollowTargetBullet>(position, rotation);
 }
 
+const std::type_info& AutoNearestTargetLauncher::BulletClass() const { return typeid(Shooting::Bullets::AutoFollowTargetBullet); }
+
 }  // namespace Corvane::Gameplay::Components::Launchers

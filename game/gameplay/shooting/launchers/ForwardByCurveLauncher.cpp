@@ -53,4 +53,6 @@ Shooting::Bullets::Bullet* ForwardByCurveLauncher::MakeBullet(const Engine::Vec3
   return NewBullet<FlyByCurveAndForwardBullet>(position, rotation);
 }
 
+const std::type_info& ForwardByCurveLauncher::BulletClass() const { return typeid(Shooting::Bullets::FlyByCurveAndForwardBullet); }
+
 }  // namespace Corvane::Gameplay::Components::Launchers

@@ -2,6 +2,8 @@
 // ForwardByCurveLauncher: bulletCount curved bullets from the launch pivot that open out
 // splitDistance apart along world x while they cover offsetToForward, each turned at first by
 // its share of angleOnEdge, then fly straight. Needs a launch pivot.
+#include <typeinfo>
+
 #include <algorithm>
 
 #include "game/gameplay/shooting/launchers/abstract/BaseLauncherWithSetting.h"
@@ -24,6 +26,7 @@ class ForwardByCurveLauncher : public Abstract::BaseLauncherWithSetting<Settings
   // Extra bolts are curved bullets with no curve: they fly straight from where they leave.
   void FireExtraBolt(const Engine::Vec3& direction, const Engine::Vec3& offset, float damage, float speed) override;
   Shooting::Bullets::Bullet* MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) override;
+  const std::type_info& BulletClass() const override;
 
 };
 

@@ -88,33 +88,57 @@ void BaseLauncher::PrepareFor(const Cadence& cadence, int extraBoltsPerShot, boo
 void BaseLauncher::RequestFill(bool atOnce) {
   auto* manager = Shooting::Bullets::BulletsManager::Instance();
   if (manager == nullptr) return;
+  // Room for the whole pool now, in the frame the launcher is made.
+  MakeRoomFor(static_cast<size_t>(fillTarget_));
   if (atOnce)
     FillPool(fillTarget_);
   else
-    manager->QueuePoolFill(*this, [](Engine::Component& launcher, int budget) {
-      return static_cast<BaseLauncher&>(launcher).FillSome(budget);
+    manager->QueuePoolFill(*this, [](Engine::Component& component, int budget, bool mayMake) {
+      auto& launcher = static_cast<BaseLauncher&>(component);
+      const int given = launcher.FillSome(budget, mayMake);
+      return Shooting::Bullets::BulletsManager::FillResult{given, launcher.FillPending()};
     });
 }
 
-int BaseLauncher::FillSome(int budget) {
+int BaseLauncher::FillSome(int budget, bool mayMake) {
   const int before = PoolSize();
-  FillPool(std::min(fillTarget_, before + std::max(0, budget)));
+  GrowPool(std::min(fillTarget_, before + std::max(0, budget)), mayMake);
   return PoolSize() - before;
 }
 
 bool BaseLauncher::FillPending() const { return fillTarget_ > PoolSize(); }
 
-void BaseLauncher::FillPool(int count) {
+void BaseLauncher::FillPool(int count) { GrowPool(count, true); }
+
+Bullet* BaseLauncher::TakeSpare(const std::type_info& bulletClass) {
+  auto* manager = Shooting::Bullets::BulletsManager::Instance();
+  if (manager == nullptr) return nullptr;
+  const auto& view = BulletViewPrefab();
+  Bullet* spare = manager->TakeSpare(view.Get(), bulletClass, ownerLayer_);
+  if (spare == nullptr) return nullptr;
+  spare->SetPoolOwner(this);
+  MakeRoomFor(static_cast<size_t>(PoolSize()) + 1);
+  return spare;
+}
+
+void BaseLauncher::GrowPool(int count, bool mayMake) {
   if (PoolSize() >= count || Node() == nullptr) return;
+  MakeRoomFor(static_cast<size_t>(count));
+  // Spares of this pool's class: those of the bullet the pool's shots take.
+  while (PoolSize() < count) {
+    Bullet* spare = TakeSpare(BulletClass());
+    if (spare == nullptr) break;
+    PushWaiting(spare);
+  }
+  if (!mayMake || PoolSize() >= count) return;
   Engine::SceneNode* spawn = launchPivot_ ? launchPivot_.Get() : Node();
   const Engine::Vec3 position = spawn->Position();
-  inactiveBullets_.reserve(inactiveBullets_.size() + static_cast<size_t>(count - PoolSize()));
   while (PoolSize() < count) {
     Bullet* bullet = MakeBullet(position, Engine::Quat::Identity());
     // Made switched on, so its collider is registered and its trail has played once, then
     // switched off: as a bullet that has come back, without raising Deactivated.
     bullet->Node()->SetActive(false);
-    inactiveBullets_.emplace_back(bullet);
+    PushWaiting(bullet);
   }
 }
 
@@ -123,17 +147,24 @@ Bullet* BaseLauncher::MakeBullet(const Engine::Vec3& position, const Engine::Qua
 }
 
 void BaseLauncher::Subscribe(Bullet& bullet) {
-  // The bullet may outlive this launcher (it flies on after an enemy is destroyed): the
-  // handler holds the launcher weakly.
-  bullet.Deactivated.Subscribe([self = Engine::Ref<BaseLauncher>(this)](Bullet* deactivated) {
-    if (BaseLauncher* launcher = self.Get()) launcher->BulletOnDeactivated(deactivated);
-  });
+  // Once per bullet, whichever pool it serves later: the handler asks the bullet for its owner.
+  bullet.Deactivated.Subscribe([](Bullet* deactivated) { BulletCameBack(deactivated); });
 }
 
-void BaseLauncher::BulletOnDeactivated(Bullet* bullet) {
+void BaseLauncher::BulletCameBack(Bullet* bullet) {
+  // The bullet may outlive its launcher (it flies on after an enemy is destroyed), and a
+  // launcher switched off keeps no bullets: either way it goes to the spares.
+  if (auto* launcher = static_cast<BaseLauncher*>(bullet->PoolOwner())) {
+    // Switched off while waiting (or twice): it is where it belongs already.
+    if (!launcher->BulletOnDeactivated(bullet) || launcher->IsActiveAndEnabled()) return;
+  }
+  if (auto* manager = Shooting::Bullets::BulletsManager::Instance()) manager->StoreSpare(*bullet);
+}
+
+bool BaseLauncher::BulletOnDeactivated(Bullet* bullet) {
   // A bullet switched off twice (or while waiting) is queued only once.
   const int slot = bullet->PoolSlot();
-  if (slot < 0 || slot >= static_cast<int>(activeBullets_.size()) || activeBullets_[slot].Get() != bullet) return;
+  if (slot < 0 || slot >= static_cast<int>(activeBullets_.size()) || activeBullets_[slot].Get() != bullet) return false;
   // The last one in flight takes the freed slot.
   if (slot + 1 != static_cast<int>(activeBullets_.size())) {
     activeBullets_[slot] = std::move(activeBullets_.back());
@@ -141,19 +172,36 @@ void BaseLauncher::BulletOnDeactivated(Bullet* bullet) {
   }
   activeBullets_.pop_back();
   bullet->SetPoolSlot(-1);
-  inactiveBullets_.emplace_back(bullet);
+  if (IsActiveAndEnabled()) PushWaiting(bullet);
+  return true;
+}
+
+void BaseLauncher::MakeRoomFor(size_t bullets) {
+  if (activeBullets_.capacity() < bullets) activeBullets_.reserve(std::max(bullets, activeBullets_.capacity() * 2));
+  if (waiting_.size() >= bullets) return;
+  // The ring unrolled into a larger one, oldest first.
+  std::vector<Engine::Ref<Bullet>> larger(std::max(bullets, waiting_.size() * 2));
+  for (size_t i = 0; i < waitingCount_; ++i) larger[i] = std::move(waiting_[(waitingHead_ + i) % waiting_.size()]);
+  waiting_ = std::move(larger);
+  waitingHead_ = 0;
+}
+
+void BaseLauncher::PushWaiting(Bullet* bullet) {
+  // Room for the whole pool is made as it grows; a bullet made elsewhere still finds some.
+  if (waitingCount_ == waiting_.size()) MakeRoomFor(waitingCount_ + 1);
+  waiting_[(waitingHead_ + waitingCount_) % waiting_.size()] = bullet;
+  ++waitingCount_;
 }
 
 Bullet* BaseLauncher::TakeWaiting() {
   Bullet* bullet = nullptr;
   // Bullets destroyed behind the pool's back (the level's bullets root cleared) are dropped.
-  while (bullet == nullptr && inactiveHead_ < inactiveBullets_.size()) bullet = inactiveBullets_[inactiveHead_++].Get();
-  if (inactiveHead_ == inactiveBullets_.size()) {
-    inactiveBullets_.clear();
-    inactiveHead_ = 0;
-  } else if (inactiveHead_ > 32 && inactiveHead_ * 2 > inactiveBullets_.size()) {
-    inactiveBullets_.erase(inactiveBullets_.begin(), inactiveBullets_.begin() + static_cast<long>(inactiveHead_));
-    inactiveHead_ = 0;
+  while (bullet == nullptr && waitingCount_ > 0) {
+    Engine::Ref<Bullet>& front = waiting_[waitingHead_];
+    bullet = front.Get();
+    front.Reset();
+    waitingHead_ = (waitingHead_ + 1) % waiting_.size();
+    --waitingCount_;
   }
   return bullet;
 }
@@ -161,11 +209,13 @@ Bullet* BaseLauncher::TakeWaiting() {
 void BaseLauncher::OnDisable() {
   // A launcher switched off after it has fought (its enemy gone) fills no more.
   fillTarget_ = 0;
-  Engine::World* world = GetWorld();
-  for (size_t i = inactiveHead_; i < inactiveBullets_.size(); ++i)
-    if (Bullet* bullet = inactiveBullets_[i].Get(); bullet != nullptr && bullet->Node() != nullptr) world->Destroy(bullet->Node());
-  inactiveBullets_.clear();
-  inactiveHead_ = 0;
+  auto* manager = Shooting::Bullets::BulletsManager::Instance();
+  while (Bullet* bullet = TakeWaiting()) {
+    if (manager != nullptr)
+      manager->StoreSpare(*bullet);
+    else if (bullet->Node() != nullptr)
+      GetWorld()->Destroy(bullet->Node());
+  }
 }
 
 }  // namespace Corvane::Gameplay::Components::Launchers::Abstract

@@ -4,17 +4,20 @@
 // its subclass, the bullet template, speed and damage.
 //
 // Every launcher pools its own bullets: a bullet that switches itself off comes back to the tail
-// of this launcher's queue, and the next shot takes the one waiting longest before any new one
-// is made. Bullets are never handed between launchers. Disabling the launcher destroys only the
-// bullets waiting in its queue; those in flight come back to it as usual.
+// of this launcher's queue, and the next shot takes the one waiting longest before any other.
+// A launcher never takes another running launcher's bullets. Disabling the launcher (its enemy
+// gone) hands the bullets waiting in its queue to the BulletsManager's spares, and those still in
+// flight go there as they come back; a launcher short of bullets takes spares of its template,
+// class and side before it makes any.
 //
 // A launcher's shooter sizes its pool ahead (PrepareFor, when the shooter is set up: as the
 // launcher's enemy is made, or as the hero's hand is armed), so that shots never make a bullet in
 // the middle of a fight: the pool is filled with as many bullets as can be in flight at once
 // (BoltsInFlight), each made switched off and waiting in the queue, in the state of a bullet that
-// has come back. A pool that runs dry still grows by one bullet per shot.
+// has come back. A pool that runs dry takes a spare, else grows by one bullet per shot.
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -42,7 +45,7 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   // The stored direction; with useLaunchPivotDirection, the pivot's forward axis flattened
   // onto the ground and normalised (Engine::NullReferenceError without a pivot).
   Engine::Vec3 Direction() const override;
-  virtual Engine::TemplateRef<Shooting::Bullets::BulletViewComponent> BulletViewPrefab() const = 0;
+  virtual const Engine::TemplateRef<Shooting::Bullets::BulletViewComponent>& BulletViewPrefab() const = 0;
   virtual float BulletSpeed() const = 0;
   virtual float BulletDamage() const = 0;
 
@@ -71,7 +74,7 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
 
   // The pool, for the developer panel and tests.
   int ActiveBulletCount() const { return static_cast<int>(activeBullets_.size()); }
-  int InactiveBulletCount() const { return static_cast<int>(inactiveBullets_.size() - inactiveHead_); }
+  int InactiveBulletCount() const { return static_cast<int>(waitingCount_); }
   // The bullets in flight, oldest first.
   const std::vector<Engine::Ref<Shooting::Bullets::Bullet>>& ActiveBullets() const { return activeBullets_; }
 
@@ -97,11 +100,12 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   // the fill starts at its creation. A launcher whose bullets do not fly straight out
   // (WaitsOnlyForShots) fills nothing.
   void PrepareFor(const Cadence& cadence, int extraBoltsPerShot = 0, bool atOnce = false);
-  // Makes bullets, switched off and waiting, until the pool holds `count` (in flight included).
+  // Takes spares, then makes bullets, switched off and waiting, until the pool holds `count`
+  // (in flight included).
   void FillPool(int count);
-  // Makes up to `budget` of the bullets still missing from the size PrepareFor asked for;
-  // answers how many it made.
-  int FillSome(int budget);
+  // Gives the pool up to `budget` of the bullets still missing from the size PrepareFor asked
+  // for: spares first, then new ones when `mayMake`; answers how many it gave.
+  int FillSome(int budget, bool mayMake = true);
   // Whether bullets are still missing from that size.
   bool FillPending() const;
   // The bullets of the pool, in flight and waiting.
@@ -129,6 +133,8 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   // A new bullet of the pool's class, made ahead by FillPool: a launcher firing another class
   // than Bullet makes one of its own (NewBullet<TBullet>).
   virtual Shooting::Bullets::Bullet* MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation);
+  // The class MakeBullet makes, for the spares a fill may take.
+  virtual const std::type_info& BulletClass() const { return typeid(Shooting::Bullets::Bullet); }
   // A new TBullet on the owner's layer under the bullets root, handing itself back to this pool.
   template <class TBullet>
     requires std::is_base_of_v<Shooting::Bullets::Bullet, TBullet>
@@ -137,19 +143,30 @@ class BaseLauncher : public Engine::Component, public Shooting::IDirection {
   virtual bool WaitsOnlyForShots() const { return false; }
 
  private:
-  void BulletOnDeactivated(Shooting::Bullets::Bullet* bullet);
+  // Takes a bullet in flight back (into the queue while the launcher is on); false when it was
+  // not in flight here.
+  bool BulletOnDeactivated(Shooting::Bullets::Bullet* bullet);
+  static void BulletCameBack(Shooting::Bullets::Bullet* bullet);
   void Subscribe(Shooting::Bullets::Bullet& bullet);
+  // A spare of this launcher's template, `bulletClass` and side, now of this pool; null if none.
+  Shooting::Bullets::Bullet* TakeSpare(const std::type_info& bulletClass);
+  // Bullets of the pool's class, from spares then made (when `mayMake`), up to `count` in all.
+  void GrowPool(int count, bool mayMake);
 
   Engine::Ref<Engine::SceneNode> launchPivot_;
   bool useLaunchPivotDirection_ = false;
   // In no particular order: each bullet knows its slot (Bullet::PoolSlot).
   std::vector<Engine::Ref<Shooting::Bullets::Bullet>> activeBullets_;
-  // The queue of waiting bullets: from inactiveHead_ on, oldest first. Taken from the front,
-  // added at the back; the taken front is dropped once it is most of the list, so the queue
-  // reuses its storage instead of allocating as it turns over.
-  std::vector<Engine::Ref<Shooting::Bullets::Bullet>> inactiveBullets_;
-  size_t inactiveHead_ = 0;
+  // The queue of waiting bullets, a ring: waitingCount_ of them from waitingHead_ on, oldest
+  // first. Both lists hold room for every bullet of the pool, made as the pool grows, so a shot
+  // or a bullet coming back never allocates.
+  std::vector<Engine::Ref<Shooting::Bullets::Bullet>> waiting_;
+  size_t waitingHead_ = 0;
+  size_t waitingCount_ = 0;
   Shooting::Bullets::Bullet* TakeWaiting();
+  void PushWaiting(Shooting::Bullets::Bullet* bullet);
+  // Room in both lists for a pool of `bullets`.
+  void MakeRoomFor(size_t bullets);
   int ownerLayer_ = 0;
   Engine::Vec3 direction_ = Engine::Vec3::Forward();
   Engine::Ref<Engine::SceneNode> thisTransform_;
@@ -170,6 +187,7 @@ TBullet* BaseLauncher::GetBulletInstance(const Engine::Vec3& direction) {
   const Engine::Quat rotation = Engine::Quat::RotationBetween(Engine::Vec3::Forward(), direction);
 
   Shooting::Bullets::Bullet* waiting = TakeWaiting();
+  if (waiting == nullptr) waiting = TakeSpare(typeid(TBullet));
   TBullet* bullet;
   if (waiting == nullptr) {
     bullet = NewBullet<TBullet>(position, rotation);
@@ -191,7 +209,10 @@ TBullet* BaseLauncher::NewBullet(const Engine::Vec3& position, const Engine::Qua
   if (manager == nullptr) throw Engine::NullReferenceError("There is no BulletsManager in the scene");
   TBullet* bullet = manager->CreateBullet<TBullet>(position, rotation, BulletViewPrefab());
   bullet->Node()->SetLayer(ownerLayer_);
+  bullet->SetPoolOwner(this);
   Subscribe(*bullet);
+  manager->NoteBoltMade(*bullet);
+  MakeRoomFor(static_cast<size_t>(PoolSize()) + 1);
   return bullet;
 }
 

@@ -9,7 +9,7 @@ class BaseLauncherOnlyPrefab : public BaseLauncher {
   ENGINE_REFLECTED(BaseLauncherOnlyPrefab);
 
  public:
-  Engine::TemplateRef<Shooting::Bullets::BulletViewComponent> BulletViewPrefab() const override { return bulletViewPrefab_; }
+  const Engine::TemplateRef<Shooting::Bullets::BulletViewComponent>& BulletViewPrefab() const override { return bulletViewPrefab_; }
   float BulletSpeed() const override { return bulletSpeed_; }
   float BulletDamage() const override { return bulletDamage_; }
 

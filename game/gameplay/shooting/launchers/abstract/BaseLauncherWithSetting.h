@@ -19,7 +19,7 @@ class BaseLauncherWithSetting : public BaseLauncher {
     type.Field("setting", &BaseLauncherWithSetting::setting_);
   }
 
-  Engine::TemplateRef<Shooting::Bullets::BulletViewComponent> BulletViewPrefab() const override {
+  const Engine::TemplateRef<Shooting::Bullets::BulletViewComponent>& BulletViewPrefab() const override {
     return RequireSetting().BulletViewPrefab();
   }
   float BulletSpeed() const override { return RequireSetting().BulletSpeed(); }
