@@ -98,7 +98,20 @@ void Animator::SetController(std::shared_ptr<const AnimationGraph> controller) {
   current_ = Playhead{};
   ResetParameters();
   if (controller_ && !controller_->States().empty()) EnterState(current_, controller_->DefaultState(), 0.0f);
+  ReserveBindingStorage();
   ++serial_;
+}
+
+// The binding happens on the first update (the nodes' rest values are read then), which for an
+// enemy or a popup made ahead is a frame of the fight: the room for it is taken here, when the
+// controller is given (at the animator's creation for content), so that binding fills it.
+void Animator::ReserveBindingStorage() {
+  if (!controller_) return;
+  const size_t bindings = controller_->Bindings().size();
+  const size_t channels = static_cast<size_t>(controller_->ChannelCount());
+  targets_.reserve(bindings);
+  for (auto* v : {&rest_, &pose_, &sampleA_, &sampleB_, &snapshot_}) v->reserve(channels);
+  for (auto* m : {&isAngle_, &poseMask_, &maskA_, &maskB_, &snapshotMask_, &lastWritten_}) m->reserve(channels);
 }
 
 void Animator::SetSpeed(float speed) {
@@ -739,7 +752,9 @@ void Animator::FireEventsBetween(int state, double from, double to) {
 
 bool Animator::FireEvent(int state, const AnimationEvent& e) {
   const ObjectId me = Id();
-  const std::string stateName = controller_->States()[state].name;
+  // A handler may replace the controller: the graph the state's name lives in is kept.
+  const std::shared_ptr<const AnimationGraph> graph = controller_;
+  const std::string& stateName = graph->States()[state].name;
   const int hash = AnimationGraph::NameHash(e.name);
   bool received = false;
 
@@ -748,15 +763,16 @@ bool Animator::FireEvent(int state, const AnimationEvent& e) {
     // Handlers added by a handler are called from the next event on.
     const size_t count = handlers_.size();
     for (size_t i = 0; i < count; ++i) {
-      Handler& h = *handlers_[i];
+      const Handler& h = *handlers_[i];
       if (!h.alive || h.nameHash != hash || h.name != e.name) continue;
       if (h.hasOwner && !h.owner) {
-        KillHandler(h);
+        KillHandler(*handlers_[i]);
         continue;
       }
       received = true;
-      std::function<void()> call = h.fn;  // the handler may remove itself while running
-      call();
+      // Held while it runs: the handler may remove itself, or destroy the animator and its list.
+      const std::shared_ptr<Handler> running = handlers_[i];
+      running->fn();
       if (!Object::IsAlive(me)) return false;
     }
   } catch (...) {
@@ -789,7 +805,7 @@ bool Animator::FireEvent(int state, const AnimationEvent& e) {
 
 EventToken Animator::AddHandler(std::string_view eventName, std::function<void()> fn, const Object* owner,
                                 const MethodKey& key) {
-  auto h = std::make_unique<Handler>();
+  auto h = std::make_shared<Handler>();
   h->nameHash = AnimationGraph::NameHash(eventName);
   h->name = std::string(eventName);
   h->owner = Ref<Object>(const_cast<Object*>(owner));
@@ -819,7 +835,7 @@ void Animator::KillHandler(Handler& h) {
 }
 
 void Animator::CompactHandlers() {
-  std::erase_if(handlers_, [](const std::unique_ptr<Handler>& h) { return !h->alive; });
+  std::erase_if(handlers_, [](const std::shared_ptr<Handler>& h) { return !h->alive; });
   handlersDirty_ = false;
 }
 

@@ -205,6 +205,7 @@ class Animator : public Component {
   // Playback
   void SyncController();
   void Bind();
+  void ReserveBindingStorage();
   void RestoreRest();
   void EnterState(Playhead& p, int state, float normalizedTime);
   void StartFade(int destination, float seconds);
@@ -259,7 +260,7 @@ class Animator : public Component {
   uint64_t serial_ = 0;
   uint64_t updateSerial_ = 0;
 
-  std::vector<std::unique_ptr<Handler>> handlers_;
+  std::vector<std::shared_ptr<Handler>> handlers_;  // shared: one held while it runs
   EventToken lastToken_ = 0;
   int dispatchDepth_ = 0;
   bool handlersDirty_ = false;

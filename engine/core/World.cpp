@@ -233,6 +233,11 @@ void World::Destroy(SceneNode* node, float delay) {
   destroyQueue_.push_back({Ref<SceneNode>(node), {}, time_.gameTime + std::max(0.0f, delay)});
 }
 
+void World::DeactivateLater(SceneNode* node, float delay) {
+  if (node == nullptr) return;
+  destroyQueue_.push_back({Ref<SceneNode>(node), {}, time_.gameTime + std::max(0.0f, delay), true});
+}
+
 void World::Destroy(Component* component, float delay) {
   if (component == nullptr) return;
   if (delay <= 0.0f) component->destroyQueued_ = true;
@@ -260,7 +265,9 @@ void World::ProcessDestroyQueue() {
       return;
     }
     for (auto& request : due) {
-      if (SceneNode* node = request.node.Get())
+      if (SceneNode* node = request.node.Get(); node != nullptr && request.deactivateOnly)
+        node->SetActive(false);
+      else if (node != nullptr)
         DestroyNodeNow(node);
       else if (Component* c = request.component.Get())
         DestroyComponentNow(c);

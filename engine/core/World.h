@@ -62,6 +62,11 @@ class World {
   // seconds of game time: disabled hooks, destroyed hooks, then the node is gone.
   void Destroy(SceneNode* node, float delay = 0.0f);
   void Destroy(Component* component, float delay = 0.0f);
+  // Switches `node` off (SetActive(false)) where Destroy would have destroyed it: at the end of
+  // the frame or the first frame end after `delay`, in turn with the frame's destructions. A
+  // pooled object put away this way leaves the frame's lists (renderers, particle systems, hooks)
+  // at the very point, and in the very order, a destroyed one would have.
+  void DeactivateLater(SceneNode* node, float delay = 0.0f);
   // At once, for teardown and for discarding a half-built tree.
   void DestroyNow(SceneNode* node);
   void DestroyNow(Component* component);
@@ -159,6 +164,7 @@ class World {
     Ref<SceneNode> node;
     Ref<Component> component;
     double atTime;
+    bool deactivateOnly = false;
   };
   std::vector<DestroyRequest> destroyQueue_;
   std::vector<DestroyRequest> destroyDue_;  // ProcessDestroyQueue's working list

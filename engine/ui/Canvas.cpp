@@ -23,6 +23,11 @@ ENGINE_REFLECT(Canvas) {
 
 void Canvas::OnCreate() {
   if (Node()->GetComponent<UiRect>() == nullptr) Node()->AddComponent<UiRect>();
+  if (UiSystem* ui = UiSystem::Of(GetWorld())) ui->NoteCanvasMade();
+}
+
+void Canvas::OnDestroy() {
+  if (UiSystem* ui = UiSystem::Of(GetWorld())) ui->NoteCanvasGone();
 }
 
 void Canvas::OnEnable() {

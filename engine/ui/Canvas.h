@@ -61,6 +61,7 @@ class Canvas final : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   // Order in which canvases were enabled; breaks ties between equal sort orders (the later
   // one is on top).

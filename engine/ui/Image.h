@@ -27,7 +27,10 @@ class Image final : public UiVisual {
   Image() { MarkKind(KIND); }
 
   const Engine::Sprite& Sprite() const { return sprite_; }
-  void SetSprite(Engine::Sprite sprite) { sprite_ = std::move(sprite); }
+  // A copy goes into the image's own sprite, whose path keeps its room: a flip-book showing
+  // frame after frame allocates nothing once its longest name has been shown.
+  void SetSprite(const Engine::Sprite& sprite) { sprite_ = sprite; }
+  void SetSprite(Engine::Sprite&& sprite) { sprite_ = std::move(sprite); }
   ImageType Type() const { return type_; }
   void SetType(ImageType type) { type_ = type; }
   ImageFillMethod FillMethod() const { return fillMethod_; }

@@ -109,6 +109,18 @@ void UiSystem::Register(Canvas* canvas) {
   canvases_.emplace_back(canvas);
 }
 
+void UiSystem::NoteCanvasMade() {
+  ++canvasesMade_;
+  if (canvases_.capacity() >= canvasesMade_) return;
+  const size_t room = std::max<size_t>(16, canvasesMade_ * 2);
+  canvases_.reserve(room);
+  drawOrder_.reserve(room);
+}
+
+void UiSystem::NoteCanvasGone() {
+  if (canvasesMade_ > 0) --canvasesMade_;
+}
+
 void UiSystem::Unregister(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return c.Get() == nullptr || c.Get() == canvas; });
 }

@@ -41,6 +41,11 @@ class UiSystem final : public WorldSystem {
 
   void Register(Canvas* canvas);
   void Unregister(Canvas* canvas);
+  // Every canvas that is made (switched on or not) is counted, and the system keeps room for
+  // all of them in its lists: a canvas made ahead (a damage number's, an enemy's health bar)
+  // switched on in a later frame registers without allocating.
+  void NoteCanvasMade();
+  void NoteCanvasGone();
   // Enabled root canvases, bottom first: world canvases, then overlay canvases, each by sort
   // order and then enabling order. The list is the system's own, filled again by each call.
   const std::vector<Canvas*>& CanvasesInDrawOrder() const;
@@ -56,6 +61,7 @@ class UiSystem final : public WorldSystem {
  private:
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
+  size_t canvasesMade_ = 0;  // canvases in the world, on or off
   mutable std::vector<Canvas*> drawOrder_;  // CanvasesInDrawOrder's answer
   PointerRouter events_;
 };

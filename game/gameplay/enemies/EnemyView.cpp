@@ -36,43 +36,52 @@ void EnemyView::UpdateTime() {
   if (isBounceWithDelay_) timer_ += Engine::Time::DeltaTime();
 }
 
-bool EnemyView::IsBouncing() const {
-  Engine::World* world = GetWorld();
-  return world != nullptr && scaleCoroutine_ != Engine::RoutineHandle{} && world->Routines().IsRunning(scaleCoroutine_);
-}
+bool EnemyView::IsBouncing() const { return bouncing_; }
 
 void EnemyView::VisualizeEnemyDamage() {
   Engine::Sounds::Here(*this, hurtSound_);
   if (isBounceWithDelay_ && timer_ <= delayTime_) return;
   if (!modelRoot_ || !hitRenderer_) return;
-  if (!IsActiveAndEnabled()) return;  // routines need a live owner
-  StopRoutine(scaleCoroutine_);
+  if (!IsActiveAndEnabled()) return;
   timer_ = 0.0f;
-  scaleCoroutine_ = StartRoutine(ScaleRoutine());
+  // A running bounce is replaced where it stands.
+  bounceTime_ = 0.0f;
+  bounceFrame_ = Engine::Time::FrameCount();
+  bouncing_ = true;
+  // The one bounce running: the one before has just been dropped.
+  bounceBlock_.Clear();
+  if (Engine::Renderer* renderer = hitRenderer_.Get()) renderer->GetPropertyBlock(bounceBlock_);
+  StepBounce();
 }
 
-Engine::Routine EnemyView::ScaleRoutine() {
-  float t = 0.0f;
-  // The one bounce running: the one before was stopped before this one began.
-  Engine::MaterialOverrides& block = bounceBlock_;
-  block.Clear();
-  if (Engine::Renderer* renderer = hitRenderer_.Get()) renderer->GetPropertyBlock(block);
+void EnemyView::OnUpdate() {
+  // From the frame after the hit on, one step a frame.
+  if (bouncing_ && Engine::Time::FrameCount() > bounceFrame_) StepBounce();
+}
+
+void EnemyView::OnDisable() { bouncing_ = false; }
+
+void EnemyView::StepBounce() {
   const float length = hitScaleCurve_.LastKey().time;
-  while (t <= length) {
-    Engine::SceneNode* root = modelRoot_.Get();
-    Engine::Renderer* renderer = hitRenderer_.Get();
-    if (root == nullptr || renderer == nullptr) co_return;
-    const float b = hitScaleCurve_.Evaluate(t);
+  Engine::SceneNode* root = modelRoot_.Get();
+  Engine::Renderer* renderer = hitRenderer_.Get();
+  if (bounceTime_ <= length) {
+    if (root == nullptr || renderer == nullptr) {
+      bouncing_ = false;
+      return;
+    }
+    const float b = hitScaleCurve_.Evaluate(bounceTime_);
     const float x = isBounceWithDelay_ ? baseLocalScale_.x : b * baseLocalScale_.x;
     root->SetLocalScale(Engine::Vec3(x, baseLocalScale_.y, (2.0f - b) * baseLocalScale_.z));
-    block.SetFloat(Engine::MaterialProperty::RIM_RANGE, hitScaleCurveColor_.Evaluate(t));
-    renderer->SetPropertyBlock(block);
-    t += Engine::Time::DeltaTime();
-    co_await Engine::WaitFrame{};
+    bounceBlock_.SetFloat(Engine::MaterialProperty::RIM_RANGE, hitScaleCurveColor_.Evaluate(bounceTime_));
+    renderer->SetPropertyBlock(bounceBlock_);
+    bounceTime_ += Engine::Time::DeltaTime();
+    return;
   }
-  block.SetFloat(Engine::MaterialProperty::RIM_RANGE, 0.0f);
-  if (Engine::Renderer* renderer = hitRenderer_.Get()) renderer->SetPropertyBlock(block);
-  if (Engine::SceneNode* root = modelRoot_.Get()) root->SetLocalScale(baseLocalScale_);
+  bouncing_ = false;
+  bounceBlock_.SetFloat(Engine::MaterialProperty::RIM_RANGE, 0.0f);
+  if (renderer != nullptr) renderer->SetPropertyBlock(bounceBlock_);
+  if (root != nullptr) root->SetLocalScale(baseLocalScale_);
 }
 
 }  // namespace Corvane::Gameplay::Enemies

@@ -4,11 +4,15 @@
 // the rim light flares by the colour curve; at the end the model's own scale comes back. With
 // isBounceWithDelay a fast-firing weapon cannot restart the bounce every frame: a new one starts
 // only delayTime seconds after the last, and x is left alone.
+//
+// The bounce's first step is taken in the hit, then one step a frame from the next frame on, in
+// the view's frame update: no routine is started per hit. Switching the view off drops it.
+#include <cstdint>
+
 #include "engine/assets/Reflection.h"
 #include "engine/audio/SoundRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/core/SceneNode.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Vec3.h"
@@ -30,6 +34,8 @@ class EnemyView : public Engine::Component {
 
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
+  void OnDisable() override;
 
   Engine::SceneNode* ModelRoot() const { return modelRoot_.Get(); }
   const Engine::Vec3& BaseLocalScale() const { return baseLocalScale_; }
@@ -43,7 +49,9 @@ class EnemyView : public Engine::Component {
   void SetDelayTime(float seconds) { delayTime_ = seconds; }
 
  private:
-  Engine::Routine ScaleRoutine();
+  // Shows the bounce at bounceTime_ and moves it on by the frame's time; past the curve's end,
+  // puts the model's scale and rim back and ends.
+  void StepBounce();
 
   Engine::Ref<Engine::Renderer> hitRenderer_;
   Engine::Curve hitScaleCurve_;
@@ -52,7 +60,9 @@ class EnemyView : public Engine::Component {
   float delayTime_ = 0.0f;
 
   Engine::Ref<Engine::SceneNode> modelRoot_;
-  Engine::RoutineHandle scaleCoroutine_;
+  bool bouncing_ = false;
+  float bounceTime_ = 0.0f;
+  uint64_t bounceFrame_ = 0;  // the frame the bounce started in
   Engine::Vec3 baseLocalScale_ = Engine::Vec3::One();
   // The hit renderer's overrides as a bounce found them, with its rim range on top: kept in the
   // view (one bounce at a time) so a bounce reuses the storage of the last.

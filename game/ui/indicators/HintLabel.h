@@ -29,6 +29,7 @@ class HintLabel;
 // Hidden labels that are all copies of the same hint text, ready to be shown again.
 struct HintLabelShelf {
   std::vector<Engine::Ref<HintLabel>> idle;
+  int made = 0;  // labels made for this shelf, shown or idle
 };
 
 // The world's shelves, one per kind of hint text (see NodeCopier::Signature): every enemy of a
@@ -61,6 +62,8 @@ class HintLabel final : public Engine::Component {
   // The label's text (on its node), given when the label is made.
   Engine::Text* GetText() const { return text_.Get(); }
   void SetText(Engine::Text* text) { text_ = text; }
+  // Gives a label made ahead the room its first rise copies `fade` into.
+  void Prepare(const Engine::Curve& fade) { fade_ = fade; }
 
   void OnUpdate() override;
   void OnAfterUpdate() override;

@@ -28,7 +28,7 @@ void HintsView::OnCreate() {
   if (!hintText_) return;  // given later (made in code): found at the start or the first hit
   hintText_->SetText("");
   hintText_->Node()->SetActive(false);
-  Shelf();
+  StockShelf();
 }
 
 void HintsView::OnStart() {
@@ -84,6 +84,27 @@ HintLabelShelf& HintsView::Shelf() {
   return *shelf_;
 }
 
+void HintsView::StockShelf() {
+  HintLabelShelf& shelf = Shelf();
+  if (shelf.made >= LABELS_AHEAD) return;
+  shelf.idle.reserve(static_cast<size_t>(LABELS_AHEAD));
+  const Engine::Quat rotation = rootTransform_ ? rootTransform_->Node()->Rotation() : Node()->Rotation();
+  while (shelf.made < LABELS_AHEAD) shelf.idle.emplace_back(MakeLabel(rotation));
+}
+
+HintLabel* HintsView::MakeLabel(const Engine::Quat& rotation) {
+  HintLabelShelf& shelf = Shelf();
+  Engine::SceneNode* copy = NodeCopier::Copy(*hintText_->Node(), nullptr, Node()->Position(), rotation);
+  copy->SetActive(false);
+  auto* hint = copy->AddComponent<HintLabel>();
+  hint->SetText(copy->GetComponent<Engine::Text>());
+  hint->Prepare(transparentAnimationCurve_);
+  ++shelf.made;
+  // Every label of the shelf can be back on it at once.
+  if (shelf.idle.capacity() < static_cast<size_t>(shelf.made)) shelf.idle.reserve(static_cast<size_t>(shelf.made) * 2);
+  return hint;
+}
+
 HintLabel* HintsView::CreateTextHint() {
   const Engine::Quat rotation = rootTransform_ ? rootTransform_->Node()->Rotation() : Node()->Rotation();
   HintLabelShelf& shelf = Shelf();
@@ -100,10 +121,8 @@ HintLabel* HintsView::CreateTextHint() {
     node->SetPositionAndRotation(Node()->Position(), rotation);
     node->SetActive(true);
   } else {
-    Engine::SceneNode* copy = NodeCopier::Copy(*hintText_->Node(), nullptr, Node()->Position(), rotation);
-    copy->SetActive(true);
-    hint = copy->AddComponent<HintLabel>();
-    hint->SetText(copy->GetComponent<Engine::Text>());
+    hint = MakeLabel(rotation);
+    hint->Node()->SetActive(true);
   }
   Engine::Text* text = hint->GetText();
   text->SetColor(baseColor_);

@@ -5,7 +5,9 @@
 // damagePointsMovementTime seconds. Nothing limits how many numbers exist at once, but the labels
 // started in one frame are stacked stackSpacing apart instead of on top of each other. A number
 // that has gone is kept hidden and shown again for a later hit, by this view or any other whose
-// hint text is the same (HintLabelShelves), so a steady fight makes no new labels.
+// hint text is the same (HintLabelShelves), so a steady fight makes no new labels. The first view
+// of a kind fills its shelf with LABELS_AHEAD hidden labels as it is made (with its chunk or its
+// level), so the first hits of a fight make none either.
 #include <cstdint>
 #include <string>
 
@@ -26,6 +28,10 @@ class HintsView : public Engine::Component {
   ENGINE_REFLECTED(HintsView);
 
  public:
+  // Labels a shelf is given before its first number is shown: more than a fight keeps rising at
+  // once (the bot's levels need up to 17); past it a hit makes a new label, kept for later.
+  static constexpr int LABELS_AHEAD = 24;
+
   // Shows one damage number: "-25" for 25, "-12.5" for 12.5.
   void Setup(float damage);
   // Shows blockedText ("Blocked") in blockedColor, blockedScale the size of a number, instead of
@@ -60,6 +66,10 @@ class HintsView : public Engine::Component {
   // A label at the view, shown: one from the shelf, or a new copy of the hint text.
   HintLabel* CreateTextHint();
   HintLabelShelf& Shelf();
+  // Makes hidden labels for the shelf until it has LABELS_AHEAD.
+  void StockShelf();
+  // A new label copied from the hint text, at the view, hidden.
+  HintLabel* MakeLabel(const Engine::Quat& rotation);
 
   Engine::Ref<Engine::Text> hintText_;
   float damagePointsMovementDistance_ = 1.0f;

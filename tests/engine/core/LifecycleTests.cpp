@@ -179,6 +179,37 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
   EXPECT_FALSE(ref);
 }
 
+// A node put away with DeactivateLater is switched off where Destroy would have destroyed it: at
+// the frame's end (or the first after the delay), in turn with the destructions asked for with
+// it, and it stays in the scene.
+TEST_F(LifecycleTest, DeactivateLaterSwitchesOffInTurnWithTheFramesDestructions) {
+  SceneNode* a = world.CreateNode("A");
+  a->AddComponent<Recorder>("a");
+  SceneNode* b = world.CreateNode("B");
+  b->AddComponent<Recorder>("b");
+  SceneNode* c = world.CreateNode("C");
+  c->AddComponent<Recorder>("c");
+  SceneNode* later = world.CreateNode("Later");
+  later->AddComponent<Recorder>("later");
+  Frames(1);
+  g_calls.clear();
+  world.Destroy(a);
+  world.DeactivateLater(b);
+  world.Destroy(c);
+  world.DeactivateLater(later, 0.5f);
+  EXPECT_TRUE(b->ActiveSelf()) << "not before the frame's end";
+  Frames(1);
+  const std::vector<std::string> ends(g_calls.end() - 5, g_calls.end());
+  EXPECT_EQ(ends, (std::vector<std::string>{"a.disable", "a.destroy", "b.disable", "c.disable", "c.destroy"}));
+  ASSERT_EQ(world.Roots().size(), 2u);
+  EXPECT_FALSE(b->ActiveSelf());
+  EXPECT_TRUE(later->ActiveSelf());
+  Frames(58);  // 0.4917 s
+  EXPECT_TRUE(later->ActiveSelf());
+  Frames(1);  // 0.5 s
+  EXPECT_FALSE(later->ActiveSelf());
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheNode) {
   SceneNode* node = world.CreateNode("N");
   auto* a = node->AddComponent<Recorder>("a");

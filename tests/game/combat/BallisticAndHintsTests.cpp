@@ -358,5 +358,37 @@ TEST_F(HintsTest, NumbersThatHaveGoneAreShownAgain) {
   EXPECT_TRUE(Numbers().empty());
 }
 
+// A view made with its hint text, as content makes it, fills its shelf with hidden labels then:
+// its first hits show those (as a new copy would look), and only one past the stock makes a label.
+TEST_F(HintsTest, AViewMadeWithItsHintTextStocksItsShelf) {
+  UI::HintsView* stocked = nullptr;
+  {
+    Engine::World::BuildScope scope(world);
+    auto* hint = world.CreateNode("Hint")->AddComponent<Engine::Text>();
+    hint->SetColor(Engine::Rgba(0, 1, 1, 1));  // a shelf of its own
+    stocked = world.CreateNode("Hints")->AddComponent<UI::HintsView>();
+    stocked->SetHintText(hint);
+    stocked->SetMotion(1.0f, 0.5f, Engine::Curve::Linear(0, 0, 2, 0.5f), Engine::Rgba(0, 0, 1, 0));
+    scope.Commit();
+  }
+  Frames(1);
+  const size_t roots = world.Roots().size();
+  int hidden = 0;
+  for (Engine::SceneNode* n : world.Roots())
+    if (n->Name() == "Hint" && !n->ActiveSelf() && n->GetComponent<UI::HintLabel>() != nullptr) ++hidden;
+  EXPECT_EQ(hidden, UI::HintsView::LABELS_AHEAD);
+
+  for (int i = 0; i < UI::HintsView::LABELS_AHEAD; ++i) stocked->Setup(static_cast<float>(i));
+  EXPECT_EQ(world.Roots().size(), roots) << "every number a stocked label";
+  const auto numbers = Numbers();
+  ASSERT_EQ(numbers.size(), static_cast<size_t>(UI::HintsView::LABELS_AHEAD));
+  for (const auto& number : numbers) {
+    EXPECT_EQ(number->Color(), Engine::Rgba(0, 0, 1, 0));  // starts transparent, as any number
+    EXPECT_NEAR(number->Node()->Position().x, stocked->Node()->Position().x, 1e-6f);
+  }
+  stocked->Setup(99);
+  EXPECT_EQ(world.Roots().size(), roots + 1);
+}
+
 }  // namespace
 }  // namespace Corvane::Testing

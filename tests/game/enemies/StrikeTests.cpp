@@ -10,16 +10,27 @@ using Gameplay::Enemies::CharacterSuddenDamager;
 using Gameplay::Enemies::DelayDamagerComponent;
 using Gameplay::Enemies::Enemy;
 
+// The strikes under way (a caster's kept strikes wait switched off).
 std::vector<DelayDamagerComponent*> Strikes(const Engine::World& world) {
   std::vector<DelayDamagerComponent*> out;
   for (Engine::SceneNode* root : world.Roots())
-    if (auto* strike = root->GetComponent<DelayDamagerComponent>()) out.push_back(strike);
+    if (auto* strike = root->GetComponent<DelayDamagerComponent>(); strike != nullptr && root->ActiveSelf())
+      out.push_back(strike);
   return out;
+}
+
+// Every strike in the scene, switched on or not.
+int KeptStrikes(const Engine::World& world) {
+  int count = 0;
+  for (Engine::SceneNode* root : world.Roots())
+    if (root->GetComponent<DelayDamagerComponent>() != nullptr) ++count;
+  return count;
 }
 
 class SuddenDamagerTest : public EnemiesTest {
  protected:
-  CharacterSuddenDamager* MakeCaster(int limit, float radius = 0.0f, float explosionDelay = 100.0f) {
+  CharacterSuddenDamager* MakeCaster(int limit, float radius = 0.0f, float explosionDelay = 100.0f,
+                                     float interval = 0.1f) {
     caster = MakeEnemy({}, false);
     auto* damager = caster->Node()->AddComponent<CharacterSuddenDamager>();
     damager->SetEnemy(caster);
@@ -27,7 +38,7 @@ class SuddenDamagerTest : public EnemiesTest {
     CharacterSuddenDamager::Settings s;
     s.randomSpawnRadius = radius;
     s.tootalSpawnCount = limit;
-    s.delayBeforeSpawn = 0.1f;
+    s.delayBeforeSpawn = interval;
     s.summonTime = 0.05f;
     s.explosionDelay = explosionDelay;
     s.damage = 3.0f;
@@ -132,6 +143,78 @@ TEST_F(SuddenDamagerTest, RandomPointStaysWithinTheSquareAroundTheCharacter) {
     spread = spread || p != strikes[0]->FinalPosition();
   }
   EXPECT_TRUE(spread);
+}
+
+// A caster keeps its strikes and a strike taken again is set up as a new one: its countdown
+// starts over (it does not go off early), its bomb is back at the top, its circle at full size
+// with the material's own colour (the last one had faded it out), and its pieces are the ones it
+// had: nothing new is made for a later summon.
+TEST_F(SuddenDamagerTest, AKeptStrikeIsTakenAgainAsANewOne) {
+  character->Node()->SetPosition({0, 0, 0});
+  Enemy* target = MakeTarget({0, 0, 0}, CHARACTER_LAYER, 100.0f);
+  CharacterSuddenDamager* damager = MakeCaster(-1, 0.0f, 0.5f, 1.2f);
+  caster->Activate();
+  auto waitFor = [this](auto&& done) {
+    for (int i = 0; !done(); ++i) {
+      ASSERT_LT(i, 600);
+      Frames(1);
+    }
+  };
+  waitFor([this] { return !Strikes(world).empty(); });
+  ASSERT_EQ(damager->StrikePool().Count(), 1);  // a strike lasts less than the time between two
+  Engine::Ref<DelayDamagerComponent> strike = Strikes(world)[0];
+  Engine::Ref<Engine::SceneNode> bomb = strike->Bomb();
+  Engine::Ref<Engine::SceneNode> circle = strike->SelectRoundDamage();
+  ASSERT_TRUE(bomb);
+  ASSERT_TRUE(circle);
+  waitFor([&] { return !strike->Node()->ActiveSelf(); });
+  EXPECT_FLOAT_EQ(target->Health()->Value(), 97.0f);
+  ASSERT_TRUE(circle);
+  EXPECT_TRUE(circle->GetComponent<Engine::Renderer>()->HasPropertyOverrides()) << "faded by the first use";
+  const size_t roots = world.Roots().size();
+  const int bullets = bulletsRoot->ChildCount();
+
+  waitFor([&] { return strike->Node()->ActiveSelf(); });
+  EXPECT_EQ(strike->CurrentTime(), 0.0f);
+  EXPECT_FALSE(strike->IsDoTransformSelectRound());
+  EXPECT_EQ(strike->Bomb(), bomb.Get());
+  EXPECT_EQ(bomb->Position(), strike->FinalPosition() + Engine::Vec3(0, 5, 0));
+  EXPECT_EQ(strike->SelectRoundDamage(), circle.Get());
+  EXPECT_TRUE(circle->ActiveSelf());
+  EXPECT_EQ(circle->LocalScale(), Engine::Vec3(2.5f, 2.5f, 2.5f));
+  EXPECT_FALSE(circle->GetComponent<Engine::Renderer>()->HasPropertyOverrides());
+  EXPECT_EQ(world.Roots().size(), roots);
+  EXPECT_EQ(bulletsRoot->ChildCount(), bullets);
+
+  Frames(56);  // 0.47 s of the 0.5 s countdown
+  EXPECT_FLOAT_EQ(target->Health()->Value(), 97.0f);
+  Frames(8);
+  EXPECT_FLOAT_EQ(target->Health()->Value(), 94.0f);
+  EXPECT_EQ(strike->HitPool().Count(), 1) << "the first hit effect, shown again";
+  EXPECT_EQ(damager->StrikePool().Count(), 1);
+}
+
+// When the caster goes, its free strikes go with it; one under way still goes off, and then it
+// is destroyed instead of being put away.
+TEST_F(SuddenDamagerTest, AStrikeUnderWayOutlivesItsCasterThenGoes) {
+  character->Node()->SetPosition({0, 0, 0});
+  Enemy* target = MakeTarget({0, 0, 0}, CHARACTER_LAYER, 100.0f);
+  CharacterSuddenDamager* damager = MakeCaster(-1, 0.0f, 0.5f, 0.6f);
+  caster->Activate();
+  while (Strikes(world).empty()) {
+    ASSERT_LT(world.GetTime().gameTime, 1.0);
+    Frames(1);
+  }
+  ASSERT_EQ(damager->StrikePool().Count(), 2);
+  Engine::Ref<Engine::SceneNode> underWay = Strikes(world)[0]->Node();
+  world.Destroy(caster->Node());
+  Frames(1);
+  EXPECT_EQ(KeptStrikes(world), 1) << "the free one went with its caster";
+  Frames(70);
+  EXPECT_FLOAT_EQ(target->Health()->Value(), 97.0f);
+  Frames(40);
+  EXPECT_FALSE(underWay);
+  EXPECT_EQ(KeptStrikes(world), 0);
 }
 
 class DelayDamagerTest : public EnemiesTest {

@@ -1,5 +1,8 @@
 #include "game/gameplay/enemies/abilities/CharacterSuddenDamager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -43,6 +46,43 @@ void CharacterSuddenDamager::SetSettings(const Settings& s) {
   percentOnStartTransparent_ = s.percentOnStartTransparent;
 }
 
+int CharacterSuddenDamager::StrikesAhead() const {
+  constexpr float LONGEST_FRAME = 1.0f / 3.0f;  // the frame clock's own limit
+  const float life = explosionDelay_ + DelayDamagerComponent::DESTROY_DELAY + LONGEST_FRAME;
+  int count = static_cast<int>(std::floor(life / delayBeforeSpawn_)) + 1;
+  if (tootalSpawnCount_ >= 0) count = std::min(count, tootalSpawnCount_ + 1);
+  return std::clamp(count, 1, MAX_STRIKES_AHEAD);
+}
+
+void CharacterSuddenDamager::OnCreate() { PrepareStrikes(); }
+
+void CharacterSuddenDamager::PrepareStrikes() {
+  if (strikes_.IsSetup() || !delayDamagerComponentPrefab_ || GetWorld() == nullptr) return;
+  strikes_.Setup(delayDamagerComponentPrefab_.Get(), nullptr);
+  strikes_.Fill(*GetWorld(), StrikesAhead());
+  for (int i = 0; i < strikes_.Count(); ++i)
+    if (auto* strike = strikes_.Instance(i)->GetComponent<DelayDamagerComponent>()) strike->MakePooled(selectRoundDamagePrefab_);
+}
+
+DelayDamagerComponent* CharacterSuddenDamager::TakeStrike(const Engine::Vec3& at) {
+  PrepareStrikes();
+  const Engine::Quat rotation = Engine::Quat::Identity();
+  Engine::SceneNode* node = strikes_.IsSetup() ? strikes_.Take(*GetWorld(), &at, &rotation) : nullptr;
+  if (node == nullptr) return delayDamagerComponentPrefab_.Instantiate(at, rotation, nullptr);
+  auto* strike = node->GetComponent<DelayDamagerComponent>();
+  if (!strike->IsPooled()) strike->MakePooled(selectRoundDamagePrefab_);  // one made beyond the stock
+  return strike;
+}
+
+void CharacterSuddenDamager::OnDestroy() {
+  Engine::World* world = GetWorld();
+  if (world == nullptr) return;
+  for (int i = 0; i < strikes_.Count(); ++i)
+    if (Engine::SceneNode* node = strikes_.Instance(i); node->ActiveSelf())
+      if (auto* strike = node->GetComponent<DelayDamagerComponent>()) strike->Orphan();
+  strikes_.DestroyFree(*world);
+}
+
 void CharacterSuddenDamager::OnStart() {
   Core::IServiceLocator* services = Core::ServiceLocator::Instance();
   if (services == nullptr) throw Engine::NullReferenceError("The sudden damager found no service registry");
@@ -82,7 +122,7 @@ void CharacterSuddenDamager::CreateStrike() {
   const float r2 = random.Range(-randomSpawnRadius_, randomSpawnRadius_);
   const Engine::Vec3 p = a + Engine::Vec3(r1, 0.0f, r2);
   const Engine::Vec3 q = activeGameZone_->GetClosestPointInside(p);
-  DelayDamagerComponent* strike = delayDamagerComponentPrefab_.Instantiate(q, Engine::Quat::Identity(), nullptr);
+  DelayDamagerComponent* strike = TakeStrike(q);
   strike->Setup(explosionDelay_, damage_, Node()->Layer(), p, selectRoundDamagePrefab_, maximumRadiusCircle_,
                 durationScalingSelectCircle_, durationFadingTransparent_, percentOnStartTransparent_, radiusDamage_,
                 radiusPhysics_, maskDamage_);

@@ -6,6 +6,12 @@
 //
 // tootalSpawnCount limits the summons: -1 never stops; a limit N gives N + 1 summons, because
 // the timer stops only once the counter has passed the limit.
+//
+// The caster keeps its strikes: as it is made (with its chunk, or ahead by a spawner) it makes
+// StrikesAhead() of them, switched off, each with its own pieces (DelayDamagerComponent::
+// MakePooled), enough for the strikes one caster can have under way at once; a summon takes a
+// free one and sets it up as a new one. When the caster goes, its free strikes go with it and
+// the ones still under way are destroyed instead of put away.
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflection.h"
 #include "engine/assets/TemplateRef.h"
@@ -16,6 +22,7 @@
 #include "game/gameplay/enemies/AnimationController.h"
 #include "game/gameplay/enemies/Enemy.h"
 #include "game/gameplay/enemies/abilities/DelayDamagerComponent.h"
+#include "game/gameplay/enemies/abilities/NodePool.h"
 #include "game/gameplay/entities/ICharacterInfo.h"
 #include "game/gameplay/zone/IActiveGameZone.h"
 
@@ -53,14 +60,26 @@ class CharacterSuddenDamager : public Engine::Component {
   }
   void SetSelectRoundDamagePrefab(Engine::AssetRef<Engine::Template> prefab) { selectRoundDamagePrefab_ = std::move(prefab); }
 
+  // Strikes one caster can have under way at once: a strike lasts its countdown, its removal
+  // delay and up to a frame, and a summon follows the last after more than delayBeforeSpawn.
+  int StrikesAhead() const;
+  static constexpr int MAX_STRIKES_AHEAD = 8;
+  // Makes the kept strikes, once (nothing without a delayDamagerComponentPrefab).
+  void PrepareStrikes();
+  const NodePool& StrikePool() const { return strikes_; }
+
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnDestroy() override;
   // Fills `enemy` from the own node when empty.
   void OnCheckContent() override;
 
  private:
   Engine::Routine Summon();
   void CreateStrike();
+  // A kept strike switched on at `at` (or a new one), as a new instance would be.
+  DelayDamagerComponent* TakeStrike(const Engine::Vec3& at);
 
   Engine::Ref<Enemy> enemy_;
   float randomSpawnRadius_ = 1.0f;
@@ -86,6 +105,7 @@ class CharacterSuddenDamager : public Engine::Component {
   Engine::Ref<Engine::Object> activeGameZoneObject_;
   float currentTime_ = 0.0f;
   int spawnCounter_ = 0;
+  NodePool strikes_;
 };
 
 }  // namespace Corvane::Gameplay::Enemies

@@ -28,14 +28,37 @@ Engine::SceneNode* BulletsRoot() {
   return manager != nullptr ? manager->ParticleRoot() : nullptr;
 }
 
-// A template instance at a world position, keeping the template's own rotation.
-Engine::SceneNode* InstantiateAt(const Engine::Template& source, const Engine::Vec3& position, Engine::SceneNode* parent) {
-  Engine::SceneNode* node = source.Instantiate(parent);
-  node->SetPosition(position);
-  return node;
+}  // namespace
+
+void DelayDamagerComponent::MakePooled(const Engine::AssetRef<Engine::Template>& selectRoundDamagePrefab) {
+  pooled_ = true;
+  Engine::World& world = *GetWorld();
+  if (bombPrefab_) {
+    bombs_.Setup(bombPrefab_.Get(), nullptr);
+    bombs_.Fill(world, 1);
+  }
+  if (selectRoundDamagePrefab) {
+    circles_.Setup(selectRoundDamagePrefab.Get(), BulletsRoot());
+    circles_.Fill(world, 1);
+  }
+  if (hitParticle_) {
+    hits_.Setup(hitParticle_.Get(), BulletsRoot());
+    hits_.Fill(world, 1);
+  }
 }
 
-}  // namespace
+Engine::SceneNode* DelayDamagerComponent::PlacePiece(NodePool& pool, const Engine::Template& source,
+                                                     Engine::SceneNode* parent, const Engine::Vec3* position,
+                                                     const Engine::Quat* rotation) {
+  if (pooled_ && pool.Source() == &source && pool.Parent() == parent)
+    if (Engine::SceneNode* node = pool.Take(*GetWorld(), position, rotation)) return node;
+  return position != nullptr ? source.Instantiate(*position, *rotation, parent) : source.Instantiate(parent);
+}
+
+void DelayDamagerComponent::RemovePiece(NodePool& pool, Engine::SceneNode* piece, float delay) {
+  if (pooled_ && pool.PutAwayLater(*GetWorld(), piece, delay)) return;
+  GetWorld()->Destroy(piece, delay);
+}
 
 void DelayDamagerComponent::Setup(float delay, float damage, int layer, const Engine::Vec3& finalPos,
                                   const Engine::AssetRef<Engine::Template>& selectRoundDamagePrefab,
@@ -50,13 +73,26 @@ void DelayDamagerComponent::Setup(float delay, float damage, int layer, const En
   durationScalingSelectCircle_ = durationScalingSelectCircle;
   durationFadingTransparent_ = durationFadingTransparent;
   percentOnStartTransparent_ = percentOnStartTransparent;
+  // A strike taken again starts as a new one.
+  currentTime_ = 0.0f;
+  putAwayQueued_ = false;
+  bomb_ = {};
+  selectRoundDamage_ = {};
   Node()->SetLayer(layer);
   finalPosition_ = finalPos;
   Engine::Sounds::At(*this, warningSound_, finalPos);
 
-  if (bombPrefab_) bomb_ = InstantiateAt(*bombPrefab_, finalPos + Engine::Vec3::Up() * BOMB_HEIGHT, nullptr);
+  if (bombPrefab_) {
+    Engine::SceneNode* bomb = PlacePiece(bombs_, *bombPrefab_, nullptr, nullptr, nullptr);
+    bomb->SetPosition(finalPos + Engine::Vec3::Up() * BOMB_HEIGHT);
+    bomb_ = bomb;
+  }
   if (selectRoundDamagePrefab) {
-    Engine::SceneNode* circle = InstantiateAt(*selectRoundDamagePrefab, finalPos + OFFSET_Y_FOR_SELECT_CIRCLE, BulletsRoot());
+    Engine::SceneNode* circle = PlacePiece(circles_, *selectRoundDamagePrefab, BulletsRoot(), nullptr, nullptr);
+    // A circle shown before has faded out: as a new one it has the material's own colour.
+    if (pooled_)
+      circle->ForEachComponentInChildren<Engine::Renderer>(true, [](Engine::Renderer* r) { r->ClearPropertyOverrides(); });
+    circle->SetPosition(finalPos + OFFSET_Y_FOR_SELECT_CIRCLE);
     circle->SetLocalScale(Engine::Vec3::One() * maximumRadiusCircle);
     selectRoundDamage_ = circle;
     scaleSelectRoundDamageTween_ =
@@ -66,7 +102,10 @@ void DelayDamagerComponent::Setup(float delay, float damage, int layer, const En
 }
 
 void DelayDamagerComponent::Deactivate() {
-  if (Engine::SceneNode* bomb = bomb_.Get()) GetWorld()->Destroy(bomb);
+  Engine::SceneNode* bomb = bomb_.Get();
+  if (bomb == nullptr) return;
+  RemovePiece(bombs_, bomb, 0.0f);
+  if (pooled_) bomb_ = {};  // a kept bomb stays in the scene, switched off
 }
 
 void DelayDamagerComponent::OnUpdate() {
@@ -74,7 +113,13 @@ void DelayDamagerComponent::OnUpdate() {
     // The countdown starts over: a strike shorter than its removal delay goes off again.
     currentTime_ = 0.0f;
     Explode(Node()->Position());
-    GetWorld()->Destroy(Node(), DESTROY_DELAY);
+    if (!pooled_) {
+      GetWorld()->Destroy(Node(), DESTROY_DELAY);
+    } else if (!putAwayQueued_) {
+      // Only the first removal of a use counts, as only the first destruction would.
+      putAwayQueued_ = true;
+      GetWorld()->DeactivateLater(Node(), DESTROY_DELAY);
+    }
     Deactivate();
     PlayHitParticle();
     return;
@@ -114,17 +159,33 @@ void DelayDamagerComponent::Explode(const Engine::Vec3& s) {
 
 void DelayDamagerComponent::PlayHitParticle() {
   if (!hitParticle_) return;
-  Engine::ParticleEmitter* particle = hitParticle_.Instantiate(
-      finalPosition_ + Engine::Vec3::Up() * HIT_PARTICLE_HEIGHT, Engine::Quat::Identity(), BulletsRoot());
+  const Engine::Vec3 at = finalPosition_ + Engine::Vec3::Up() * HIT_PARTICLE_HEIGHT;
+  const Engine::Quat rotation = Engine::Quat::Identity();
+  Engine::SceneNode* node = PlacePiece(hits_, *hitParticle_, BulletsRoot(), &at, &rotation);
+  auto* particle = node->GetComponent<Engine::ParticleEmitter>();
   if (particle == nullptr) return;
   particle->Play();
-  GetWorld()->Destroy(particle->Node(), HIT_PARTICLE_LIFETIME);
+  RemovePiece(hits_, node, HIT_PARTICLE_LIFETIME);
 }
 
 void DelayDamagerComponent::OnDisable() {
   scaleSelectRoundDamageTween_.Kill();
   fadeSelectRoundDamageTween_.Kill();
-  if (Engine::SceneNode* circle = selectRoundDamage_.Get()) GetWorld()->Destroy(circle);
+  if (Engine::SceneNode* circle = selectRoundDamage_.Get()) {
+    RemovePiece(circles_, circle, 0.0f);
+    if (pooled_) selectRoundDamage_ = {};
+  }
+  // Put away after its summoner has gone: nobody will take it again.
+  if (orphaned_ && !Node()->IsDestroyQueued()) GetWorld()->Destroy(Node());
+}
+
+void DelayDamagerComponent::OnDestroy() {
+  Engine::World* world = GetWorld();
+  if (world == nullptr || !pooled_) return;
+  // A bomb still falling stays where it is, as one of a strike made alone would.
+  bombs_.DestroyFree(*world);
+  circles_.DestroyAll(*world);
+  hits_.DestroyAll(*world);
 }
 
 }  // namespace Corvane::Gameplay::Enemies

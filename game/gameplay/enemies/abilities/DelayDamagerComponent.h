@@ -7,6 +7,13 @@
 //
 // The strike's node (where the damage lands) may differ from the marked spot (where the bomb,
 // circle and hit effect are shown): the summoner keeps the damage inside the play area.
+//
+// A summoner keeps its strikes (MakePooled): such a strike is switched off where it would have
+// been destroyed and set up again for a later summon, and it keeps its own bomb, circle and hit
+// effect the same way, made with it, so a summon in the fight makes nothing. Each piece is
+// placed and switched on as a new instance would be, and put away when a new one would have
+// been destroyed: the bomb at the explosion, the circle with the strike, the hit effect a
+// second after it started. A strike made alone (not pooled) makes and destroys its pieces.
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -19,6 +26,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/tween/Tween.h"
+#include "game/gameplay/enemies/abilities/NodePool.h"
 #include "game/gameplay/entities/IDamager.h"
 
 namespace Engine {
@@ -43,7 +51,13 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
 
   float GetDamageValue() const override { return damage_; }
 
-  // Called once, right after the strike is created.
+  // Makes the strike one a summoner keeps (see above), with its bomb, circle (from
+  // `selectRoundDamagePrefab`) and hit effect made ahead, switched off.
+  void MakePooled(const Engine::AssetRef<Engine::Template>& selectRoundDamagePrefab);
+  bool IsPooled() const { return pooled_; }
+  // A pooled strike whose summoner has gone: it is destroyed when it would have been put away.
+  void Orphan() { orphaned_ = true; }
+  // Called right after the strike is created, or taken again from its summoner's pool.
   void Setup(float delay, float damage, int layer, const Engine::Vec3& finalPos,
              const Engine::AssetRef<Engine::Template>& selectRoundDamagePrefab, float maximumRadiusCircle,
              float durationScalingSelectCircle, float durationFadingTransparent, float percentOnStartTransparent,
@@ -53,6 +67,7 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
 
   void OnUpdate() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   Engine::SceneNode* Bomb() const { return bomb_.Get(); }
   Engine::SceneNode* SelectRoundDamage() const { return selectRoundDamage_.Get(); }
@@ -65,12 +80,22 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
 
   void SetBombPrefab(Engine::AssetRef<Engine::Template> prefab) { bombPrefab_ = std::move(prefab); }
   void SetHitParticle(Engine::TemplateRef<Engine::ParticleEmitter> prefab) { hitParticle_ = std::move(prefab); }
+  // The kept pieces, for tests.
+  const NodePool& BombPool() const { return bombs_; }
+  const NodePool& CirclePool() const { return circles_; }
+  const NodePool& HitPool() const { return hits_; }
 
  private:
   void Explode(const Engine::Vec3& s);
   void PlayHitParticle();
   void UpdateSelectRound();
   void UpdateBomb();
+  // The piece placed as a new instance of `source` would be: from `pool` when the strike is
+  // pooled and the pool holds that template, else a new instance.
+  Engine::SceneNode* PlacePiece(NodePool& pool, const Engine::Template& source, Engine::SceneNode* parent,
+                                const Engine::Vec3* position, const Engine::Quat* rotation);
+  // Where World::Destroy would have destroyed the piece (after `delay`).
+  void RemovePiece(NodePool& pool, Engine::SceneNode* piece, float delay);
 
   Engine::AssetRef<Engine::Template> bombPrefab_;
   Engine::TemplateRef<Engine::ParticleEmitter> hitParticle_;
@@ -94,6 +119,13 @@ class DelayDamagerComponent : public Engine::Component, public Entities::IDamage
   Engine::SoundRef warningSound_;
   Engine::SoundRef impactSound_;
   std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
+
+  bool pooled_ = false;
+  bool orphaned_ = false;
+  bool putAwayQueued_ = false;  // this use's putting away is asked for
+  NodePool bombs_;
+  NodePool circles_;
+  NodePool hits_;
 };
 
 }  // namespace Corvane::Gameplay::Enemies

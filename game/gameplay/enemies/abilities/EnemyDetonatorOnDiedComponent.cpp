@@ -27,9 +27,22 @@ namespace {
 float Now() { return static_cast<float>(Engine::Time::GameTime()); }
 }  // namespace
 
+void EnemyDetonatorOnDiedComponent::OnCreate() {
+  // Subscribed as the enemy is made (with its chunk, or ahead by its spawner), not in the frame
+  // it first fights. The chapter's handlers, the only others on these events, just take the
+  // enemy off its list, so whichever subscribed first makes no difference.
+  Listen();
+}
+
 void EnemyDetonatorOnDiedComponent::OnStart() {
-  enemy_ = GetComponent<Enemy>();
+  Listen();  // a detonator added before its Enemy
   if (!enemy_) throw Engine::NullReferenceError("The detonator's node has no Enemy");
+}
+
+void EnemyDetonatorOnDiedComponent::Listen() {
+  if (enemy_) return;
+  enemy_ = GetComponent<Enemy>();
+  if (!enemy_) return;
   Engine::Ref<EnemyDetonatorOnDiedComponent> self(this);
   enemy_->Died.Subscribe([self] {
     if (auto* detonator = self.Get()) detonator->EnemyOnDied();

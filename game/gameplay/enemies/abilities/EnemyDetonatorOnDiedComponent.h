@@ -51,6 +51,8 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
   void SetLayerMask(Engine::LayerSet mask) { layerMask_ = mask; }
   void SetDelayForExplosionParticle(float seconds) { delayForExplosionParticle_ = seconds; }
 
+  // Listens to the enemy's death and destruction.
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnPhysicsStep() override;
@@ -58,6 +60,8 @@ class EnemyDetonatorOnDiedComponent : public Engine::Component, public Entities:
   void OnCheckContent() override;
 
  private:
+  // Subscribes to the enemy on the node, once.
+  void Listen();
   void EnemyOnDied();
   void EnemyOnDestroyed();
   void Explode();

@@ -2,7 +2,7 @@
 
 #include "engine/audio/SoundSystem.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "engine/core/Errors.h"
 #include "engine/physics/Collider.h"
@@ -22,8 +22,21 @@ ENGINE_REFLECT(Exploder) {
   type.Field("explosionSound", &Exploder::explosionSound_);
 }
 
+void Exploder::OnCreate() {
+  // Subscribed as the enemy is made, not in the frame it first fights: the chapter's death
+  // handler, the only other one, just takes the enemy off its list.
+  Listen();
+  pushed_.reserve(8);
+}
+
 void Exploder::OnStart() {
+  Listen();  // an enemy given after the exploder was made
   if (!enemy_) throw Engine::NullReferenceError("The exploder has no enemy");
+}
+
+void Exploder::Listen() {
+  if (listening_ || !enemy_) return;
+  listening_ = true;
   Engine::Ref<Exploder> self(this);
   enemy_->Died.Subscribe([self] {
     if (Exploder* exploder = self.Get()) exploder->Explosion();
@@ -40,11 +53,12 @@ void Exploder::Explosion() {
   if (!centerExplosion_) throw Engine::NullReferenceError("The exploder has no centerExplosion");
   const Engine::Vec3 center = centerExplosion_->Position();
   Engine::Sounds::At(*this, explosionSound_, center);
-  std::unordered_set<const Engine::Body*> pushed;
+  pushed_.clear();  // each body once, however many of its colliders are in range
   Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(center, radius_, overlaps_, layerMask_);
   for (Engine::Collider* collider : overlaps_) {
     Engine::Body* body = collider->AttachedBody();
-    if (body == nullptr || !pushed.insert(body).second) continue;
+    if (body == nullptr || std::find(pushed_.begin(), pushed_.end(), body) != pushed_.end()) continue;
+    pushed_.push_back(body);
     body->SetKinematic(false);
     body->ApplyBlast(power_, center, radius_, upward_);
   }

@@ -2,7 +2,8 @@
 // Exploder: when its enemy dies, throws the debris around a point apart with a physics
 // explosion — every rigid body with a collider within `radius` on `layerMask` is woken from
 // kinematic and pushed once, however many of its colliders are in range. `isExposition` fires
-// it by hand (for tuning a template), and clears itself.
+// it by hand (for tuning a template), and clears itself. It listens to the death from its
+// creation on (the enemy given in content), or from its start.
 #include <vector>
 
 #include "engine/assets/Reflection.h"
@@ -14,6 +15,7 @@
 #include "game/gameplay/enemies/Enemy.h"
 
 namespace Engine {
+class Body;
 class Collider;
 }
 
@@ -25,6 +27,8 @@ class Exploder : public Engine::Component {
  public:
   void Explosion();
 
+  // Listens to the enemy's death.
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
 
@@ -48,6 +52,9 @@ class Exploder : public Engine::Component {
   bool isExposition_ = false;
   Engine::SoundRef explosionSound_;
   std::vector<Engine::Collider*> overlaps_;  // what the sphere query found, kept between queries
+  std::vector<const Engine::Body*> pushed_;   // the bodies one blast has pushed
+  bool listening_ = false;
+  void Listen();
 };
 
 }  // namespace Corvane::Gameplay::Enemies
