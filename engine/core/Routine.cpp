@@ -87,6 +87,25 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
 
 // --- Scheduler -------------------------------------------------------------------------------
 
+// A level keeps dozens of routines going at once (waves, strikes, fades, delayed calls): the
+// lists have room for them from the start and a stock of states is made ahead, so a routine
+// started mid-fight takes nothing from the heap.
+RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
+  constexpr size_t ROOM = 256;
+  constexpr size_t MADE_AHEAD = 64;
+  states_.reserve(ROOM);
+  table_.reserve(ROOM);
+  spare_.reserve(ROOM);
+  collecting_.reserve(ROOM);
+  for (size_t i = 0; i < MADE_AHEAD; ++i) {
+    auto state = std::make_unique<RoutineState>();
+    table_.push_back(state.get());
+    state->id = table_.size();  // its place; Start gives it a fresh id
+    state->done = true;
+    spare_.push_back(std::move(state));
+  }
+}
+
 RoutineScheduler::~RoutineScheduler() {
   for (auto& s : states_) s->cancelled = true;
   busy_ = 0;

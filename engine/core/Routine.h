@@ -139,7 +139,7 @@ struct RoutineState {
 // Runs the routines of one world.
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(World& world) : world_(world) {}
+  explicit RoutineScheduler(World& world);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

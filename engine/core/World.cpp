@@ -23,7 +23,15 @@ void MoveToEnd(World* w) {
 }
 }  // namespace
 
-World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) { MoveToEnd(this); }
+World::World() : routines_(std::make_unique<RoutineScheduler>(*this)) {
+  // Room from the start for what a busy level has going at once, so that switching objects on
+  // and off, starting and destroying them mid-fight does not grow these lists.
+  for (HookList& list : hookLists_) list.items.reserve(1024);
+  for (auto* list : {&pendingStart_, &startBatch_, &pendingCreate_}) list->reserve(256);
+  destroyQueue_.reserve(256);
+  destroyDue_.reserve(256);
+  MoveToEnd(this);
+}
 
 World::~World() {
   tearingDown_ = true;

@@ -50,6 +50,14 @@ TweenManager::TweenManager(World& world) : world_(world) {
   }
   r.managers[registryIndex_] = this;
   registryGeneration_ = r.generations[registryIndex_];
+  // Room for the tweens of a busy level (bounces, fades, paths, hint labels) from the start, so a
+  // tween started or killed mid-fight takes nothing from the heap for the lists.
+  constexpr size_t ROOM = 256;
+  slots_.reserve(ROOM);
+  freeSlots_.reserve(ROOM);
+  running_.reserve(ROOM);
+  graveyard_.reserve(ROOM);
+  dying_.reserve(ROOM);
   slots_.emplace_back();  // slot 0 stands for "none"
 }
 
