@@ -13,8 +13,8 @@ namespace {
 // A moving trigger's box in its tree holds where it will be over this many steps of its present
 // motion, up to this far ahead (or four times its own size, if more). Longer boxes mean fewer
 // tree updates for a flying bullet but more candidates to test exactly.
-constexpr float TRIGGER_LOOKAHEAD_STEPS = 8.0f;
-constexpr float TRIGGER_LOOKAHEAD_REACH = 2.0f;
+constexpr float TRIGGER_LOOKAHEAD_STEPS = 16.0f;
+constexpr float TRIGGER_LOOKAHEAD_REACH = 4.0f;
 constexpr float TRIGGER_BOX_MARGIN = 0.02f;
 // A trigger that moved on out of its box goes back into its tree from this many levels above
 // where it was, not from the root: near its old place, at a fraction of the cost in a tree of
@@ -137,6 +137,7 @@ void PhysicsWorld::Impl::MoveTrigger(ColliderEntry& e, const Vec3& previousCente
   btDbvt& tree = triggerTrees[e.layer];
   tree.m_lkhd = movedOn ? TRIGGER_REINSERT_LEVELS : -1;
   tree.update(e.leaf, volume);
+  MarkChanged(e);  // its pair records are looked for in its new box
 }
 
 }  // namespace Engine

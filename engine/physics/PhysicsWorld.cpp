@@ -52,13 +52,17 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::Sync() {
   if (PhysicsLayers::Version() != layersVersion) RefreshFilters();
   constexpr size_t AHEAD = 8;
+  stayHearers.clear();
   for (size_t i = 0; i < watches.size(); ++i) {
     if (i + AHEAD < watches.size()) __builtin_prefetch(watches[i + AHEAD].node);
-    const Watch& w = watches[i];
+    Watch& w = watches[i];
     if (!w.on) continue;
     uint64_t version = w.node->TransformVersion();
     if (version != w.version || w.dirty) UpdateCollider(*colliders[i], version);
     if (w.node->Layer() != w.layer) ChangeLayer(*colliders[i]);
+    // Read with the layer, next to it on the node: the pair records then need no node for stays.
+    w.hearsStay = w.node->HearsTriggerStay();
+    if (w.hearsStay) stayHearers.push_back(static_cast<uint32_t>(i));
   }
   for (auto& up : bodies) {
     BodyEntry& b = *up;

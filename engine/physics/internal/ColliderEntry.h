@@ -51,7 +51,8 @@ struct ColliderEntry {
 
   size_t index = 0;              // position in the world's collider list (and its watch list)
   uint32_t changedRound = 0;     // the trigger evaluation it last changed for (moved, switched on...)
-  int firstPair = -1;            // its trigger pairs: a list through the pair records
+  uint32_t requeryRound = 0;     // the last one for which it looks for its pair records afresh
+  int firstPair = -1;            // its trigger pair records: a list through them
   int pairCount = 0;             // and their number
 };
 
