@@ -65,7 +65,14 @@ PhysicsWorld::Impl::ColliderEntry& PhysicsWorld::Impl::Register(Collider& collid
   // Room for what a step lists per collider, so that the steps never grow those lists.
   if (changed.capacity() < colliders.size()) changed.reserve(2 * colliders.size());
   if (stayHearers.capacity() < colliders.size()) stayHearers.reserve(2 * colliders.size());
-  if (pairs.capacity() < 2 * colliders.size()) pairs.reserve(4 * colliders.size());
+  if (pairs.capacity() < 4 * colliders.size()) pairs.reserve(8 * colliders.size());
+  if (events.capacity() < colliders.size()) events.reserve(2 * colliders.size());
+  // And for the queries' scratch lists.
+  if (inside.capacity() < colliders.size()) {
+    inside.reserve(2 * colliders.size());
+    candidates.objects.reserve(2 * colliders.size());
+    candidates.triggers.reserve(2 * colliders.size());
+  }
   collider.entry_ = &e;
   collider.physics_ = &owner;
   ++collider.registration_;

@@ -154,7 +154,8 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b) {
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
   btTransform nodePose = NodeTransform(*b.node);
   btTransform toNode = nodePose.inverse();
-  std::vector<btScalar> masses;
+  std::vector<btScalar>& masses = compoundMasses;
+  masses.clear();
   btScalar volume = 0;
   for (const ColliderEntry* c : b.children) {
     compound.addChildShape(toNode * MakeTransform(c->shape.center, c->shape.rotation), c->btShape.get());

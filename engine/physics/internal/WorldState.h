@@ -152,6 +152,7 @@ struct PhysicsWorld::Impl {
     BodyEntry* body;
   };
   std::vector<MovedBody> moved;
+  std::vector<btScalar> compoundMasses;  // RebuildCompound's scratch list, kept between calls
 
   // Trigger pairs. An entry changed for the next evaluation (moved, switched on, another layer
   // or shape or body) carries its number and is in `changed`; only records with such a side are
