@@ -86,7 +86,7 @@ PhysicsWorld::Impl::ColliderEntry& PhysicsWorld::Impl::Register(Collider& collid
 void PhysicsWorld::Impl::Unregister(ColliderEntry& e) {
   SwitchOff(e);
   RemoveTrigger(e);
-  if (e.changedRound == round) std::replace(changed.begin(), changed.end(), &e, static_cast<ColliderEntry*>(nullptr));
+  if (e.listedRound == round) std::replace(changed.begin(), changed.end(), &e, static_cast<ColliderEntry*>(nullptr));
   Collider& collider = *e.collider;
   size_t index = e.index;
   std::unique_ptr<ColliderEntry> owned = std::move(colliders[index]);
@@ -244,7 +244,7 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderEntry& e, uint64_t version) {
   // A trigger that stays within its box in its tree keeps its pair records; anything else looks
   // for them afresh.
   MarkMoved(e);
-  if (reshaped || e.leaf == nullptr) e.requeryRound = round;
+  if (reshaped || e.leaf == nullptr) MarkChanged(e);
   // A moved node may have been moved under or out of a physicsBody.
   if (e.body != nullptr || !bodyNodes.empty()) {
     BodyEntry* body = FindBody(e.node);
@@ -255,6 +255,8 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderEntry& e, uint64_t version) {
     e.body->childPosesDirty = true;
   } else if (e.leaf != nullptr) {
     MoveTrigger(e, previous.center);
+    // Within its box, records it sits wholly inside need no test for its own move.
+    if (e.openPairs > 0) ListChanged(e);
   } else if (e.objectInWorld) {
     PlaceObject(e);
     dynamics.updateSingleAabb(e.object.get());

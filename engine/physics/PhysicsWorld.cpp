@@ -54,7 +54,16 @@ void PhysicsWorld::Impl::Sync() {
   constexpr size_t AHEAD = 8;
   stayHearers.clear();
   for (size_t i = 0; i < watches.size(); ++i) {
-    if (i + AHEAD < watches.size()) __builtin_prefetch(watches[i + AHEAD].node);
+    // The node, the entry and the collider of a few colliders ahead, the entry first (it names
+    // the collider): for thousands of moving bolts the walk waits on memory, not on sums.
+    if (i + AHEAD < watches.size()) {
+      __builtin_prefetch(watches[i + AHEAD].node);
+      const char* entry = reinterpret_cast<const char*>(colliders[i + AHEAD].get());
+      __builtin_prefetch(entry);
+      __builtin_prefetch(entry + 64);
+      __builtin_prefetch(entry + 128);
+    }
+    if (i + AHEAD / 2 < watches.size()) __builtin_prefetch(colliders[i + AHEAD / 2]->collider);
     Watch& w = watches[i];
     if (!w.on) continue;
     uint64_t version = w.node->TransformVersion();

@@ -89,10 +89,10 @@ struct Gatherer final : btDbvt::ICollide {
 // --- finding overlaps ------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::Requery(ColliderEntry& e) {
-  // A trigger's box is its box in its tree; a solid's is its own bounds (Bullet's box of a body
-  // holds all its colliders).
+  // A trigger's box is its pair box; a solid's is its own bounds (Bullet's box of a body holds
+  // all its colliders).
   const uint32_t meets = PhysicsLayers::CollisionMask(e.layer).bits;
-  const btDbvtVolume volume = VolumeOf(e.leaf != nullptr ? e.leafBox : e.shape.Bounds());
+  const btDbvtVolume volume = VolumeOf(e.leaf != nullptr ? e.pairBox : e.shape.Bounds());
   partners.clear();
   Gatherer gather(partners, static_cast<int>(meets));
   const uint32_t trees = meets & triggerLayers;
@@ -140,13 +140,14 @@ void PhysicsWorld::Impl::TestPair(int r) {
   }
   if (!overlap) {
     overlap = ColliderShape::Overlap(a.shape, b.shape);
-    p.inside = -1;
+    int8_t inside = -1;
     if (overlap) {
-      if (a.leaf != nullptr && Within(a.leafBox, b.shape))
-        p.inside = 0;
-      else if (b.leaf != nullptr && Within(b.leafBox, a.shape))
-        p.inside = 1;
+      if (a.leaf != nullptr && Within(a.pairBox, b.shape))
+        inside = 0;
+      else if (b.leaf != nullptr && Within(b.pairBox, a.shape))
+        inside = 1;
     }
+    SetInside(p, inside);
   }
   if (!overlap) {
     if (p.overlapping) {
@@ -197,6 +198,16 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
 
 // --- the pair records ------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::SetInside(TriggerPair& p, int8_t inside) {
+  if (p.inside == inside) return;
+  // A side whose box lies inside the other's needs no test of this record when it moves.
+  if (p.inside == 0) ++p.a->openPairs;
+  if (p.inside == 1) ++p.b->openPairs;
+  if (inside == 0) --p.a->openPairs;
+  if (inside == 1) --p.b->openPairs;
+  p.inside = inside;
+}
+
 int PhysicsWorld::Impl::FindPair(ColliderEntry& a, ColliderEntry& b) const {
   // Along the shorter list: a bolt has a record or two, the play area's volume one per bolt.
   const ColliderEntry* x = a.pairCount <= b.pairCount ? &a : &b;
@@ -226,6 +237,8 @@ int PhysicsWorld::Impl::AddPair(ColliderEntry& a, ColliderEntry& b) {
   p.query = 0;
   p.overlapping = false;
   p.inside = -1;
+  ++a.openPairs;
+  ++b.openPairs;
   ColliderEntry* ends[2] = {&a, &b};
   for (int side = 0; side < 2; ++side) {
     ColliderEntry& e = *ends[side];
@@ -258,6 +271,7 @@ void PhysicsWorld::Impl::FreePair(int r) {
       q.prev[SideOf(q, &e)] = prev;
     }
     --e.pairCount;
+    if (p.inside != side) --e.openPairs;
   }
   if (p.overlapping) --pairCount;
   p.a = p.b = nullptr;

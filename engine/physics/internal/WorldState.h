@@ -195,12 +195,18 @@ struct PhysicsWorld::Impl {
   void MarkChanged(ColliderEntry& e) {
     MarkMoved(e);
     e.requeryRound = round;
+    ListChanged(e);
   }
-  // Changed, but still within its box: only its records are tested again.
+  // Changed, but still within its box: only its records are tested again, and only those that
+  // need a test (ListChanged) when it moves.
   void MarkMoved(ColliderEntry& e) {
     if (e.changedRound == round) return;
     e.changedRound = round;
     ++changedCount;
+  }
+  void ListChanged(ColliderEntry& e) {
+    if (e.listedRound == round) return;
+    e.listedRound = round;
     changed.push_back(&e);
   }
 
@@ -236,6 +242,7 @@ struct PhysicsWorld::Impl {
   int FindPair(ColliderEntry& a, ColliderEntry& b) const;
   int AddPair(ColliderEntry& a, ColliderEntry& b);
   void FreePair(int index);
+  void SetInside(PhysicsInternal::TriggerPair& p, int8_t inside);
   void DropPairs(ColliderEntry& e);
   void Emit(PhysicsInternal::TriggerPhase phase, ColliderEntry& a, ColliderEntry& b);
   void Deliver();
