@@ -146,6 +146,9 @@ void PhysicsWorld::Impl::MoveTrigger(ColliderEntry& e, const Vec3& previousCente
   MarkChanged(e);  // its pair records are looked for in its new box
   if (Contains(e.leafBox, e.pairBox)) return;
   Box3 box = ahead(TREE_LOOKAHEAD_STEPS, TREE_LOOKAHEAD_REACH);
+  // After a jump its way on is not known yet: room for a pair box in any direction, so that its
+  // first steps from there need no second tree update.
+  if (!movedOn) box.extents += Vec3::One() * std::max(PAIR_LOOKAHEAD_REACH, size);
   box.Encapsulate(e.pairBox);
   e.leafBox = box;
   btDbvtVolume volume = VolumeOf(box);
