@@ -64,7 +64,10 @@ PhysicsWorld::Impl::ColliderEntry& PhysicsWorld::Impl::Register(Collider& collid
   watches.push_back({e.node, e.node->TransformVersion(), e.layer, false, true, e.node->HearsTriggerStay()});
   // Room for what a step lists per collider, so that the steps never grow those lists.
   if (changed.capacity() < colliders.size()) changed.reserve(2 * colliders.size());
-  if (stayHearers.capacity() < colliders.size()) stayHearers.reserve(2 * colliders.size());
+  if (stayHearers.capacity() < colliders.size()) {
+    stayHearers.reserve(2 * colliders.size());
+    due.reserve(2 * colliders.size());
+  }
   if (pairs.capacity() < 4 * colliders.size()) pairs.reserve(8 * colliders.size());
   if (events.capacity() < colliders.size()) events.reserve(2 * colliders.size());
   // And for the queries' scratch lists.

@@ -168,6 +168,7 @@ struct PhysicsWorld::Impl {
   uint32_t queryCount = 0;              // box queries made, for the records they find
   std::vector<ColliderEntry*> partners;  // what one box query found
   std::vector<uint32_t> stayHearers;     // colliders whose node hears stays, as of the last sync
+  std::vector<uint32_t> due;             // the sync's colliders to bring to their nodes
   std::vector<PhysicsInternal::TriggerEvent> events;
   std::vector<Ref<Component>> receivers;
 
@@ -231,8 +232,8 @@ struct PhysicsWorld::Impl {
   void MoveBodyToNode(BodyEntry& b, uint64_t version);
   bool WriteBack();
 
-  // the step (PhysicsWorld.cpp)
-  void Sync();
+  // the step (PhysicsWorld.cpp); the step's own sync also notes which colliders' nodes hear stays
+  void Sync(bool forStep = false);
 
   // triggers (TriggerPairs.cpp)
   void FindTriggerPairs();
