@@ -10,11 +10,15 @@ using namespace PhysicsInternal;
 
 namespace {
 
-// A moving trigger's box in its tree holds where it will be over this many steps of its present
-// motion, up to this far ahead (or four times its own size, if more). Longer boxes mean fewer
-// tree updates for a flying bullet but more candidates to test exactly.
-constexpr float TRIGGER_LOOKAHEAD_STEPS = 8.0f;
-constexpr float TRIGGER_LOOKAHEAD_REACH = 2.0f;
+// A moving trigger's pair box holds where it will be over this many steps of its present motion,
+// up to this far ahead (or four times its own size, if more). Longer boxes mean fewer searches for
+// pair records for a flying bullet but more records to test exactly.
+constexpr float PAIR_LOOKAHEAD_STEPS = 16.0f;
+constexpr float PAIR_LOOKAHEAD_REACH = 4.0f;
+// Its box in its tree looks further ahead: a tree update walks many scattered tree nodes, while
+// a longer box there costs only a few more candidates to queries that pass it.
+constexpr float TREE_LOOKAHEAD_STEPS = 64.0f;
+constexpr float TREE_LOOKAHEAD_REACH = 16.0f;
 constexpr float TRIGGER_BOX_MARGIN = 0.02f;
 // A trigger that moved on out of its box goes back into its tree from this many levels above
 // where it was, not from the root: near its old place, at a fraction of the cost in a tree of
@@ -105,11 +109,13 @@ void PhysicsWorld::Impl::RefreshFilters() {
 
 void PhysicsWorld::Impl::InsertTrigger(ColliderEntry& e) {
   if (e.leaf != nullptr) return;
-  e.leafBox = e.shape.Bounds();
-  e.leafBox.extents += Vec3::One() * TRIGGER_BOX_MARGIN;
+  e.pairBox = e.shape.Bounds();
+  e.pairBox.extents += Vec3::One() * TRIGGER_BOX_MARGIN;
+  e.leafBox = e.pairBox;
   e.leaf = triggerTrees[e.layer].insert(VolumeOf(e.leafBox), &e);
   ++triggerCounts[e.layer];
   triggerLayers |= LayerSet::Of(e.layer).bits;
+  MarkChanged(e);
 }
 
 void PhysicsWorld::Impl::RemoveTrigger(ColliderEntry& e) {
@@ -120,18 +126,30 @@ void PhysicsWorld::Impl::RemoveTrigger(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::MoveTrigger(ColliderEntry& e, const Vec3& previousCenter) {
-  Box3 box = e.shape.Bounds();
-  if (Contains(e.leafBox, box)) return;
-  // Out of its box: give it one that also holds where it will be over the next few steps if it
-  // keeps going as it did (but not the whole way of a teleport).
-  Vec3 motion = e.shape.center - previousCenter;
-  float step = motion.Length();
-  float reach = std::max(TRIGGER_LOOKAHEAD_REACH, 4.0f * box.extents.Length());
-  const bool movedOn = step * 2.0f <= reach;
-  if (step > 0.0f && movedOn)
-    box.Encapsulate(Box3(box.center + motion * std::min(TRIGGER_LOOKAHEAD_STEPS, reach / step), box.Size()));
-  // A little slack, so that rounding and jitter do not count as leaving the box.
-  box.extents += Vec3::One() * TRIGGER_BOX_MARGIN;
+  const Box3 bounds = e.shape.Bounds();
+  if (Contains(e.pairBox, bounds)) return;
+  // Out of its pair box: give it one that also holds where it will be over the next few steps if
+  // it keeps going as it did (but not the whole way of a teleport).
+  const Vec3 motion = e.shape.center - previousCenter;
+  const float step = motion.Length();
+  const float size = 4.0f * bounds.extents.Length();
+  const bool movedOn = step * 2.0f <= std::max(PAIR_LOOKAHEAD_REACH, size);
+  auto ahead = [&](float steps, float reach) {
+    Box3 box = bounds;
+    reach = std::max(reach, size);
+    if (step > 0.0f && movedOn) box.Encapsulate(Box3(box.center + motion * std::min(steps, reach / step), box.Size()));
+    // A little slack, so that rounding and jitter do not count as leaving the box.
+    box.extents += Vec3::One() * TRIGGER_BOX_MARGIN;
+    return box;
+  };
+  e.pairBox = ahead(PAIR_LOOKAHEAD_STEPS, PAIR_LOOKAHEAD_REACH);
+  MarkChanged(e);  // its pair records are looked for in its new box
+  if (Contains(e.leafBox, e.pairBox)) return;
+  Box3 box = ahead(TREE_LOOKAHEAD_STEPS, TREE_LOOKAHEAD_REACH);
+  // After a jump its way on is not known yet: room for a pair box in any direction, so that its
+  // first steps from there need no second tree update.
+  if (!movedOn) box.extents += Vec3::One() * std::max(PAIR_LOOKAHEAD_REACH, size);
+  box.Encapsulate(e.pairBox);
   e.leafBox = box;
   btDbvtVolume volume = VolumeOf(box);
   btDbvt& tree = triggerTrees[e.layer];

@@ -61,7 +61,21 @@ PhysicsWorld::Impl::ColliderEntry& PhysicsWorld::Impl::Register(Collider& collid
   BuildShape(e);
   e.index = colliders.size();
   colliders.push_back(std::move(owned));
-  watches.push_back({e.node, e.node->TransformVersion(), e.layer, false, true});
+  watches.push_back({e.node, e.node->TransformVersion(), e.layer, false, true, e.node->HearsTriggerStay()});
+  // Room for what a step lists per collider, so that the steps never grow those lists.
+  if (changed.capacity() < colliders.size()) changed.reserve(2 * colliders.size());
+  if (stayHearers.capacity() < colliders.size()) {
+    stayHearers.reserve(2 * colliders.size());
+    due.reserve(2 * colliders.size());
+  }
+  if (pairs.capacity() < 4 * colliders.size()) pairs.reserve(8 * colliders.size());
+  if (events.capacity() < colliders.size()) events.reserve(2 * colliders.size());
+  // And for the queries' scratch lists.
+  if (inside.capacity() < colliders.size()) {
+    inside.reserve(2 * colliders.size());
+    candidates.objects.reserve(2 * colliders.size());
+    candidates.triggers.reserve(2 * colliders.size());
+  }
   collider.entry_ = &e;
   collider.physics_ = &owner;
   ++collider.registration_;
@@ -75,6 +89,7 @@ PhysicsWorld::Impl::ColliderEntry& PhysicsWorld::Impl::Register(Collider& collid
 void PhysicsWorld::Impl::Unregister(ColliderEntry& e) {
   SwitchOff(e);
   RemoveTrigger(e);
+  if (e.listedRound == round) std::replace(changed.begin(), changed.end(), &e, static_cast<ColliderEntry*>(nullptr));
   Collider& collider = *e.collider;
   size_t index = e.index;
   std::unique_ptr<ColliderEntry> owned = std::move(colliders[index]);
@@ -229,7 +244,10 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderEntry& e, uint64_t version) {
   e.shape = shape;
   watches[e.index].version = version;
   watches[e.index].dirty = false;
-  MarkChanged(e);
+  // A trigger that stays within its box in its tree keeps its pair records; anything else looks
+  // for them afresh.
+  MarkMoved(e);
+  if (reshaped || e.leaf == nullptr) MarkChanged(e);
   // A moved node may have been moved under or out of a physicsBody.
   if (e.body != nullptr || !bodyNodes.empty()) {
     BodyEntry* body = FindBody(e.node);
@@ -240,6 +258,8 @@ void PhysicsWorld::Impl::UpdateCollider(ColliderEntry& e, uint64_t version) {
     e.body->childPosesDirty = true;
   } else if (e.leaf != nullptr) {
     MoveTrigger(e, previous.center);
+    // Within its box, records it sits wholly inside need no test for its own move.
+    if (e.openPairs > 0) ListChanged(e);
   } else if (e.objectInWorld) {
     PlaceObject(e);
     dynamics.updateSingleAabb(e.object.get());

@@ -55,6 +55,8 @@ void PhysicsWorld::AddBody(Body& physicsBody) {
   }
   b.index = im.bodies.size();
   im.bodies.push_back(std::move(owned));
+  // Room in the step's list of moved bodies, so that the step never grows it.
+  if (im.moved.capacity() < im.bodies.size()) im.moved.reserve(2 * im.bodies.size());
   im.bodyNodes[node] = &b;
   physicsBody.entry_ = &b;
   physicsBody.physics_ = this;
@@ -152,7 +154,8 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b) {
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
   btTransform nodePose = NodeTransform(*b.node);
   btTransform toNode = nodePose.inverse();
-  std::vector<btScalar> masses;
+  std::vector<btScalar>& masses = compoundMasses;
+  masses.clear();
   btScalar volume = 0;
   for (const ColliderEntry* c : b.children) {
     compound.addChildShape(toNode * MakeTransform(c->shape.center, c->shape.rotation), c->btShape.get());
@@ -244,30 +247,31 @@ void PhysicsWorld::Impl::MoveBodyToNode(BodyEntry& b, uint64_t version) {
 }
 
 bool PhysicsWorld::Impl::WriteBack() {
+  // Outer bodies first, so that a body inside another lands where the simulation put it; bodies
+  // at one depth keep their order. The list is kept between steps (it has room for every body).
   moved.clear();
   for (auto& up : bodies) {
     BodyEntry& b = *up;
-    if (b.inWorld && !b.physicsBody->kinematic_ && b.body->isActive()) moved.push_back(&b);
+    if (!b.inWorld || b.physicsBody->kinematic_ || !b.body->isActive()) continue;
+    int depth = 0;
+    for (const SceneNode* n = b.node; n != nullptr; n = n->Parent()) ++depth;
+    moved.push_back({depth, static_cast<uint32_t>(moved.size()), &b});
   }
   if (moved.empty()) return false;
-  // Outer bodies first, so that a body inside another lands where the simulation put it.
-  auto depth = [](const SceneNode* n) {
-    int d = 0;
-    for (; n != nullptr; n = n->Parent()) ++d;
-    return d;
-  };
   if (moved.size() > 1) {
-    std::stable_sort(moved.begin(), moved.end(),
-                     [&depth](const BodyEntry* x, const BodyEntry* y) { return depth(x->node) < depth(y->node); });
+    std::sort(moved.begin(), moved.end(), [](const MovedBody& x, const MovedBody& y) {
+      return x.depth != y.depth ? x.depth < y.depth : x.order < y.order;
+    });
   }
-  for (BodyEntry* b : moved) {
+  for (const MovedBody& m : moved) {
+    BodyEntry* b = m.body;
     btTransform pose = b->body->getWorldTransform() * b->principal.inverse();
     b->node->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).Normalized());
     // Bullet refreshes a body's box before it moves it: refresh it after, for the trigger tests
     // and the queries that come next.
     dynamics.updateSingleAabb(b->body.get());
   }
-  for (BodyEntry* b : moved) b->syncedVersion = b->node->TransformVersion();
+  for (const MovedBody& m : moved) m.body->syncedVersion = m.body->node->TransformVersion();
   return true;
 }
 

@@ -49,13 +49,37 @@ PhysicsWorld::Impl::~Impl() {
   }
 }
 
-void PhysicsWorld::Impl::Sync() {
+void PhysicsWorld::Impl::Sync(bool forStep) {
   if (PhysicsLayers::Version() != layersVersion) RefreshFilters();
+  // First a look at each node, then the colliders whose node moved or changed its layer: for
+  // thousands of moving bolts that second walk waits on memory, not on sums, so it fetches the
+  // entries and colliders a few places ahead (the entry first: it names the collider).
   constexpr size_t AHEAD = 8;
+  if (forStep) stayHearers.clear();
+  due.clear();
   for (size_t i = 0; i < watches.size(); ++i) {
     if (i + AHEAD < watches.size()) __builtin_prefetch(watches[i + AHEAD].node);
-    const Watch& w = watches[i];
+    Watch& w = watches[i];
     if (!w.on) continue;
+    if (w.node->TransformVersion() != w.version || w.dirty || w.node->Layer() != w.layer)
+      due.push_back(static_cast<uint32_t>(i));
+    // For the step's stays, read with the layer, next to it on the node: the pair records then
+    // need no node for stays.
+    if (!forStep) continue;
+    const bool hears = w.node->HearsTriggerStay();
+    if (hears != w.hearsStay) w.hearsStay = hears;
+    if (hears) stayHearers.push_back(static_cast<uint32_t>(i));
+  }
+  for (size_t k = 0; k < due.size(); ++k) {
+    if (k + AHEAD < due.size()) {
+      const char* entry = reinterpret_cast<const char*>(colliders[due[k + AHEAD]].get());
+      __builtin_prefetch(entry);
+      __builtin_prefetch(entry + 64);
+      __builtin_prefetch(entry + 128);
+    }
+    if (k + AHEAD / 2 < due.size()) __builtin_prefetch(colliders[due[k + AHEAD / 2]]->collider);
+    const size_t i = due[k];
+    const Watch& w = watches[i];
     uint64_t version = w.node->TransformVersion();
     if (version != w.version || w.dirty) UpdateCollider(*colliders[i], version);
     if (w.node->Layer() != w.layer) ChangeLayer(*colliders[i]);
@@ -101,12 +125,12 @@ int PhysicsWorld::TriggerPairCount() const { return impl_->pairCount; }
 
 void PhysicsWorld::OnFixedStep(float dt) {
   Impl& im = *impl_;
-  im.Sync();
+  im.Sync(true);
   if (im.dynamicBodies > 0) {
     im.dynamics.stepSimulation(dt, 0, dt);
     // The moved bodies carry their colliders and triggers along: bring those up to date before
     // the trigger tests.
-    if (im.WriteBack()) im.Sync();
+    if (im.WriteBack()) im.Sync(true);
   } else {
     // Nothing to simulate: kinematic bodies only need their velocities, the broadphase its upkeep.
     for (auto& b : im.bodies)

@@ -1,13 +1,17 @@
-// Trigger pairs, kept from step to step. Each step tests again only the pairs with a side that
-// changed since the last (moved, switched on, another layer, shape, trigger flag or body): a pair
-// of them found overlapping is new (an enter) or goes on; one of the recorded pairs with such a
-// side that is not found any more ends (an exit). Every other recorded pair goes on as it was.
-// Stays are raised only for pairs with a node that hears them. A collider switched off or
-// destroyed takes its pairs with it, silently.
+// Trigger pairs, kept from step to step. Every two colliders that may pair and whose boxes touch
+// have a record (see TriggerPair); a collider's box changes only when it leaves it (a trigger's
+// box in its tree holds it for a few steps of flight) or when it is not a trigger and moves. Each
+// step tests again only the records with a side that changed since the last (moved, switched
+// on, another layer, shape, trigger flag or body), after a side whose box changed has looked for
+// its records afresh. A record whose shapes are found overlapping begins (an enter) or goes on;
+// one that overlapped and is not found any more, or whose boxes no longer touch, ends (an exit).
+// Every other record goes on as it was. Stays are raised only for pairs with a node that hears
+// them. A collider switched off or destroyed takes its records with it, silently.
 //
 // The callbacks of a step come in the order of the pairs' serials (the older collider's first),
 // never in an order that depends on memory or on what moved.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/WorldState.h"
@@ -25,77 +29,187 @@ bool EventBefore(const TriggerEvent& x, const TriggerEvent& y) {
 // Which of a pair's two lists is `e`'s.
 int SideOf(const TriggerPair& p, const ColliderEntry* e) { return p.a == e ? 0 : 1; }
 
+// Whether the two may pair at all: the shapes are tested only then.
+bool MayPair(const ColliderEntry& a, const ColliderEntry& b) {
+  return &a != &b && b.on && (a.isTrigger || b.isTrigger) && a.node != b.node &&
+         (a.body == nullptr || a.body != b.body) && PhysicsLayers::Collide(a.layer, b.layer);
+}
+
+// Whether `box` lies wholly within `s`, with a little to spare for rounding: then anything inside
+// the box overlaps s.
+bool Within(const Box3& box, const ColliderShape& s) {
+  if (s.kind == ColliderShape::Kind::Box) {
+    const Quat inverse = s.rotation.Inverse();
+    const Vec3 c = inverse * (box.center - s.center);
+    // The box's half sizes along the shape's own axes.
+    const Vec3 x = inverse * Vec3(box.extents.x, 0.0f, 0.0f);
+    const Vec3 y = inverse * Vec3(0.0f, box.extents.y, 0.0f);
+    const Vec3 z = inverse * Vec3(0.0f, 0.0f, box.extents.z);
+    const Vec3& h = s.halfExtents;
+    for (int i = 0; i < 3; ++i) {
+      const float reach = std::fabs(c[i]) + std::fabs(x[i]) + std::fabs(y[i]) + std::fabs(z[i]);
+      if (!(reach <= h[i] * 0.999f - 1e-4f)) return false;
+    }
+    return true;
+  }
+  if (s.kind == ColliderShape::Kind::Sphere) {
+    const Vec3 d = box.center - s.center;
+    const Vec3 corner(std::fabs(d.x) + box.extents.x, std::fabs(d.y) + box.extents.y, std::fabs(d.z) + box.extents.z);
+    const float r = s.radius * 0.999f - 1e-4f;
+    return r > 0.0f && corner.SqrLength() <= r * r;
+  }
+  return false;
+}
+
+// Gathers the entries of what a box query passes in the trigger trees and in Bullet's world.
+struct Gatherer final : btDbvt::ICollide {
+  Gatherer(std::vector<ColliderEntry*>& out_, int meets_) : out(out_), meets(meets_) {}
+  using btDbvt::ICollide::Process;
+  void Process(const btDbvtNode* leaf) override {
+    if (!solids) {
+      out.push_back(static_cast<ColliderEntry*>(leaf->data));
+      return;
+    }
+    const auto* proxy = static_cast<const btDbvtProxy*>(leaf->data);
+    if ((proxy->m_collisionFilterGroup & meets) == 0) return;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != KIND_BODY) {
+      out.push_back(ColliderOf(object));
+      return;
+    }
+    for (ColliderEntry* child : BodyOf(object)->children) out.push_back(child);
+  }
+  std::vector<ColliderEntry*>& out;
+  int meets;
+  bool solids = false;
+};
+
 }  // namespace
 
 // --- finding overlaps ------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::TestPair(ColliderEntry& a, ColliderEntry& b) {
-  if (!a.on || !b.on) return;
-  // Neither side changed: the pair is as it was, recorded or not.
-  if (!everyPairDue && a.changedRound != round && b.changedRound != round) return;
-  if (a.node == b.node || (a.body != nullptr && a.body == b.body)) return;
-  if (!PhysicsLayers::Collide(a.layer, b.layer)) return;
-  if (!ColliderShape::Overlap(a.shape, b.shape)) return;
-  if (a.serial < b.serial)
-    found.emplace_back(&a, &b);
-  else
-    found.emplace_back(&b, &a);
+void PhysicsWorld::Impl::Requery(ColliderEntry& e) {
+  // A trigger's box is its pair box; a solid's is its own bounds (Bullet's box of a body holds
+  // all its colliders).
+  const uint32_t meets = PhysicsLayers::CollisionMask(e.layer).bits;
+  const btDbvtVolume volume = VolumeOf(e.leaf != nullptr ? e.pairBox : e.shape.Bounds());
+  partners.clear();
+  Gatherer gather(partners, static_cast<int>(meets));
+  const uint32_t trees = meets & triggerLayers;
+  for (int layer = 0; layer < Layers::COUNT; ++layer) {
+    if ((trees & LayerSet::Of(layer).bits) == 0) continue;
+    const btDbvt& tree = triggerTrees[layer];
+    tree.collideTVNoStackAlloc(tree.m_root, volume, nodeStack, gather);
+  }
+  if (e.isTrigger) {
+    gather.solids = true;
+    for (const btDbvt& set : broadphase.m_sets) set.collideTVNoStackAlloc(set.m_root, volume, nodeStack, gather);
+  }
+  const uint32_t query = ++queryCount;
+  for (ColliderEntry* p : partners) {
+    if (!MayPair(e, *p)) continue;
+    ColliderEntry& a = e.serial < p->serial ? e : *p;
+    ColliderEntry& b = &a == &e ? *p : e;
+    int r = FindPair(a, b);
+    if (r < 0) r = AddPair(a, b);
+    pairs[r].query = query;
+  }
+  // The records it found no more: their boxes part, or the two may no longer pair.
+  for (int r = e.firstPair; r >= 0;) {
+    TriggerPair& p = pairs[r];
+    const int next = p.next[SideOf(p, &e)];
+    if (p.query != query) {
+      if (p.overlapping) Emit(TriggerPhase::Exit, *p.a, *p.b);
+      FreePair(r);
+    }
+    r = next;
+  }
+}
+
+void PhysicsWorld::Impl::TestPair(int r) {
+  TriggerPair& p = pairs[r];
+  p.testedRound = round;
+  ColliderEntry& a = *p.a;
+  ColliderEntry& b = *p.b;
+  // Still within the other's shape while its box stands and the other did not change.
+  bool overlap = false;
+  if (p.inside >= 0) {
+    const ColliderEntry& small = p.inside == 0 ? a : b;
+    const ColliderEntry& big = p.inside == 0 ? b : a;
+    overlap = small.requeryRound != round && big.changedRound != round;
+  }
+  if (!overlap) {
+    overlap = ColliderShape::Overlap(a.shape, b.shape);
+    int8_t inside = -1;
+    if (overlap) {
+      if (a.leaf != nullptr && Within(a.pairBox, b.shape))
+        inside = 0;
+      else if (b.leaf != nullptr && Within(b.pairBox, a.shape))
+        inside = 1;
+    }
+    SetInside(p, inside);
+  }
+  if (!overlap) {
+    if (p.overlapping) {
+      p.overlapping = false;
+      --pairCount;
+      Emit(TriggerPhase::Exit, a, b);
+    }
+  } else if (!p.overlapping) {
+    p.overlapping = true;
+    p.bornRound = round;
+    ++pairCount;
+    Emit(TriggerPhase::Enter, a, b);
+  } else if (watches[a.index].hearsStay || watches[b.index].hearsStay) {
+    p.stayRound = round;
+    Emit(TriggerPhase::Stay, a, b);
+  }
 }
 
 void PhysicsWorld::Impl::FindTriggerPairs() {
-  // Triggers of one layer against the static colliders and bodies whose layers they meet.
-  struct AgainstSolids final : btDbvt::ICollide {
-    AgainstSolids(Impl& impl_, uint32_t meets_) : impl(impl_), meets(static_cast<int>(meets_)) {}
-    using btDbvt::ICollide::Process;
-    void Process(const btDbvtNode* triggerLeaf, const btDbvtNode* proxyLeaf) override {
-      const auto* proxy = static_cast<const btDbvtProxy*>(proxyLeaf->data);
-      if ((proxy->m_collisionFilterGroup & meets) == 0) return;
-      auto& trigger = *static_cast<ColliderEntry*>(triggerLeaf->data);
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (object->getUserIndex() != KIND_BODY) {
-        impl.TestPair(trigger, *ColliderOf(object));
-        return;
-      }
-      BodyEntry* body = BodyOf(object);
-      if (trigger.body == body) return;
-      for (ColliderEntry* child : body->children) impl.TestPair(trigger, *child);
-    }
-    Impl& impl;
-    int meets;
-  };
-  // Two trigger trees, or one against itself.
-  struct AgainstTriggers final : btDbvt::ICollide {
-    explicit AgainstTriggers(Impl& impl_) : impl(impl_) {}
-    using btDbvt::ICollide::Process;
-    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-      impl.TestPair(*static_cast<ColliderEntry*>(a->data), *static_cast<ColliderEntry*>(b->data));
-    }
-    Impl& impl;
-  };
-
-  found.clear();
-  if (changedCount == 0 && !everyPairDue) return;  // every pair is as it was
+  events.clear();
+  if (everyPairDue) {
+    for (auto& e : colliders)
+      if (e->on) MarkChanged(*e);
+  }
+  if (changedCount == 0) return;  // every pair is as it was
   for (int layer = 0; layer < Layers::COUNT; ++layer) {
     if ((triggerLayers & LayerSet::Of(layer).bits) == 0) continue;
     btDbvt& tree = triggerTrees[layer];
     tree.optimizeIncremental(1 + tree.m_leaves / 100);
-    uint32_t meets = PhysicsLayers::CollisionMask(layer).bits;
-    if (meets == 0) continue;
-    AgainstSolids solids(*this, meets);
-    for (btDbvt& set : broadphase.m_sets) tree.collideTTpersistentStack(tree.m_root, set.m_root, solids);
-    AgainstTriggers others(*this);
-    for (int other = layer; other < Layers::COUNT; ++other) {
-      uint32_t bit = LayerSet::Of(other).bits;
-      if ((triggerLayers & bit) != 0 && (meets & bit) != 0)
-        tree.collideTTpersistentStack(tree.m_root, triggerTrees[other].m_root, others);
+  }
+  // First the records of the colliders whose boxes changed, then the tests of every record with
+  // a side that changed.
+  for (ColliderEntry* e : changed)
+    if (e != nullptr && e->on && e->requeryRound == round) Requery(*e);
+  constexpr size_t AHEAD = 4;
+  for (size_t i = 0; i < changed.size(); ++i) {
+    if (i + AHEAD < changed.size() && changed[i + AHEAD] != nullptr) __builtin_prefetch(changed[i + AHEAD]);
+    ColliderEntry* e = changed[i];
+    if (e == nullptr || !e->on) continue;
+    for (int r = e->firstPair; r >= 0;) {
+      TriggerPair& p = pairs[r];
+      const int next = p.next[SideOf(p, e)];
+      if (p.testedRound != round) TestPair(r);
+      r = next;
     }
   }
 }
 
 // --- the pair records ------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::SetInside(TriggerPair& p, int8_t inside) {
+  if (p.inside == inside) return;
+  // A side whose box lies inside the other's needs no test of this record when it moves.
+  if (p.inside == 0) ++p.a->openPairs;
+  if (p.inside == 1) ++p.b->openPairs;
+  if (inside == 0) --p.a->openPairs;
+  if (inside == 1) --p.b->openPairs;
+  p.inside = inside;
+}
+
 int PhysicsWorld::Impl::FindPair(ColliderEntry& a, ColliderEntry& b) const {
-  // Along the shorter list: a bolt has a pair or two, the play area's volume one per bolt.
+  // Along the shorter list: a bolt has a record or two, the play area's volume one per bolt.
   const ColliderEntry* x = a.pairCount <= b.pairCount ? &a : &b;
   const ColliderEntry* y = x == &a ? &b : &a;
   for (int r = x->firstPair; r >= 0;) {
@@ -107,7 +221,7 @@ int PhysicsWorld::Impl::FindPair(ColliderEntry& a, ColliderEntry& b) const {
   return -1;
 }
 
-void PhysicsWorld::Impl::AddPair(ColliderEntry& a, ColliderEntry& b) {
+int PhysicsWorld::Impl::AddPair(ColliderEntry& a, ColliderEntry& b) {
   int r;
   if (freePair >= 0) {
     r = freePair;
@@ -119,7 +233,12 @@ void PhysicsWorld::Impl::AddPair(ColliderEntry& a, ColliderEntry& b) {
   TriggerPair& p = pairs[r];
   p.a = &a;
   p.b = &b;
-  p.bornRound = p.seenRound = round;
+  p.bornRound = p.testedRound = p.stayRound = 0;
+  p.query = 0;
+  p.overlapping = false;
+  p.inside = -1;
+  ++a.openPairs;
+  ++b.openPairs;
   ColliderEntry* ends[2] = {&a, &b};
   for (int side = 0; side < 2; ++side) {
     ColliderEntry& e = *ends[side];
@@ -132,7 +251,7 @@ void PhysicsWorld::Impl::AddPair(ColliderEntry& a, ColliderEntry& b) {
     e.firstPair = r;
     ++e.pairCount;
   }
-  ++pairCount;
+  return r;
 }
 
 void PhysicsWorld::Impl::FreePair(int r) {
@@ -152,11 +271,13 @@ void PhysicsWorld::Impl::FreePair(int r) {
       q.prev[SideOf(q, &e)] = prev;
     }
     --e.pairCount;
+    if (p.inside != side) --e.openPairs;
   }
+  if (p.overlapping) --pairCount;
   p.a = p.b = nullptr;
+  p.overlapping = false;
   p.next[0] = freePair;
   freePair = r;
-  --pairCount;
 }
 
 void PhysicsWorld::Impl::DropPairs(ColliderEntry& e) {
@@ -171,29 +292,22 @@ void PhysicsWorld::Impl::Emit(TriggerPhase phase, ColliderEntry& a, ColliderEntr
 }
 
 void PhysicsWorld::Impl::UpdatePairs() {
-  events.clear();
-  for (auto [a, b] : found) {
-    const int r = FindPair(*a, *b);
-    if (r >= 0) {
-      pairs[r].seenRound = round;
-    } else {
-      AddPair(*a, *b);
-      Emit(TriggerPhase::Enter, *a, *b);
-    }
-  }
-  for (int r = 0; r < static_cast<int>(pairs.size()); ++r) {
-    TriggerPair& p = pairs[r];
-    if (p.a == nullptr || p.bornRound == round) continue;
-    const bool tested = everyPairDue || p.a->changedRound == round || p.b->changedRound == round;
-    if (tested && p.seenRound != round) {
-      Emit(TriggerPhase::Exit, *p.a, *p.b);
-      FreePair(r);
-    } else if (p.a->node->HearsTriggerStay() || p.b->node->HearsTriggerStay()) {
-      Emit(TriggerPhase::Stay, *p.a, *p.b);
+  // The overlapping records that were not tested go on: a stay where a node hears it.
+  for (uint32_t index : stayHearers) {
+    ColliderEntry& e = *colliders[index];
+    if (!e.on) continue;
+    for (int r = e.firstPair; r >= 0;) {
+      TriggerPair& p = pairs[r];
+      if (p.overlapping && p.testedRound != round && p.stayRound != round) {
+        p.stayRound = round;
+        Emit(TriggerPhase::Stay, *p.a, *p.b);
+      }
+      r = p.next[SideOf(p, &e)];
     }
   }
   if (events.size() > 1) std::sort(events.begin(), events.end(), EventBefore);
   // What changes from here on (the callbacks included) is for the next step.
+  changed.clear();
   ++round;
   changedCount = 0;
   everyPairDue = false;

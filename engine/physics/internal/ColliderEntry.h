@@ -36,11 +36,14 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionShape> btShape;
 
   // A trigger is a leaf of its layer's trigger tree. Its box there is its bounds stretched along
-  // its last motion, so that a flying bullet touches the tree only every few steps. A trigger
-  // switched off keeps its leaf (the pair tests and queries pass over it) so that switching it on
-  // again costs no allocation.
+  // its last motion, so that a flying bullet touches the tree only every few dozen steps. A
+  // trigger switched off keeps its leaf (the pair tests and queries pass over it) so that
+  // switching it on again costs no allocation.
   btDbvtNode* leaf = nullptr;
   Box3 leafBox;
+  // Within it, a shorter box along its motion: the box its pair records are kept by (see
+  // TriggerPair). It looks for them again each time it leaves this one, every few steps.
+  Box3 pairBox;
 
   // A static solid collider is its own Bullet object, in Bullet's world while it is on.
   std::unique_ptr<btCollisionObject> object;
@@ -51,8 +54,11 @@ struct ColliderEntry {
 
   size_t index = 0;              // position in the world's collider list (and its watch list)
   uint32_t changedRound = 0;     // the trigger evaluation it last changed for (moved, switched on...)
-  int firstPair = -1;            // its trigger pairs: a list through the pair records
+  uint32_t requeryRound = 0;     // the last one for which it looks for its pair records afresh
+  uint32_t listedRound = 0;      // the last one whose list of changed entries has it
+  int firstPair = -1;            // its trigger pair records: a list through them
   int pairCount = 0;             // and their number
+  int openPairs = 0;             // those of them that need a test when it moves (TriggerPair::inside)
 };
 
 }  // namespace Engine::PhysicsInternal

@@ -72,15 +72,26 @@ struct Watch {
   int layer;         // the node's layer then
   bool dirty;        // centre or dimensions changed since
   bool on;           // switched on: an off collider is not synced
+  bool hearsStay;    // its node had a component with a stay hook at the last sync
 };
 
-// Two overlapping colliders, `a` the older one, kept from the step they began to overlap to the
-// step they stop. Each is in two lists, one per collider (links [0] for a's, [1] for b's).
+// Two colliders that may pair (at least one a trigger, layers that meet, not of one node or
+// body) whose boxes touch: a trigger's box in its tree, a solid's its box in Bullet's world or
+// its own bounds. `a` is the older one. The record is kept while the boxes touch, so that a
+// collider that moves within its box tests only the records it has; `overlapping` says whether
+// the two shapes overlap, from the step they began to the step they stop. Each record is in two
+// lists, one per collider (links [0] for a's, [1] for b's).
 struct TriggerPair {
   ColliderEntry* a = nullptr;  // nullptr while the record is free
   ColliderEntry* b = nullptr;
-  uint32_t bornRound = 0;      // the evaluation that found it first
-  uint32_t seenRound = 0;      // the last evaluation that found it overlapping
+  uint32_t bornRound = 0;      // the evaluation that found the shapes overlapping first
+  uint32_t testedRound = 0;    // the last evaluation that tested it
+  uint32_t stayRound = 0;      // the last evaluation that raised its stay
+  uint32_t query = 0;          // the last box query of a side that found it
+  bool overlapping = false;
+  // The side (0 a, 1 b) whose box lies wholly within the other's shape, -1 if neither: while that
+  // side moves within its box and the other does not change, the two overlap without a test.
+  int8_t inside = -1;
   int next[2] = {-1, -1};
   int prev[2] = {-1, -1};
 };
@@ -134,17 +145,30 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::unordered_map<const SceneNode*, BodyEntry*> bodyNodes;
   int dynamicBodies = 0;
-  std::vector<BodyEntry*> moved;
+  // The dynamic bodies the simulation moved this step, outer ones first (WriteBack).
+  struct MovedBody {
+    int depth;       // of the body's node in the tree
+    uint32_t order;  // in the body list, for bodies at one depth
+    BodyEntry* body;
+  };
+  std::vector<MovedBody> moved;
+  std::vector<btScalar> compoundMasses;  // RebuildCompound's scratch list, kept between calls
 
   // Trigger pairs. An entry changed for the next evaluation (moved, switched on, another layer
-  // or shape or body) carries its number; only pairs with such a side are tested again.
+  // or shape or body) carries its number and is in `changed`; only records with such a side are
+  // tested again. One whose box changed (or that is not a trigger moving within its tree box)
+  // looks for its records afresh first.
   std::vector<PhysicsInternal::TriggerPair> pairs;  // records, some free
   int freePair = -1;                                // the first free record, chained through next[0]
-  int pairCount = 0;
+  int pairCount = 0;                                // records whose shapes overlap
   uint32_t round = 1;         // the evaluation due next
   int changedCount = 0;       // entries changed for it
   bool everyPairDue = false;  // the collision matrix changed: every pair is tested again
-  std::vector<std::pair<ColliderEntry*, ColliderEntry*>> found;  // overlapping, a side changed
+  std::vector<ColliderEntry*> changed;  // those entries (nullptr for one destroyed since)
+  uint32_t queryCount = 0;              // box queries made, for the records they find
+  std::vector<ColliderEntry*> partners;  // what one box query found
+  std::vector<uint32_t> stayHearers;     // colliders whose node hears stays, as of the last sync
+  std::vector<uint32_t> due;             // the sync's colliders to bring to their nodes
   std::vector<PhysicsInternal::TriggerEvent> events;
   std::vector<Ref<Component>> receivers;
 
@@ -168,10 +192,23 @@ struct PhysicsWorld::Impl {
   BodyEntry* FindBody(const SceneNode* node) const;
   void UpdateCollider(ColliderEntry& e, uint64_t version);
   void ChangeLayer(ColliderEntry& e);
+  // Changed for the next evaluation, its records looked for afresh.
   void MarkChanged(ColliderEntry& e) {
+    MarkMoved(e);
+    e.requeryRound = round;
+    ListChanged(e);
+  }
+  // Changed, but still within its box: only its records are tested again, and only those that
+  // need a test (ListChanged) when it moves.
+  void MarkMoved(ColliderEntry& e) {
     if (e.changedRound == round) return;
     e.changedRound = round;
     ++changedCount;
+  }
+  void ListChanged(ColliderEntry& e) {
+    if (e.listedRound == round) return;
+    e.listedRound = round;
+    changed.push_back(&e);
   }
 
   // broad phase (BroadPhase.cpp)
@@ -195,16 +232,18 @@ struct PhysicsWorld::Impl {
   void MoveBodyToNode(BodyEntry& b, uint64_t version);
   bool WriteBack();
 
-  // the step (PhysicsWorld.cpp)
-  void Sync();
+  // the step (PhysicsWorld.cpp); the step's own sync also notes which colliders' nodes hear stays
+  void Sync(bool forStep = false);
 
   // triggers (TriggerPairs.cpp)
   void FindTriggerPairs();
-  void TestPair(ColliderEntry& a, ColliderEntry& b);
+  void Requery(ColliderEntry& e);
+  void TestPair(int index);
   void UpdatePairs();
   int FindPair(ColliderEntry& a, ColliderEntry& b) const;
-  void AddPair(ColliderEntry& a, ColliderEntry& b);
+  int AddPair(ColliderEntry& a, ColliderEntry& b);
   void FreePair(int index);
+  void SetInside(PhysicsInternal::TriggerPair& p, int8_t inside);
   void DropPairs(ColliderEntry& e);
   void Emit(PhysicsInternal::TriggerPhase phase, ColliderEntry& a, ColliderEntry& b);
   void Deliver();

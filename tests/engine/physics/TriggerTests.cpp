@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -470,6 +473,90 @@ TEST_F(TriggerTest, CollidersOfOneNodeNeverPair) {
   node->AddComponent<TriggerLog>(log);
   Steps(2);
   EXPECT_TRUE(Take().empty());
+}
+
+
+// What the pairs' records and boxes save must never show: bolts flying at assorted speeds (some
+// jumping, some switched off and on again) through solid boxes that stand, slide and turn, inside
+// a large trigger volume that now and then moves, shrinks or turns, must overlap after every step
+// exactly as their shapes do then, by enter and exit alone.
+class OverlapSet : public Engine::Component {
+ public:
+  explicit OverlapSet(std::set<std::pair<const Collider*, const Collider*>>& pairs) : pairs_(pairs) {}
+  void OnOverlapBegin(Engine::Collider* other) override { EXPECT_TRUE(pairs_.insert(Key(other)).second); }
+  void OnOverlapEnd(Engine::Collider* other) override { EXPECT_EQ(pairs_.erase(Key(other)), 1u); }
+
+ private:
+  std::pair<const Collider*, const Collider*> Key(const Collider* other) const {
+    return {GetComponent<Collider>(), other};
+  }
+  std::set<std::pair<const Collider*, const Collider*>>& pairs_;
+};
+
+TEST_F(TriggerTest, PairsFollowTheShapesExactlyWhateverMovesOrChanges) {
+  std::set<std::pair<const Collider*, const Collider*>> heard;
+  std::mt19937 random(11);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<Collider*> all;
+  auto add = [&](Collider* c) {
+    c->Node()->AddComponent<OverlapSet>(heard);
+    all.push_back(c);
+  };
+  SceneNode* volumeNode = Node("Volume", {0, 0, 10});
+  auto* volume = volumeNode->AddComponent<BoxShape>(Vec3(12, 6, 24));
+  volume->SetIsTrigger(true);
+  add(volume);
+  std::vector<BoxShape*> blocks;
+  for (int i = 0; i < 6; ++i) {
+    auto* block = Node("Block", {uniform(-4, 4), 0, uniform(4, 18)})->AddComponent<BoxShape>(Vec3(1.2f, 2, 1.2f));
+    blocks.push_back(block);
+    add(block);
+  }
+  struct Bolt {
+    SphereShape* sphere;
+    Vec3 velocity;
+  };
+  std::vector<Bolt> bolts;
+  auto launch = [&](Bolt& b) {
+    b.sphere->Node()->SetPosition({uniform(-5, 5), uniform(-1, 1), uniform(-3, 2)});
+    b.velocity = Vec3(uniform(-0.05f, 0.05f), 0, uniform(0.05f, 0.9f));
+  };
+  for (int i = 0; i < 40; ++i) {
+    auto* sphere = Node("Bolt")->AddComponent<SphereShape>(uniform(0.1f, 0.5f));
+    sphere->SetIsTrigger(true);
+    bolts.push_back({sphere, {}});
+    launch(bolts.back());
+    add(sphere);
+  }
+  for (int step = 0; step < 600; ++step) {
+    for (Bolt& b : bolts) {
+      SceneNode* n = b.sphere->Node();
+      if (n->Position().z > 30.0f || random() % 97 == 0) {
+        launch(b);  // a jump, as a pooled bolt fired again
+      } else if (random() % 131 == 0) {
+        // Switched off, it leaves its pairs silently.
+        if (b.sphere->Enabled())
+          std::erase_if(heard, [&b](const auto& p) { return p.first == b.sphere || p.second == b.sphere; });
+        b.sphere->SetEnabled(!b.sphere->Enabled());
+      } else {
+        n->SetPosition(n->Position() + b.velocity);
+      }
+    }
+    blocks[0]->Node()->SetPosition({std::sin(step * 0.05f) * 4, 0, 8});
+    blocks[1]->Node()->SetRotation(Quat::Euler({0, step * 3.0f, step * 1.0f}));
+    if (step % 50 == 25) volumeNode->SetPosition({uniform(-2, 2), 0, uniform(8, 12)});
+    if (step % 70 == 35) volume->SetSize(Vec3(uniform(6, 12), 6, uniform(12, 24)));
+    if (step % 90 == 45) volumeNode->SetRotation(Quat::Euler({0, uniform(-30, 30), 0}));
+    Steps(1);
+    std::set<std::pair<const Collider*, const Collider*>> expected;
+    for (Collider* x : all)
+      for (Collider* y : all) {
+        if (x == y || !x->Enabled() || !y->Enabled() || (!x->IsTrigger() && !y->IsTrigger())) continue;
+        if (ColliderShape::Overlap(x->WorldShape(), y->WorldShape())) expected.insert({x, y});
+      }
+    ASSERT_EQ(heard.size(), expected.size()) << "after step " << step;
+    ASSERT_TRUE(heard == expected) << "after step " << step;
+  }
 }
 
 }  // namespace
