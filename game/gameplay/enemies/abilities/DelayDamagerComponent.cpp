@@ -67,6 +67,7 @@ void DelayDamagerComponent::Setup(float delay, float damage, int layer, const En
                                   float radiusPhysics, Engine::LayerSet maskDamage) {
   delay_ = delay;
   damage_ = damage;
+  if (overlaps_.capacity() == 0) overlaps_.reserve(32);  // the strike's query fills it when it lands
   radiusDamage_ = radiusDamage;
   radiusPhysics_ = radiusPhysics;
   maskDamage_ = maskDamage;

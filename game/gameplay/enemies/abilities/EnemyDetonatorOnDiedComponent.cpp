@@ -32,6 +32,7 @@ void EnemyDetonatorOnDiedComponent::OnCreate() {
   // it first fights. The chapter's handlers, the only others on these events, just take the
   // enemy off its list, so whichever subscribed first makes no difference.
   Listen();
+  overlaps_.reserve(32);  // the blast's query fills it in the fight
 }
 
 void EnemyDetonatorOnDiedComponent::OnStart() {

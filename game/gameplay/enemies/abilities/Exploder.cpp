@@ -27,6 +27,7 @@ void Exploder::OnCreate() {
   // handler, the only other one, just takes the enemy off its list.
   Listen();
   pushed_.reserve(8);
+  overlaps_.reserve(32);  // the blast's query fills it in the fight
 }
 
 void Exploder::OnStart() {
