@@ -49,8 +49,38 @@ void PhysicsWorld::ColliderChanged(Collider& collider, bool triggerChanged) {
   if (e.body != nullptr && e.body->compoundDirty) im.RebuildCompound(*e.body);
 }
 
+std::unique_ptr<PhysicsWorld::Impl::ColliderEntry> PhysicsWorld::Impl::TakeColliderEntry() {
+  if (spareColliders.empty()) return std::make_unique<ColliderEntry>();
+  std::unique_ptr<ColliderEntry> e = std::move(spareColliders.back());
+  spareColliders.pop_back();
+  return e;
+}
+
+std::unique_ptr<PhysicsWorld::Impl::BodyEntry> PhysicsWorld::Impl::TakeBodyEntry() {
+  if (spareBodies.empty()) return std::make_unique<BodyEntry>();
+  std::unique_ptr<BodyEntry> b = std::move(spareBodies.back());
+  spareBodies.pop_back();
+  return b;
+}
+
+void PhysicsWorld::Impl::NoteBodyNode(const SceneNode* node, BodyEntry* body) {
+  if (spareBodyNodes.empty()) {
+    bodyNodes[node] = body;
+    return;
+  }
+  auto handle = std::move(spareBodyNodes.back());
+  spareBodyNodes.pop_back();
+  handle.key() = node;
+  handle.mapped() = body;
+  bodyNodes.insert(std::move(handle));
+}
+
+void PhysicsWorld::Impl::ForgetBodyNode(const SceneNode* node) {
+  if (auto handle = bodyNodes.extract(node)) spareBodyNodes.push_back(std::move(handle));
+}
+
 PhysicsWorld::Impl::ColliderEntry& PhysicsWorld::Impl::Register(Collider& collider) {
-  auto owned = std::make_unique<ColliderEntry>();
+  std::unique_ptr<ColliderEntry> owned = TakeColliderEntry();
   ColliderEntry& e = *owned;
   e.collider = &collider;
   e.node = collider.Node();
@@ -102,6 +132,8 @@ void PhysicsWorld::Impl::Unregister(ColliderEntry& e) {
   watches.pop_back();
   collider.entry_ = nullptr;
   collider.physics_ = nullptr;
+  *owned = ColliderEntry{};  // lets go of its Bullet shape and object
+  spareColliders.push_back(std::move(owned));
 }
 
 void PhysicsWorld::Impl::SwitchOff(ColliderEntry& e) {

@@ -38,7 +38,7 @@ void PhysicsWorld::AddBody(Body& physicsBody) {
     Log::Warning("A second Body on '" + Log::PathOf(node) + "' is ignored: a node moves with one body");
     return;
   }
-  auto owned = std::make_unique<BodyEntry>();
+  std::unique_ptr<BodyEntry> owned = im.TakeBodyEntry();
   BodyEntry& b = *owned;
   b.physicsBody = &physicsBody;
   b.node = node;
@@ -57,11 +57,13 @@ void PhysicsWorld::AddBody(Body& physicsBody) {
   im.bodies.push_back(std::move(owned));
   // Room in the step's list of moved bodies, so that the step never grows it.
   if (im.moved.capacity() < im.bodies.size()) im.moved.reserve(2 * im.bodies.size());
-  im.bodyNodes[node] = &b;
+  im.NoteBodyNode(node, &b);
   physicsBody.entry_ = &b;
   physicsBody.physics_ = this;
   // The enabled colliders below now move with this body (unless a nearer body holds them).
-  for (Collider* c : node->GetComponentsInChildren<Collider>()) {
+  im.bodyColliders.clear();
+  node->ForEachComponentInChildren<Collider>(false, [&im](Collider* c) { im.bodyColliders.push_back(c); });
+  for (Collider* c : im.bodyColliders) {
     if (c->entry_ != nullptr && c->physics_ == this && c->entry_->on) im.Attach(*c->entry_, im.FindBody(c->Node()));
   }
   im.RebuildCompound(b);
@@ -75,12 +77,13 @@ void PhysicsWorld::RemoveBody(Body& physicsBody) {
   physicsBody.velocity_ = FromBt(b->body->getLinearVelocity());
   physicsBody.angularVelocity_ = FromBt(b->body->getAngularVelocity());
   im.RemoveFromWorld(*b);
-  im.bodyNodes.erase(b->node);
+  im.ForgetBodyNode(b->node);
   // The compound lets go of the colliders' shapes; then each collider finds its new place.
   while (b->compound->getNumChildShapes() > 0) b->compound->removeChildShapeByIndex(b->compound->getNumChildShapes() - 1);
   for (ColliderEntry* c : b->children) c->inCompound = false;
   b->children.clear();
-  std::vector<ColliderEntry*> attached = std::move(b->attached);
+  std::vector<ColliderEntry*>& attached = im.bodyDetached;  // kept between calls
+  attached.assign(b->attached.begin(), b->attached.end());
   b->attached.clear();
   for (ColliderEntry* c : attached) {
     c->body = nullptr;
@@ -99,6 +102,13 @@ void PhysicsWorld::RemoveBody(Body& physicsBody) {
   im.bodies.pop_back();
   physicsBody.entry_ = nullptr;
   physicsBody.physics_ = nullptr;
+  // Kept for the next body, with the room its lists had.
+  std::vector<ColliderEntry*> keptAttached = std::move(owned->attached);
+  std::vector<ColliderEntry*> keptChildren = std::move(owned->children);
+  *owned = BodyEntry{};  // lets go of its Bullet body and compound
+  owned->attached = std::move(keptAttached);
+  owned->children = std::move(keptChildren);
+  im.spareBodies.push_back(std::move(owned));
 }
 
 void PhysicsWorld::BodyChanged(Body& physicsBody) {

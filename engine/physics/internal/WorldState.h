@@ -144,6 +144,13 @@ struct PhysicsWorld::Impl {
   int collidersOn = 0;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
   std::unordered_map<const SceneNode*, BodyEntry*> bodyNodes;
+  // Entries and map nodes of colliders and bodies that went, kept (with a stock made ahead) for
+  // the next ones: an enemy switched on for the first time mid-fight takes them from here.
+  std::vector<std::unique_ptr<ColliderEntry>> spareColliders;
+  std::vector<std::unique_ptr<BodyEntry>> spareBodies;
+  std::vector<std::unordered_map<const SceneNode*, BodyEntry*>::node_type> spareBodyNodes;
+  std::vector<Collider*> bodyColliders;       // AddBody's scratch list
+  std::vector<ColliderEntry*> bodyDetached;   // RemoveBody's
   int dynamicBodies = 0;
   // The dynamic bodies the simulation moved this step, outer ones first (WriteBack).
   struct MovedBody {
@@ -179,6 +186,10 @@ struct PhysicsWorld::Impl {
   std::vector<ColliderEntry*> inside;
 
   // colliders (ColliderRegistry.cpp)
+  std::unique_ptr<ColliderEntry> TakeColliderEntry();
+  std::unique_ptr<BodyEntry> TakeBodyEntry();
+  void NoteBodyNode(const SceneNode* node, BodyEntry* body);
+  void ForgetBodyNode(const SceneNode* node);
   ColliderEntry& Register(Collider& collider);
   void Unregister(ColliderEntry& e);
   void SwitchOn(ColliderEntry& e);

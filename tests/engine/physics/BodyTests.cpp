@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -154,6 +155,37 @@ TEST_F(BodyTest, CollidersBelowABodyMoveWithIt) {
   Vec3 before = arm->Position();
   Steps(20);
   ExpectNear(arm->Position(), before, 1e-6f);
+}
+
+// The world keeps the entries of bodies and colliders that went for the next ones: those must
+// start afresh, and the nodes that went must not be found as bodies any more.
+TEST_F(BodyTest, BodiesAndCollidersMadeAfterOthersWentBehaveAsNewOnes) {
+  Floor();
+  std::vector<Body*> first;
+  for (int i = 0; i < 4; ++i) first.push_back(Ball({i * 3.0f, 3, 0}));
+  first[0]->SetKinematic(true);
+  Steps(20);
+  for (Body* body : first) world.DestroyNow(body->Node());
+
+  std::vector<std::string> log;
+  SceneNode* volume = Node("volume", {5, 2, 0});
+  volume->AddComponent<BoxShape>(Vec3(4, 0.5f, 4))->SetIsTrigger(true);
+  volume->AddComponent<TriggerLog>(log);
+  Body* faller = Ball({5, 4, 0});
+  Body* resting = Ball({-5, 0.5f, 0});
+  SceneNode* arm = Node("arm", {}, resting->Node());
+  arm->SetLocalPosition({1, 0, 0});
+  auto* armSphere = arm->AddComponent<SphereShape>(0.25f);
+  EXPECT_EQ(armSphere->AttachedBody(), resting);
+  EXPECT_FALSE(faller->IsKinematic()) << "a recycled entry keeps nothing of the kinematic body before it";
+  Steps(150);
+  EXPECT_NEAR(faller->Node()->Position().y, 0.5f, 0.05f) << "it fell onto the floor through the volume";
+  EXPECT_NE(std::find(log.begin(), log.end(), "volume.enter(ball)"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "volume.exit(ball)"), log.end());
+  auto hit = Physics().Raycast({-4, 10, 0}, Vec3::Down());
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, armSphere);
+  EXPECT_FALSE(Physics().Raycast({0, 10, 0}, Vec3::Down(), 9.5f).has_value()) << "the first balls are gone";
 }
 
 TEST_F(BodyTest, AFallingBodyPassesThroughATriggerVolume) {
