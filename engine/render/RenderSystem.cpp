@@ -13,7 +13,15 @@
 
 namespace Engine {
 
-RenderSystem::RenderSystem(World& world) : world_(world) { RegisterRenderContent(); }
+RenderSystem::RenderSystem(World& world) : world_(world) {
+  RegisterRenderContent();
+  // A level's bolts, their trails and hit effects run into the hundreds: the registries start
+  // with room for them rather than growing in the frames the first ones are switched on.
+  constexpr size_t RESERVED_ENTRIES = 1024;
+  meshViews_.reserve(RESERVED_ENTRIES);
+  trails_.reserve(RESERVED_ENTRIES);
+  particleEmitters_.reserve(RESERVED_ENTRIES);
+}
 
 RenderSystem::~RenderSystem() {
   // Components still registered (a world torn down without its nodes first) must not call back.
@@ -106,13 +114,13 @@ void RenderSystem::OnRender() {
 
   // No user code runs while the lists are walked: stop actions (which may deactivate or
   // destroy nodes, and raise events) wait until every system has advanced.
-  // Thousands of systems and trails (one per bolt) lie all over memory: each is fetched a few
-  // ahead of its turn, and its node and particles a little later.
+  // Thousands of systems and trails (one per bolt) lie all over memory: the lines of each that
+  // a step reads are fetched a few ahead of its turn, and its node and particles a little later.
   constexpr size_t AHEAD = 8;
   finishing_.clear();
   const size_t emitters = particleEmitters_.size();
   for (size_t i = 0; i < emitters; ++i) {
-    if (i + 2 * AHEAD < emitters) __builtin_prefetch(particleEmitters_[i + 2 * AHEAD]);
+    if (i + 2 * AHEAD < emitters) particleEmitters_[i + 2 * AHEAD]->PrefetchObject();
     if (i + AHEAD < emitters) particleEmitters_[i + AHEAD]->PrefetchState();
     ParticleEmitter* ps = particleEmitters_[i];
     ps->Simulate(time.deltaTime);
@@ -124,7 +132,7 @@ void RenderSystem::OnRender() {
 
   const size_t trails = trails_.size();
   for (size_t i = 0; i < trails; ++i) {
-    if (i + 2 * AHEAD < trails) __builtin_prefetch(trails_[i + 2 * AHEAD]);
+    if (i + 2 * AHEAD < trails) trails_[i + 2 * AHEAD]->PrefetchObject();
     if (i + AHEAD < trails) trails_[i + AHEAD]->PrefetchState();
     trails_[i]->Record(time.gameTime);
   }

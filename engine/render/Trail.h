@@ -3,6 +3,7 @@
 // a point where the node is once the node has moved minVertexDistance from the last point, and
 // forgets points older than `time` seconds of game time. While emitting, the ribbon also runs
 // from the newest point to the node itself (HeadPosition), so it never lags behind.
+#include <span>
 #include <vector>
 
 #include "engine/math/Curve.h"
@@ -32,7 +33,11 @@ class Trail : public Renderer {
  private:
   // What each frame's Record reads, next to the settings it reads (a few cache lines of each of
   // thousands of trails); the width and colours, read only by a drawing, come after.
+  // The live points are points_[first_..]: expired ones are skipped, not erased, and the list is
+  // moved to the front only when a new point would not fit, so it grows only when full of
+  // live points.
   std::vector<TrailPoint> points_;
+  uint32_t first_ = 0;
   Vec3 lastDropped_;
   bool hasDropped_ = false;  // a point has been dropped since the last Clear
   double now_ = 0.0;
@@ -51,12 +56,21 @@ class Trail : public Renderer {
   // render phase walking thousands of trails.
   void PrefetchState() const {
     __builtin_prefetch(Node());
-    __builtin_prefetch(points_.data());
+    __builtin_prefetch(points_.data() + first_);
+    __builtin_prefetch(points_.data() + points_.size());
+  }
+
+  // The lines of the object Record reads (the component's and the settings after the renderer's).
+  void PrefetchObject() const {
+    const char* self = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(self);
+    __builtin_prefetch(self + 64);
+    __builtin_prefetch(self + 128);
   }
 
   // Points, oldest first.
-  const std::vector<TrailPoint>& Points() const { return points_; }
-  int PositionCount() const { return static_cast<int>(points_.size()); }
+  std::span<const TrailPoint> Points() const { return {points_.data() + first_, points_.size() - first_}; }
+  int PositionCount() const { return static_cast<int>(points_.size() - first_); }
   Vec3 GetPosition(int index) const;
   // The node's position: the live end of the ribbon while emitting.
   Vec3 HeadPosition() const;
@@ -68,7 +82,9 @@ class Trail : public Renderer {
 
   Box3 WorldBounds() const override;
 
-  // Subclasses that override these call the base: they keep the registry current.
+  // Subclasses that override these call the base: they keep the registry current (and the
+  // points' room made before the first frame).
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnCheckContent() override;
@@ -77,6 +93,8 @@ class Trail : public Renderer {
   friend class RenderSystem;
   // One render-phase update at game time `now`.
   void Record(double now);
+  // Room for the points of a node that moves every frame at the fastest frame rate the game runs.
+  void ReservePoints();
 
   RenderRegistration registration_;
 };

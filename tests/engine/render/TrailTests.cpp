@@ -47,6 +47,16 @@ TEST_F(TrailTest, PointsAreDroppedOnceTheNodeHasMovedFarEnough) {
   EXPECT_NEAR(trail->HeadPosition().x, 3.6f, 1e-4f);
 }
 
+TEST_F(TrailTest, ALongRunKeepsTheNewestPointsInOrder) {
+  // Two seconds of a point a frame: old points go and new ones come, frame after frame.
+  Move(240, 1.0f);
+  std::vector<float> xs = Xs();
+  ASSERT_EQ(xs.size(), 60u);
+  for (size_t i = 0; i < xs.size(); ++i) EXPECT_FLOAT_EQ(xs[i], 181.0f + static_cast<float>(i)) << "point " << i;
+  EXPECT_FLOAT_EQ(trail->GetPosition(59).x, 240.0f);
+  EXPECT_THROW(trail->GetPosition(60), IndexOutOfRangeError);
+}
+
 TEST_F(TrailTest, PointsExpireAfterTheirTime) {
   Move(120, 1.0f);  // a point every frame for a second
   EXPECT_EQ(trail->PositionCount(), 60) << "only the last half second";
