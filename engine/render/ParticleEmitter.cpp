@@ -9,6 +9,7 @@
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
+#include "engine/render/Trail.h"
 
 namespace Engine {
 
@@ -44,6 +45,7 @@ Vec3 RandomUnitVector(Random& random) {
 
 ParticleEmitter::~ParticleEmitter() {
   if (registration_.system != nullptr) registration_.system->Remove(this);
+  if (trail_ != nullptr) trail_->emitter_ = nullptr;
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------
@@ -55,6 +57,10 @@ void ParticleEmitter::OnCreate() {
   // switched off (a hit effect on every bolt, whose copies are what play) waits for its first
   // play, so thousands of bolts do not carry room for particles they never show.
   if (main.playOnCreate || Node()->ActiveSelf()) ReserveForPeak();
+  if (Trail* trail = Node()->GetComponent<Trail>(); trail != nullptr && trail->emitter_ == nullptr) {
+    trail_ = trail;
+    trail->emitter_ = this;
+  }
 }
 
 void ParticleEmitter::OnEnable() {

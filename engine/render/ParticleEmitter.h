@@ -25,6 +25,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneNode.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Rgba.h"
@@ -35,6 +36,8 @@
 #include "engine/render/RenderSystem.h"
 
 namespace Engine {
+
+class Trail;
 
 // A value picked per particle, uniformly between min and max (a constant when they are equal).
 struct ParticleRange {
@@ -150,6 +153,9 @@ class ParticleEmitter : public Component {
   // only while the live particles were launched in different colours (mixedColors_); else
   // every live one has uniformColor_. Still systems of one colour never touch either.
   std::unique_ptr<std::byte[]> store_;
+  // The trail on the same node, if any: the render phase records it right after this system's
+  // step, while the node it reads is at hand.
+  Trail* trail_ = nullptr;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
   double cycleTime_ = 0.0;
@@ -157,6 +163,7 @@ class ParticleEmitter : public Component {
   Vec3 lastEmitterPosition_;
   mutable bool looksStale_ = false;  // looks_ (at the end) lag behind the particles
   bool mixedColors_ = false;
+  Rgba uniformColor_;
 
  public:
   ParticleBasics main;
@@ -164,7 +171,6 @@ class ParticleEmitter : public Component {
   ParticleSpawnShape shape;
 
  private:
-  Rgba uniformColor_;
 
   struct ParticleClock {
     float age;
@@ -224,7 +230,7 @@ class ParticleEmitter : public Component {
   // the columns' ends, where a dying particle's place is filled and a new one goes), for the
   // render phase walking thousands of systems. The object's first lines are fetched before.
   void PrefetchState() const {
-    __builtin_prefetch(Node());
+    PrefetchNode(Node());
     const std::byte* store = store_.get();
     if (store == nullptr) return;
     __builtin_prefetch(store);
@@ -234,6 +240,12 @@ class ParticleEmitter : public Component {
       __builtin_prefetch(store + capacity_ * POSITIONS_AT + last * sizeof(Vec3));
       __builtin_prefetch(store + capacity_ * SIZES_AT + last * sizeof(float));
     }
+  }
+  // Every line of a node: a step reads its world matrix, brought up to date from its local
+  // transform and its parent's.
+  static void PrefetchNode(const SceneNode* node) {
+    const char* at = reinterpret_cast<const char*>(node);
+    for (size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset);
   }
   // The first lines of the object: the state and settings a step reads.
   void PrefetchObject() const {
@@ -265,6 +277,7 @@ class ParticleEmitter : public Component {
 
  private:
   friend class RenderSystem;
+  friend class Trail;
 
   template <class F>
   void ForEachInTree(bool withChildren, F&& f);

@@ -6,11 +6,13 @@
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
+#include "engine/render/ParticleEmitter.h"
 
 namespace Engine {
 
 Trail::~Trail() {
   if (registration_.system != nullptr) registration_.system->Remove(this);
+  if (emitter_ != nullptr) emitter_->trail_ = nullptr;
 }
 
 namespace {
@@ -22,7 +24,13 @@ constexpr float MOST_RESERVED_POINTS = 128.0f;
 
 }  // namespace
 
-void Trail::OnCreate() { ReservePoints(); }
+void Trail::OnCreate() {
+  ReservePoints();
+  if (ParticleEmitter* particles = Node()->GetComponent<ParticleEmitter>(); particles != nullptr && particles->trail_ == nullptr) {
+    particles->trail_ = this;
+    emitter_ = particles;
+  }
+}
 
 void Trail::ReservePoints() {
   const float points = std::clamp(time * FASTEST_FRAME_RATE + 2.0f, 2.0f, MOST_RESERVED_POINTS);

@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class ParticleEmitter;
+
 struct TrailPoint {
   Vec3 position;
   double time = 0.0;  // game time it was dropped at
@@ -31,16 +33,17 @@ class Trail : public Renderer {
   bool autodestruct = false;
 
  private:
+  bool hasDropped_ = false;  // a point has been dropped since the last Clear
   // What each frame's Record reads, next to the settings it reads (a few cache lines of each of
   // thousands of trails); the width and colours, read only by a drawing, come after.
   // The live points are points_[first_..]: expired ones are skipped, not erased, and the list is
   // moved to the front only when a new point would not fit, so it grows only when full of
   // live points.
   std::vector<TrailPoint> points_;
-  uint32_t first_ = 0;
-  Vec3 lastDropped_;
-  bool hasDropped_ = false;  // a point has been dropped since the last Clear
   double now_ = 0.0;
+  uint64_t recordedInFrame_ = 0;  // the render phase it was last recorded in
+  Vec3 lastDropped_;
+  uint32_t first_ = 0;
 
  public:
   // Width and colour along the trail: 0 at the head (the node), 1 at the oldest point. The
@@ -56,6 +59,10 @@ class Trail : public Renderer {
   // render phase walking thousands of trails.
   void PrefetchState() const {
     __builtin_prefetch(Node());
+    PrefetchPoints();
+  }
+  // The oldest point (the next to expire) and the end, where the next one goes.
+  void PrefetchPoints() const {
     __builtin_prefetch(points_.data() + first_);
     __builtin_prefetch(points_.data() + points_.size());
   }
@@ -67,6 +74,8 @@ class Trail : public Renderer {
     __builtin_prefetch(self + 64);
     __builtin_prefetch(self + 128);
   }
+  // The line that tells whether it has been recorded this frame already.
+  void PrefetchFrameMark() const { __builtin_prefetch(&recordedInFrame_); }
 
   // Points, oldest first.
   std::span<const TrailPoint> Points() const { return {points_.data() + first_, points_.size() - first_}; }
@@ -91,12 +100,14 @@ class Trail : public Renderer {
 
  private:
   friend class RenderSystem;
+  friend class ParticleEmitter;
   // One render-phase update at game time `now`.
   void Record(double now);
   // Room for the points of a node that moves every frame at the fastest frame rate the game runs.
   void ReservePoints();
 
   RenderRegistration registration_;
+  ParticleEmitter* emitter_ = nullptr;  // the particle system on the same node that records it
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/Errors.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Trail.h"
 
 using namespace Engine;
@@ -55,6 +56,37 @@ TEST_F(TrailTest, ALongRunKeepsTheNewestPointsInOrder) {
   for (size_t i = 0; i < xs.size(); ++i) EXPECT_FLOAT_EQ(xs[i], 181.0f + static_cast<float>(i)) << "point " << i;
   EXPECT_FLOAT_EQ(trail->GetPosition(59).x, 240.0f);
   EXPECT_THROW(trail->GetPosition(60), IndexOutOfRangeError);
+}
+
+TEST_F(TrailTest, ATrailBesideAParticleSystemRecordsWhateverTheSystemDoes) {
+  // A bolt's streak: the particle system on the node records the trail in its own step; the
+  // trail must go on when that system is switched off or gone.
+  SceneNode* bolt = world.CreateNode("Bolt");
+  bolt->SetActive(false);
+  auto* glow = bolt->AddComponent<ParticleEmitter>();
+  glow->emission.ratePerSecond = 0.0f;
+  auto* streak = bolt->AddComponent<Trail>();
+  streak->time = 0.5f;
+  streak->minVertexDistance = 1.0f;
+  bolt->SetActive(true);
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      bolt->Translate({1.0f, 0, 0});
+      Frames(1);
+    }
+  };
+  run(3);
+  EXPECT_EQ(streak->PositionCount(), 3);
+  glow->SetEnabled(false);
+  run(3);
+  EXPECT_EQ(streak->PositionCount(), 6) << "the system switched off";
+  glow->SetEnabled(true);
+  run(3);
+  EXPECT_EQ(streak->PositionCount(), 9);
+  world.DestroyNow(glow);
+  run(3);
+  ASSERT_EQ(streak->PositionCount(), 12) << "the system gone";
+  for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(streak->GetPosition(i).x, static_cast<float>(i + 1));
 }
 
 TEST_F(TrailTest, PointsExpireAfterTheirTime) {
