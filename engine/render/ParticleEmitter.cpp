@@ -1,12 +1,15 @@
 #include "engine/render/ParticleEmitter.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
+#include "engine/render/Trail.h"
 
 namespace Engine {
 
@@ -19,6 +22,18 @@ constexpr int MAX_CYCLES_PER_STEP = 1000;
 // Float noise in accumulated time must not lose a particle that is due.
 constexpr double EMIT_EPSILON = 1e-6;
 
+// The cube root of x in [0, 1], to float precision: a first guess from the exponent bits, then
+// two Halley steps (each triples the correct digits). Several times cheaper than std::cbrt.
+float UnitCubeRoot(float x) {
+  if (!(x > 0.0f)) return 0.0f;
+  float y = std::bit_cast<float>(std::bit_cast<uint32_t>(x) / 3u + 0x2a5137a0u);
+  for (int step = 0; step < 2; ++step) {
+    const float y3 = y * y * y;
+    y *= (y3 + 2.0f * x) / (2.0f * y3 + x);
+  }
+  return y;
+}
+
 Vec3 RandomUnitVector(Random& random) {
   float z = random.Range(-1.0f, 1.0f);
   float phi = random.Range(0.0f, 2.0f * Scalar::PI);
@@ -30,9 +45,23 @@ Vec3 RandomUnitVector(Random& random) {
 
 ParticleEmitter::~ParticleEmitter() {
   if (registration_.system != nullptr) registration_.system->Remove(this);
+  if (trail_ != nullptr) trail_->emitter_ = nullptr;
 }
 
 // --- lifecycle ---------------------------------------------------------------------------------
+
+void ParticleEmitter::OnCreate() {
+  // Room is made now, when the system is made (a template instantiated, a pool filled), not in
+  // the frame it first plays: for a system that plays whenever it is enabled (a bolt's glow),
+  // and for one on an active node that game code plays later (an enemy's explosion). One kept
+  // switched off (a hit effect on every bolt, whose copies are what play) waits for its first
+  // play, so thousands of bolts do not carry room for particles they never show.
+  if (main.playOnCreate || Node()->ActiveSelf()) ReserveForPeak();
+  if (Trail* trail = Node()->GetComponent<Trail>(); trail != nullptr && trail->emitter_ == nullptr) {
+    trail_ = trail;
+    trail->emitter_ = this;
+  }
+}
 
 void ParticleEmitter::OnEnable() {
   RenderSystem::For(*GetWorld()).Add(this);
@@ -99,7 +128,7 @@ void ParticleEmitter::PlaySelf() {
   distanceAccumulator_ = 0.0;
   burstFired_.assign(emission.bursts.size(), false);
   lastEmitterPosition_ = Node()->Position();
-  if (clocks_.capacity() == 0) ReserveForPeak();
+  ReserveForPeak();
 }
 
 void ParticleEmitter::ReserveForPeak() {
@@ -108,10 +137,34 @@ void ParticleEmitter::ReserveForPeak() {
   double peak = 2.0;
   if (emission.enabled) peak += std::ceil(std::max(0.0f, emission.ratePerSecond) * std::max(main.lifespan.min, main.lifespan.max));
   for (const ParticleBurst& burst : emission.bursts) peak += std::max(0, burst.count);
-  const size_t n = static_cast<size_t>(std::clamp(peak, 0.0, static_cast<double>(std::max(0, main.maxParticles))));
-  clocks_.reserve(n);
-  motions_.reserve(n);
-  launches_.reserve(n);
+  const double cap = std::min(static_cast<double>(std::max(0, main.maxParticles)), static_cast<double>(UINT32_MAX / BYTES_PER_PARTICLE));
+  const auto n = static_cast<uint32_t>(std::clamp(peak, 0.0, cap));
+  if (n > capacity_) Grow(n);
+  burstFired_.reserve(emission.bursts.size());
+}
+
+void ParticleEmitter::Grow(uint32_t capacity) {
+  std::unique_ptr<std::byte[]> old = std::move(store_);
+  const size_t oldCapacity = capacity_;
+  store_ = std::make_unique<std::byte[]>(static_cast<size_t>(capacity) * BYTES_PER_PARTICLE);
+  capacity_ = capacity;
+  if (count_ == 0) return;
+  std::copy_n(ClocksIn(old.get()), count_, Clocks());
+  std::copy_n(PositionsIn(old.get(), oldCapacity), count_, Positions());
+  std::copy_n(SizesIn(old.get(), oldCapacity), count_, Sizes());
+  if (moving_) std::copy_n(VelocitiesIn(old.get(), oldCapacity), count_, Velocities());
+  if (mixedColors_) std::copy_n(ColorsIn(old.get(), oldCapacity), count_, Colors());
+}
+
+void ParticleEmitter::StartMoving() {
+  if (moving_) return;
+  moving_ = true;
+  std::fill_n(Velocities(), count_, Vec3::Zero());
+}
+
+void ParticleEmitter::MixColors() {
+  mixedColors_ = true;
+  std::fill_n(Colors(), count_, uniformColor_);
 }
 
 void ParticleEmitter::StopSelf(ParticleStopMode behavior) {
@@ -121,14 +174,13 @@ void ParticleEmitter::StopSelf(ParticleStopMode behavior) {
 }
 
 void ParticleEmitter::ClearParticles() {
-  clocks_.clear();
-  motions_.clear();
-  launches_.clear();
+  count_ = 0;
   moving_ = false;
+  mixedColors_ = false;
 }
 
 bool ParticleEmitter::IsAlive(bool withChildren) const {
-  if (emitting_ || !clocks_.empty()) return true;
+  if (emitting_ || count_ != 0) return true;
   if (!withChildren) return false;
   bool alive = false;
   for (SceneNode* child : Node()->Children())
@@ -162,60 +214,69 @@ Mat4 ParticleEmitter::SimulationToWorld() const {
 
 void ParticleEmitter::Simulate(float dt) {
   if (!(dt > 0.0f)) return;
-  if (!emitting_ && clocks_.empty()) {
+  if (!emitting_ && count_ == 0) {
     playing_ = false;
     return;
   }
+  // The node's matrix once: the emitter's place now and, for world-space particles, how the
+  // shape is turned and scaled.
   SceneNode* node = Node();
-  Vec3 emitterNow = node->Position();
-  looksStale_ = !clocks_.empty();
-
-  gravityStep_ = GRAVITY * main.gravityScale;
+  StepFrame frame{node->LocalToWorld(), GRAVITY * main.gravityScale};
+  looksStale_ = count_ != 0;
   if (main.simulateIn == ParticleSpace::Local && main.gravityScale != 0.0f)
-    gravityStep_ = node->WorldToLocal().TransformVector(gravityStep_);
+    frame.gravity = frame.toWorld.Inverse().TransformVector(frame.gravity);
 
-  // Ages first; a particle that dies takes the last one's place, which is aged in its turn.
-  for (size_t i = 0; i < clocks_.size();) {
-    ParticleClock& c = clocks_[i];
-    c.age += dt;
-    if (c.age >= c.lifetime) {
-      RemoveParticle(i);
-      continue;
-    }
-    ++i;
+  // Ages first, in one tight walk; then the dead go, each taking the last one's place (the
+  // order they would have had dying one at a time).
+  ParticleClock* clocks = Clocks();
+  bool anyDied = false;
+  for (uint32_t i = 0; i < count_; ++i) {
+    clocks[i].age += dt;
+    anyDied |= clocks[i].age >= clocks[i].lifetime;
   }
-  if (clocks_.empty()) moving_ = false;
-  if (gravityStep_ != Vec3::Zero() && !clocks_.empty()) moving_ = true;
+  if (anyDied) {
+    Vec3* positions = Positions();
+    float* sizes = Sizes();
+    for (uint32_t i = 0; i < count_;) {
+      if (clocks[i].age < clocks[i].lifetime) {
+        ++i;
+        continue;
+      }
+      const uint32_t last = --count_;
+      clocks[i] = clocks[last];
+      positions[i] = positions[last];
+      sizes[i] = sizes[last];
+      if (moving_) Velocities()[i] = Velocities()[last];
+      if (mixedColors_) Colors()[i] = Colors()[last];
+    }
+    if (count_ == 0) moving_ = mixedColors_ = false;
+  }
+  if (frame.gravity != Vec3::Zero() && count_ != 0) StartMoving();
   if (moving_) {
     // A particle at rest stays where it is: still systems (a bolt's glow) skip this walk.
-    const Vec3 pull = gravityStep_ * dt;
-    for (ParticleMotion& m : motions_) {
-      m.velocity += pull;
-      m.position += m.velocity * dt;
+    const Vec3 pull = frame.gravity * dt;
+    Vec3* positions = Positions();
+    Vec3* velocities = Velocities();
+    for (uint32_t i = 0; i < count_; ++i) {
+      velocities[i] += pull;
+      positions[i] += velocities[i] * dt;
     }
   }
 
   if (emitting_) {
-    EmitOverDistance(dt, emitterNow);
-    EmitOverTime(dt, emitterNow);
+    EmitOverDistance(dt, frame);
+    EmitOverTime(dt, frame);
   }
-  lastEmitterPosition_ = emitterNow;
-  if (playing_ && !emitting_ && clocks_.empty()) playing_ = false;
+  lastEmitterPosition_ = frame.toWorld.GetTranslation();
+  if (playing_ && !emitting_ && count_ == 0) playing_ = false;
 }
 
-void ParticleEmitter::RemoveParticle(size_t i) {
-  clocks_[i] = clocks_.back();
-  clocks_.pop_back();
-  motions_[i] = motions_.back();
-  motions_.pop_back();
-  launches_[i] = launches_.back();
-  launches_.pop_back();
-}
-
-void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
+void ParticleEmitter::EmitOverTime(float dt, const StepFrame& frame) {
   const double duration = std::max(static_cast<double>(main.duration), MIN_DURATION);
   const double rate = emission.enabled ? emission.ratePerSecond : 0.0;
-  if (burstFired_.size() != emission.bursts.size()) burstFired_.assign(emission.bursts.size(), false);
+  // The burst flags are only read by systems that have bursts.
+  const bool hasBursts = !emission.bursts.empty();
+  if (hasBursts && burstFired_.size() != emission.bursts.size()) burstFired_.assign(emission.bursts.size(), false);
 
   // Walk the step cycle by cycle: a looping system may wrap within one frame, and its bursts
   // and rate must see both ends. Each particle gets the age it has at the end of the step.
@@ -230,10 +291,10 @@ void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
       int room = std::max(0, main.maxParticles - ParticleCount());
       for (int k = 1; k <= std::min(due, room); ++k) {
         double at = std::clamp((k - before) / rate, 0.0, segment);
-        EmitOne(static_cast<float>(remaining - at), static_cast<float>(1.0 - (remaining - at) / dt), emitterNow);
+        EmitOne(static_cast<float>(remaining - at), static_cast<float>(1.0 - (remaining - at) / dt), frame);
       }
     }
-    if (emission.enabled) {
+    if (emission.enabled && hasBursts) {
       for (size_t b = 0; b < emission.bursts.size(); ++b) {
         const ParticleBurst& burst = emission.bursts[b];
         if (burstFired_[b] || burst.time > cycleTime_ + segment + EMIT_EPSILON) continue;
@@ -241,7 +302,7 @@ void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
         double at = std::clamp(burst.time - cycleTime_, 0.0, segment);
         float age = static_cast<float>(remaining - at);
         for (int c = 0; c < burst.count && ParticleCount() < main.maxParticles; ++c)
-          EmitOne(age, 1.0f - age / dt, emitterNow);
+          EmitOne(age, 1.0f - age / dt, frame);
       }
     }
     cycleTime_ += segment;
@@ -249,7 +310,7 @@ void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
     if (cycleTime_ >= duration - EMIT_EPSILON) {
       if (main.looping) {
         cycleTime_ = 0.0;
-        std::fill(burstFired_.begin(), burstFired_.end(), false);
+        if (hasBursts) std::fill(burstFired_.begin(), burstFired_.end(), false);
       } else {
         cycleTime_ = duration;
         emitting_ = false;
@@ -258,9 +319,9 @@ void ParticleEmitter::EmitOverTime(float dt, const Vec3& emitterNow) {
   }
 }
 
-void ParticleEmitter::EmitOverDistance(float dt, const Vec3& emitterNow) {
+void ParticleEmitter::EmitOverDistance(float dt, const StepFrame& frame) {
   if (!emission.enabled || !(emission.rateOverDistance > 0.0f)) return;
-  double distance = Vec3::Distance(lastEmitterPosition_, emitterNow);
+  double distance = Vec3::Distance(lastEmitterPosition_, frame.toWorld.GetTranslation());
   if (distance <= 0.0) return;
   double perStep = distance * emission.rateOverDistance;
   double before = distanceAccumulator_;
@@ -270,43 +331,51 @@ void ParticleEmitter::EmitOverDistance(float dt, const Vec3& emitterNow) {
   int room = std::max(0, main.maxParticles - ParticleCount());
   for (int k = 1; k <= std::min(due, room); ++k) {
     float along = static_cast<float>(std::clamp((k - before) / perStep, 0.0, 1.0));
-    EmitOne(dt * (1.0f - along), along, emitterNow);
+    EmitOne(dt * (1.0f - along), along, frame);
   }
 }
 
 void ParticleEmitter::Emit(int count) {
-  Vec3 emitterNow = Node()->Position();
-  for (int i = 0; i < count; ++i) EmitOne(0.0f, 1.0f, emitterNow);
+  // Born now, at age 0: gravity has not pulled them yet.
+  const StepFrame frame{Node()->LocalToWorld(), Vec3::Zero()};
+  for (int i = 0; i < count; ++i) EmitOne(0.0f, 1.0f, frame);
 }
 
-void ParticleEmitter::EmitOne(float age, float along, const Vec3& emitterNow) {
+void ParticleEmitter::EmitOne(float age, float along, const StepFrame& frame) {
   if (ParticleCount() >= main.maxParticles) return;
   Random& random = Random::Global();
   Vec3 position, direction;
   SampleShape(position, direction);
-  Particle p;
-  p.lifetime = std::max(0.0f, main.lifespan.Pick(random));
-  float speed = main.launchSpeed.Pick(random);
-  p.launchSize = main.launchSize.Pick(random);
-  p.launchColor = main.launchColor;
+  const float lifetime = std::max(0.0f, main.lifespan.Pick(random));
+  const float speed = main.launchSpeed.Pick(random);
+  const float launchSize = main.launchSize.Pick(random);
+  Vec3 velocity;
   if (main.simulateIn == ParticleSpace::World) {
     // Spread over the path the node took this step, so a fast emitter leaves an even stream.
-    SceneNode* node = Node();
-    Vec3 origin = Vec3::LerpUnbounded(lastEmitterPosition_, emitterNow, along);
-    p.position = origin + node->TransformVector(position);
-    p.velocity = node->TransformDirection(direction) * speed;
+    Vec3 origin = Vec3::LerpUnbounded(lastEmitterPosition_, frame.toWorld.GetTranslation(), along);
+    position = origin + frame.toWorld.TransformVector(position);
+    // A particle launched at no speed (a bolt's glow) needs no heading.
+    if (speed != 0.0f) velocity = Node()->TransformDirection(direction) * speed;
   } else {
-    p.position = position;
-    p.velocity = direction * speed;
+    velocity = direction * speed;
   }
-  p.age = std::max(0.0f, age);
-  if (p.age >= p.lifetime) return;
-  p.velocity += gravityStep_ * p.age;
-  p.position += p.velocity * p.age;
-  clocks_.push_back({p.age, p.lifetime});
-  motions_.push_back({p.position, p.velocity});
-  launches_.push_back({p.launchSize, p.launchColor});
-  if (p.velocity != Vec3::Zero()) moving_ = true;
+  const float clampedAge = std::max(0.0f, age);
+  if (clampedAge >= lifetime) return;
+  velocity += frame.gravity * clampedAge;
+  position += velocity * clampedAge;
+  if (count_ == capacity_) Grow(std::min(std::max(2 * capacity_, 4u), static_cast<uint32_t>(main.maxParticles)));
+  if (count_ == 0) {
+    uniformColor_ = main.launchColor;
+  } else if (!mixedColors_ && main.launchColor != uniformColor_) {
+    MixColors();
+  }
+  const uint32_t i = count_++;
+  Clocks()[i] = {clampedAge, lifetime};
+  Positions()[i] = position;
+  Sizes()[i] = launchSize;
+  if (mixedColors_) Colors()[i] = main.launchColor;
+  if (velocity != Vec3::Zero()) StartMoving();
+  if (moving_) Velocities()[i] = velocity;
   looksStale_ = true;
 }
 
@@ -318,7 +387,7 @@ void ParticleEmitter::SampleShape(Vec3& position, Vec3& direction) {
   switch (shape.shapeType) {
     case ParticleShapeType::Sphere:
       direction = RandomUnitVector(random);
-      position = direction * (shape.radius * std::cbrt(random.Value()));
+      position = direction * (shape.radius * UnitCubeRoot(random.Value()));
       break;
     case ParticleShapeType::Cone: {
       // Uniform over the base disc; the farther out, the wider the heading, up to `angle`.
@@ -338,16 +407,19 @@ void ParticleEmitter::SampleShape(Vec3& position, Vec3& direction) {
 }
 
 const std::vector<Particle>& ParticleEmitter::Particles() const {
-  if (looksStale_ || looks_.size() != clocks_.size()) {
-    looks_.resize(clocks_.size());
-    for (size_t i = 0; i < clocks_.size(); ++i) {
+  if (looksStale_ || looks_.size() != count_) {
+    looks_.resize(count_);
+    const ParticleClock* clocks = Clocks();
+    const Vec3* positions = Positions();
+    const float* sizes = Sizes();
+    for (uint32_t i = 0; i < count_; ++i) {
       Particle& p = looks_[i];
-      p.position = motions_[i].position;
-      p.velocity = motions_[i].velocity;
-      p.age = clocks_[i].age;
-      p.lifetime = clocks_[i].lifetime;
-      p.launchSize = launches_[i].size;
-      p.launchColor = launches_[i].color;
+      p.position = positions[i];
+      p.velocity = moving_ ? Velocities()[i] : Vec3::Zero();
+      p.age = clocks[i].age;
+      p.lifetime = clocks[i].lifetime;
+      p.launchSize = sizes[i];
+      p.launchColor = mixedColors_ ? Colors()[i] : uniformColor_;
       Evaluate(p);
     }
     looksStale_ = false;

@@ -10,16 +10,22 @@
 // runs its stop action (nothing, deactivate its node, or destroy its node). Play, Stop and Clear
 // reach the particle systems of the child nodes too unless told otherwise.
 //
-// The live particles are kept column by column: a step walks the ages (and, only while some
-// particle moves, the positions and velocities) in tight loops, and a system with nothing alive
-// and nothing to emit costs no more than a check. Sizes and colours are worked out only when a
-// drawing asks for the particles (Particles()). Storage grows to the most particles a system
-// has held and is kept, so a system played again allocates nothing.
+// The live particles are kept column by column in one block: a step walks the ages (and, only
+// while some particle moves, the positions and velocities) in tight loops, and a system with
+// nothing alive and nothing to emit costs no more than a check. Sizes and colours are worked out
+// only when a drawing asks for the particles (Particles()). The block is sized for what the
+// settings keep alive when the system is made (unless it is made switched off and waits to be
+// played) or else when first played, grows to the most particles a system has held and is
+// kept, so a system played again allocates nothing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneNode.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Mat4.h"
 #include "engine/math/Rgba.h"
@@ -30,6 +36,8 @@
 #include "engine/render/RenderSystem.h"
 
 namespace Engine {
+
+class Trail;
 
 // A value picked per particle, uniformly between min and max (a constant when they are equal).
 struct ParticleRange {
@@ -131,40 +139,68 @@ class ParticleEmitter : public Component {
 
   ~ParticleEmitter() override;
 
+ private:
+  // The state each step reads comes first, right after the component's own fields and before
+  // the settings it reads (main, emission, shape), so that a step over thousands of systems
+  // touches the first four cache lines of each and nothing else of the object.
+  bool playing_ = false;
+  bool emitting_ = false;
+  bool stopArmed_ = false;
+  bool moving_ = false;  // some live particle has a velocity, or gravity pulls them
+  // The live particles in one block, a column each, an entry per particle at the same index in
+  // each: clocks, positions (in simulation space), launch sizes, velocities, launch colours.
+  // The velocity column is only kept while some particle moves (moving_), the colour column
+  // only while the live particles were launched in different colours (mixedColors_); else
+  // every live one has uniformColor_. Still systems of one colour never touch either.
+  std::unique_ptr<std::byte[]> store_;
+  // The trail on the same node, if any: the render phase records it right after this system's
+  // step, while the node it reads is at hand.
+  Trail* trail_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  double cycleTime_ = 0.0;
+  double rateAccumulator_ = 0.0;
+  Vec3 lastEmitterPosition_;
+  mutable bool looksStale_ = false;  // looks_ (at the end) lag behind the particles
+  bool mixedColors_ = false;
+  Rgba uniformColor_;
+
+ public:
   ParticleBasics main;
   ParticleEmission emission;
   ParticleSpawnShape shape;
 
  private:
-  // The state each step reads, declared next to the settings it reads so that a step over
-  // thousands of systems touches few cache lines of each; the drawing's settings come after.
-  // The live particles are kept one entry per particle at the same index in each column.
+
   struct ParticleClock {
     float age;
     float lifetime;
   };
-  struct ParticleMotion {
-    Vec3 position;  // in simulation space
-    Vec3 velocity;
+  // What one step's emission needs from the step: the node's matrix and the pull of gravity in
+  // simulation space.
+  struct StepFrame {
+    const Mat4& toWorld;
+    Vec3 gravity;
   };
-  struct ParticleLaunch {
-    float size;
-    Rgba color;
-  };
-  bool playing_ = false;
-  bool emitting_ = false;
-  bool stopArmed_ = false;
-  bool moving_ = false;  // some live particle has a velocity, or gravity pulls them
-  mutable bool looksStale_ = false;  // looks_ (at the end) lag behind the particles
-  std::vector<ParticleClock> clocks_;
-  std::vector<ParticleMotion> motions_;
-  std::vector<ParticleLaunch> launches_;
-  std::vector<bool> burstFired_;
-  double cycleTime_ = 0.0;
-  double rateAccumulator_ = 0.0;
+  static constexpr size_t BYTES_PER_PARTICLE = sizeof(ParticleClock) + 2 * sizeof(Vec3) + sizeof(float) + sizeof(Rgba);
+  static constexpr size_t POSITIONS_AT = sizeof(ParticleClock);
+  static constexpr size_t SIZES_AT = POSITIONS_AT + sizeof(Vec3);
+  static constexpr size_t VELOCITIES_AT = SIZES_AT + sizeof(float);
+  static constexpr size_t COLORS_AT = VELOCITIES_AT + sizeof(Vec3);
+  // Column starts in a block of `capacity` particles.
+  static ParticleClock* ClocksIn(std::byte* block) { return reinterpret_cast<ParticleClock*>(block); }
+  static Vec3* PositionsIn(std::byte* block, size_t capacity) { return reinterpret_cast<Vec3*>(block + capacity * POSITIONS_AT); }
+  static float* SizesIn(std::byte* block, size_t capacity) { return reinterpret_cast<float*>(block + capacity * SIZES_AT); }
+  static Vec3* VelocitiesIn(std::byte* block, size_t capacity) { return reinterpret_cast<Vec3*>(block + capacity * VELOCITIES_AT); }
+  static Rgba* ColorsIn(std::byte* block, size_t capacity) { return reinterpret_cast<Rgba*>(block + capacity * COLORS_AT); }
+  ParticleClock* Clocks() const { return ClocksIn(store_.get()); }
+  Vec3* Positions() const { return PositionsIn(store_.get(), capacity_); }
+  float* Sizes() const { return SizesIn(store_.get(), capacity_); }
+  Vec3* Velocities() const { return VelocitiesIn(store_.get(), capacity_); }
+  Rgba* Colors() const { return ColorsIn(store_.get(), capacity_); }
+
   double distanceAccumulator_ = 0.0;
-  Vec3 lastEmitterPosition_;
-  Vec3 gravityStep_;  // this step's gravity in simulation space
+  std::vector<bool> burstFired_;
 
  public:
   ParticleColorByAge colorByAge;
@@ -182,27 +218,46 @@ class ParticleEmitter : public Component {
   void Stop(bool withChildren = true, ParticleStopMode behavior = ParticleStopMode::StopEmitting);
   // Removes every particle.
   void Clear(bool withChildren = true);
+  // Makes room now for what the settings keep alive at most, so that the first play allocates
+  // nothing: for a system made switched off and played later (a pooled hit effect). A system
+  // that plays whenever enabled, or sits on an active node, gets it when it is made.
+  void Prepare() { ReserveForPeak(); }
   // Emits `count` particles at once, playing or not.
   void Emit(int count);
   // Advances the system by `dt` seconds (the render phase does this every frame).
   void Simulate(float dt);
-  // Asks the processor for what the next Simulate reads (the node, the particles' ages), for
-  // the render phase walking thousands of systems.
+  // Asks the processor for what the next Simulate reads (the node, the particles' clocks and
+  // the columns' ends, where a dying particle's place is filled and a new one goes), for the
+  // render phase walking thousands of systems. The object's first lines are fetched before.
   void PrefetchState() const {
-    __builtin_prefetch(Node());
-    __builtin_prefetch(clocks_.data());
-    // The columns' ends: a particle dying takes the last one's place, a new one goes after it.
-    if (!motions_.empty()) {
-      __builtin_prefetch(&motions_.back());
-      __builtin_prefetch(&launches_.back());
+    PrefetchNode(Node());
+    const std::byte* store = store_.get();
+    if (store == nullptr) return;
+    __builtin_prefetch(store);
+    if (count_ > 0) {
+      const size_t last = count_ - 1;
+      __builtin_prefetch(store + last * sizeof(ParticleClock));
+      __builtin_prefetch(store + capacity_ * POSITIONS_AT + last * sizeof(Vec3));
+      __builtin_prefetch(store + capacity_ * SIZES_AT + last * sizeof(float));
     }
+  }
+  // Every line of a node: a step reads its world matrix, brought up to date from its local
+  // transform and its parent's.
+  static void PrefetchNode(const SceneNode* node) {
+    const char* at = reinterpret_cast<const char*>(node);
+    for (size_t offset = 0; offset < sizeof(SceneNode); offset += 64) __builtin_prefetch(at + offset);
+  }
+  // The first lines of the object: the state and settings a step reads.
+  void PrefetchObject() const {
+    const char* self = reinterpret_cast<const char*>(this);
+    for (size_t offset = 0; offset < HOT_BYTES; offset += 64) __builtin_prefetch(self + offset);
   }
 
   bool IsPlaying() const { return playing_; }
   bool IsEmitting() const { return emitting_; }
   // Emitting or holding particles (with its child systems when asked).
   bool IsAlive(bool withChildren = true) const;
-  int ParticleCount() const { return static_cast<int>(clocks_.size()); }
+  int ParticleCount() const { return static_cast<int>(count_); }
   float Duration() const { return main.duration; }
   // Seconds into the current cycle.
   float PlaybackTime() const { return static_cast<float>(cycleTime_); }
@@ -213,32 +268,42 @@ class ParticleEmitter : public Component {
   // Particle positions to world space: the node's matrix in local space, identity in world space.
   Mat4 SimulationToWorld() const;
 
-  // Subclasses that override these call the base: they keep the registry current.
+  // Subclasses that override these call the base: they keep the registry current (and the
+  // particle block sized before the first frame).
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnCheckContent() override;
 
  private:
   friend class RenderSystem;
+  friend class Trail;
 
   template <class F>
   void ForEachInTree(bool withChildren, F&& f);
   void PlaySelf();
   void StopSelf(ParticleStopMode behavior);
   // True when the stop action is armed and this system alone is done.
-  bool StopActionDue() const { return stopArmed_ && !emitting_ && clocks_.empty(); }
+  bool StopActionDue() const { return stopArmed_ && !emitting_ && count_ == 0; }
   // Runs the stop action once the child systems are done too.
   void FinishIfDone();
-  void EmitOverTime(float dt, const Vec3& emitterNow);
-  void EmitOverDistance(float dt, const Vec3& emitterNow);
-  // One particle, `age` seconds old at the end of this step, emitted when the node was at
-  // `along` (0..1) of the way from its previous to its current position.
-  void EmitOne(float age, float along, const Vec3& emitterNow);
+  void EmitOverTime(float dt, const StepFrame& frame);
+  void EmitOverDistance(float dt, const StepFrame& frame);
+  // One particle, `age` seconds old at the end of this step, emitted when the node (whose
+  // matrix is frame.toWorld now) was at `along` (0..1) of the way from its previous to its
+  // current position.
+  void EmitOne(float age, float along, const StepFrame& frame);
   void SampleShape(Vec3& position, Vec3& direction);
   void Evaluate(Particle& p) const;
   void ClearParticles();
+  // Grows the particle block to what the settings keep alive at most (no smaller than now).
   void ReserveForPeak();
-  void RemoveParticle(size_t i);
+  void Grow(uint32_t capacity);
+  // Some particle starts moving: the velocity column comes into use, zero for those alive.
+  void StartMoving();
+  // A particle of another colour joins: the colour column comes into use.
+  void MixColors();
+  static constexpr size_t HOT_BYTES = 256;
 
   RenderRegistration registration_;
   // The particles as a drawing sees them, brought up to date when asked for (Particles()).

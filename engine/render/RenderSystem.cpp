@@ -13,7 +13,15 @@
 
 namespace Engine {
 
-RenderSystem::RenderSystem(World& world) : world_(world) { RegisterRenderContent(); }
+RenderSystem::RenderSystem(World& world) : world_(world) {
+  RegisterRenderContent();
+  // A level's bolts, their trails and hit effects run into the hundreds: the registries start
+  // with room for them rather than growing in the frames the first ones are switched on.
+  constexpr size_t RESERVED_ENTRIES = 1024;
+  meshViews_.reserve(RESERVED_ENTRIES);
+  trails_.reserve(RESERVED_ENTRIES);
+  particleEmitters_.reserve(RESERVED_ENTRIES);
+}
 
 RenderSystem::~RenderSystem() {
   // Components still registered (a world torn down without its nodes first) must not call back.
@@ -106,27 +114,43 @@ void RenderSystem::OnRender() {
 
   // No user code runs while the lists are walked: stop actions (which may deactivate or
   // destroy nodes, and raise events) wait until every system has advanced.
-  // Thousands of systems and trails (one per bolt) lie all over memory: each is fetched a few
-  // ahead of its turn, and its node and particles a little later.
+  // Thousands of systems and trails (one per bolt) lie all over memory: the lines of each that
+  // a step reads are fetched a few ahead of its turn, and its node and particles a little later.
   constexpr size_t AHEAD = 8;
+  ++frame_;
   finishing_.clear();
   const size_t emitters = particleEmitters_.size();
   for (size_t i = 0; i < emitters; ++i) {
-    if (i + 2 * AHEAD < emitters) __builtin_prefetch(particleEmitters_[i + 2 * AHEAD]);
-    if (i + AHEAD < emitters) particleEmitters_[i + AHEAD]->PrefetchState();
+    if (i + 2 * AHEAD < emitters) particleEmitters_[i + 2 * AHEAD]->PrefetchObject();
+    if (i + AHEAD < emitters) {
+      const ParticleEmitter* ahead = particleEmitters_[i + AHEAD];
+      ahead->PrefetchState();
+      if (const Trail* trail = ahead->trail_) trail->PrefetchObject();
+    }
+    if (i + AHEAD / 2 < emitters)
+      if (const Trail* trail = particleEmitters_[i + AHEAD / 2]->trail_) trail->PrefetchPoints();
     ParticleEmitter* ps = particleEmitters_[i];
     ps->Simulate(time.deltaTime);
     if (ps->StopActionDue()) finishing_.emplace_back(ps);
+    // A trail on the same node (a bolt's streak) is recorded now, while the node is at hand.
+    if (Trail* trail = ps->trail_; trail != nullptr && trail->IsActiveAndEnabled()) {
+      trail->Record(time.gameTime);
+      trail->recordedInFrame_ = frame_;
+    }
   }
   for (const Ref<ParticleEmitter>& ref : finishing_)
     if (ParticleEmitter* ps = ref.Get(); ps != nullptr && ps->IsActiveAndEnabled()) ps->FinishIfDone();
   finishing_.clear();
 
+  // The trails no particle system recorded (none on their node, or it is switched off).
   const size_t trails = trails_.size();
   for (size_t i = 0; i < trails; ++i) {
-    if (i + 2 * AHEAD < trails) __builtin_prefetch(trails_[i + 2 * AHEAD]);
-    if (i + AHEAD < trails) trails_[i + AHEAD]->PrefetchState();
-    trails_[i]->Record(time.gameTime);
+    if (i + 2 * AHEAD < trails) trails_[i + 2 * AHEAD]->PrefetchFrameMark();
+    if (i + AHEAD < trails && trails_[i + AHEAD]->recordedInFrame_ != frame_) {
+      trails_[i + AHEAD]->PrefetchObject();
+      trails_[i + AHEAD]->PrefetchState();
+    }
+    if (trails_[i]->recordedInFrame_ != frame_) trails_[i]->Record(time.gameTime);
   }
 
   if (backend_ != nullptr) backend_->RenderFrame(*this);

@@ -4,7 +4,8 @@
 // active and enabled, so a back end walks flat lists instead of the scene tree.
 //
 // Each frame, in the render phase (after late updates, so every node has reached its final
-// place): particle systems advance by the frame's game time, trails record and expire points,
+// place): particle systems advance by the frame's game time, trails record and expire points
+// (one beside a particle system, like a bolt's, in the same walk, the others after it),
 // finished particle systems run their stop actions, then the back end (if any) draws.
 #include <vector>
 
@@ -105,7 +106,8 @@ class RenderSystem final : public WorldSystem {
   std::vector<MeshView*> meshViews_;
   std::vector<Trail*> trails_;
   std::vector<ParticleEmitter*> particleEmitters_;
-  std::vector<Ref<ParticleEmitter>> finishing_;  // scratch, kept to avoid a per-frame allocation
+  std::vector<Ref<ParticleEmitter>> finishing_;
+  uint64_t frame_ = 0;  // render phases run  // scratch, kept to avoid a per-frame allocation
   Rgba ambientColor_{0.2f, 0.2f, 0.2f, 1.0f};
   FogSettings fog_;
   IRenderBackend* backend_ = nullptr;

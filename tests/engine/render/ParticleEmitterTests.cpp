@@ -427,6 +427,52 @@ TEST_F(ParticleTest, GravityAndLifetimeModulesShapeEachParticle) {
   EXPECT_NEAR(ps->Particles()[0].position.y, -9.81f - 2 * 9.81f * 0.5f, 0.2f);
 }
 
+TEST_F(ParticleTest, EachParticleKeepsItsOwnValuesAsOthersDieStartMovingOrChangeColour) {
+  // Particles are told apart by their launch size; the short-lived ones die in between the
+  // long-lived ones, a later one is launched moving and the colour changes halfway.
+  ParticleEmitter* ps = Make([](ParticleEmitter& p) { p.main.simulateIn = ParticleSpace::World; });
+  const Rgba red(1, 0, 0, 1), blue(0, 0, 1, 1);
+  for (int i = 0; i < 6; ++i) {
+    ps->Node()->SetPosition({static_cast<float>(i), 0, 0});
+    ps->main.lifespan = i % 2 == 0 ? 0.1f : 10.0f;
+    ps->main.launchSize = static_cast<float>(i + 1);
+    ps->main.launchColor = i < 3 ? red : blue;
+    ps->Emit(1);
+  }
+  ps->Node()->SetPosition({10, 0, 0});
+  ps->main.launchSpeed = 1.0f;  // along the node's forward axis
+  ps->main.launchSize = 7.0f;
+  ps->Emit(1);
+  Seconds(0.5f);
+
+  struct Expected {
+    float size;
+    Vec3 position;
+    Vec3 velocity;
+    Rgba color;
+  };
+  const Expected expected[] = {{2, {1, 0, 0}, {0, 0, 0}, red},
+                               {4, {3, 0, 0}, {0, 0, 0}, blue},
+                               {6, {5, 0, 0}, {0, 0, 0}, blue},
+                               {7, {10, 0, 0.5f}, {0, 0, 1}, blue}};
+  std::vector<Particle> alive = ps->Particles();
+  std::sort(alive.begin(), alive.end(), [](const Particle& a, const Particle& b) { return a.launchSize < b.launchSize; });
+  ASSERT_EQ(alive.size(), std::size(expected));
+  for (size_t i = 0; i < alive.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "the particle launched at size " << expected[i].size);
+    EXPECT_FLOAT_EQ(alive[i].launchSize, expected[i].size);
+    ExpectVecNear(alive[i].position, expected[i].position, 1e-3f);
+    ExpectVecNear(alive[i].velocity, expected[i].velocity);
+    EXPECT_EQ(alive[i].launchColor, expected[i].color);
+  }
+
+  // Once all are gone, the next ones take the colour of their own launch.
+  ps->Clear();
+  ps->main.launchColor = red;
+  ps->Emit(2);
+  for (const Particle& p : ps->Particles()) EXPECT_EQ(p.launchColor, red);
+}
+
 TEST_F(ParticleTest, ValidationNamesTheBadModuleField) {
   struct Case {
     const char* param;

@@ -4,6 +4,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/core/Errors.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/Trail.h"
 
 using namespace Engine;
@@ -45,6 +46,47 @@ TEST_F(TrailTest, PointsAreDroppedOnceTheNodeHasMovedFarEnough) {
   const float expected[] = {0.0f, 1.2f, 2.4f, 3.6f};
   for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(xs[i], expected[i], 1e-4f);
   EXPECT_NEAR(trail->HeadPosition().x, 3.6f, 1e-4f);
+}
+
+TEST_F(TrailTest, ALongRunKeepsTheNewestPointsInOrder) {
+  // Two seconds of a point a frame: old points go and new ones come, frame after frame.
+  Move(240, 1.0f);
+  std::vector<float> xs = Xs();
+  ASSERT_EQ(xs.size(), 60u);
+  for (size_t i = 0; i < xs.size(); ++i) EXPECT_FLOAT_EQ(xs[i], 181.0f + static_cast<float>(i)) << "point " << i;
+  EXPECT_FLOAT_EQ(trail->GetPosition(59).x, 240.0f);
+  EXPECT_THROW(trail->GetPosition(60), IndexOutOfRangeError);
+}
+
+TEST_F(TrailTest, ATrailBesideAParticleSystemRecordsWhateverTheSystemDoes) {
+  // A bolt's streak: the particle system on the node records the trail in its own step; the
+  // trail must go on when that system is switched off or gone.
+  SceneNode* bolt = world.CreateNode("Bolt");
+  bolt->SetActive(false);
+  auto* glow = bolt->AddComponent<ParticleEmitter>();
+  glow->emission.ratePerSecond = 0.0f;
+  auto* streak = bolt->AddComponent<Trail>();
+  streak->time = 0.5f;
+  streak->minVertexDistance = 1.0f;
+  bolt->SetActive(true);
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      bolt->Translate({1.0f, 0, 0});
+      Frames(1);
+    }
+  };
+  run(3);
+  EXPECT_EQ(streak->PositionCount(), 3);
+  glow->SetEnabled(false);
+  run(3);
+  EXPECT_EQ(streak->PositionCount(), 6) << "the system switched off";
+  glow->SetEnabled(true);
+  run(3);
+  EXPECT_EQ(streak->PositionCount(), 9);
+  world.DestroyNow(glow);
+  run(3);
+  ASSERT_EQ(streak->PositionCount(), 12) << "the system gone";
+  for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(streak->GetPosition(i).x, static_cast<float>(i + 1));
 }
 
 TEST_F(TrailTest, PointsExpireAfterTheirTime) {
