@@ -7,12 +7,6 @@
 
 namespace Engine {
 
-namespace {
-// The stamps of local transform changes, one counter for every node of every world.
-uint64_t g_transformStamp = 0;
-uint64_t NextStamp() { return ++g_transformStamp; }
-}  // namespace
-
 // --- child lists -------------------------------------------------------------------------------
 
 void ChildList::Add(SceneNode* node) {
@@ -69,7 +63,7 @@ void ChildList::Move(SceneNode* node, int index) {
 
 // --- nodes -------------------------------------------------------------------------------------
 
-SceneNode::SceneNode(World* world, std::string name) : localStamp_(NextStamp()), world_(world), name_(std::move(name)) {}
+SceneNode::SceneNode(World* world, std::string name) : localStamp_(++transformStamps_), world_(world), name_(std::move(name)) {}
 
 SceneNode::~SceneNode() {
   // Components first: they may look at the node while going.
@@ -174,8 +168,6 @@ void SceneNode::SetLayer(int layer) {
 }
 
 // --- transform -------------------------------------------------------------------------------
-
-void SceneNode::MarkTransformDirty() { localStamp_ = NextStamp(); }
 
 namespace {
 // The upper three rows of a 4x4 matrix whose fourth row is 0 0 0 1, column by column
@@ -288,6 +280,8 @@ Vec3 SceneNode::Position() const {
 
 Quat SceneNode::Rotation() const {
   UpdateWorldCache();
+  // No rotation up to the root: the product of identities, normalised, is the identity.
+  if (worldKind_ != WorldKind::Any) return Quat::Identity();
   if (rotationStamp_ != cachedStamp_) {
     worldRotation_ = parent_ != nullptr ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
     rotationStamp_ = cachedStamp_;
@@ -307,7 +301,7 @@ Vec3 SceneNode::InverseTransformPoint(const Vec3& p) const {
   return {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
 }
 
-void SceneNode::Translate(const Vec3& delta) {
+void SceneNode::TranslateElsewhere(const Vec3& delta) {
   // Under a parent whose world transform is none (or none at all), the local position is the
   // world position: moving it there is what SetPosition would do, without the inverse.
   if (parent_ != nullptr) parent_->UpdateWorldCache();

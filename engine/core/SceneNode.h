@@ -119,7 +119,17 @@ class SceneNode final : public Object {
   void SetForward(const Vec3& direction) { SetRotation(Quat::Facing(direction)); }
   void LookAt(const Vec3& target, const Vec3& up = Vec3::Up());
   // SetPosition(Position() + delta).
-  void Translate(const Vec3& delta);
+  void Translate(const Vec3& delta) {
+    // The common case of a bolt, under a root with no transform whose cache is current: the
+    // local position is the world position (TranslateElsewhere checks the same for any parent).
+    const SceneNode* p = parent_;
+    if (p != nullptr && p->parent_ == nullptr && p->cachedStamp_ == p->localStamp_ && p->worldKind_ == WorldKind::None) {
+      localPosition_ = localPosition_ + delta;
+      localStamp_ = ++transformStamps_;
+      return;
+    }
+    TranslateElsewhere(delta);
+  }
 
   Mat4 LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
@@ -201,8 +211,11 @@ class SceneNode final : public Object {
   SceneNode(World* world, std::string name);
 
   friend class ChildList;
+  // The stamps of local transform changes, one counter for every node of every world.
+  static inline uint64_t transformStamps_ = 0;
   // A new stamp for this node's local transform.
-  void MarkTransformDirty();
+  void MarkTransformDirty() { localStamp_ = ++transformStamps_; }
+  void TranslateElsewhere(const Vec3& delta);
   void UpdateWorldCache() const;
   void RefreshActiveInTree();
   void DetachFromParent();
