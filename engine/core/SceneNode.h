@@ -243,13 +243,13 @@ class SceneNode final : public Object {
   mutable uint64_t rotationStamp_ = 0;  // the world stamp worldRotation_ was made at
   mutable Quat worldRotation_;
 
-  // The rest: identity, tree and components.
+  // Then what switching the node on or off walks (the tree and the components), and the name.
   World* world_;
-  std::string name_;
   ChildList children_;  // owned
   int siblingSlot_ = -1;  // in the parent's (or the world's) ChildList
   int triggerStayHearers_ = 0;  // components with an OnOverlapStay of their own
   std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
 };
 
 template <class T>
