@@ -2,7 +2,8 @@
 //
 // Arguments: bolts in flight, enemies. One iteration is one frame of one physics step; the time
 // is the whole step, and the counters split it into phases:
-//   fixed_ms    the components' physics-step hooks (the bolts' flight, the launchers firing)
+//   fixed_ms    the components' physics-step hooks (the bolts' flight, the launchers firing);
+//               firing_ms the launchers' part of it
 //   physics_ms  the physics world's step (broad phase, trigger pairs and their callbacks: the hits)
 //   effects_ms  the rest of the frame (frame updates, particles and trails, end-of-frame destruction)
 // and hits/step, bolts (in flight, on average), allocs/step (heap allocations, counted by this
@@ -24,6 +25,7 @@ void BM_CombatStep(benchmark::State& state) {
   double fixedSeconds = 0.0, physicsSeconds = 0.0, effectsSeconds = 0.0;
   long allocations = 0, physicsAllocations = 0, bolts = 0;
   const long hitsBefore = scene.Hits();
+  const double firingBefore = scene.firer->seconds;
   for (auto _ : state) {
     const long before = CombatCounting::CountedAllocations();
     scene.world.Step(STEP);
@@ -37,6 +39,7 @@ void BM_CombatStep(benchmark::State& state) {
   }
   const double steps = static_cast<double>(state.iterations());
   state.counters["fixed_ms"] = fixedSeconds * 1e3 / steps;
+  state.counters["firing_ms"] = (scene.firer->seconds - firingBefore) * 1e3 / steps;
   state.counters["physics_ms"] = physicsSeconds * 1e3 / steps;
   state.counters["effects_ms"] = effectsSeconds * 1e3 / steps;
   state.counters["hits/step"] = static_cast<double>(scene.Hits() - hitsBefore) / steps;

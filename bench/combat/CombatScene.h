@@ -99,6 +99,11 @@ class PhaseClock : public Engine::WorldSystem {
 class StreamFirer : public Engine::Component {
  public:
   void OnPhysicsStep() override {
+    const Clock::time_point start = Clock::now();
+    FireStep();
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  void FireStep() {
     carry += shotsPerStep;
     while (carry >= 1.0f) {
       carry -= 1.0f;
@@ -114,6 +119,7 @@ class StreamFirer : public Engine::Component {
   float halfWidth = 0.0f;
   size_t next = 0;
   Engine::Random random{7};
+  double seconds = 0.0;  // spent firing, all steps together
 };
 
 class Enemies : public Engine::Component {};

@@ -7,12 +7,6 @@
 
 namespace Engine {
 
-namespace {
-// The stamps of local transform changes, one counter for every node of every world.
-uint64_t g_transformStamp = 0;
-uint64_t NextStamp() { return ++g_transformStamp; }
-}  // namespace
-
 // --- child lists -------------------------------------------------------------------------------
 
 void ChildList::Add(SceneNode* node) {
@@ -69,7 +63,7 @@ void ChildList::Move(SceneNode* node, int index) {
 
 // --- nodes -------------------------------------------------------------------------------------
 
-SceneNode::SceneNode(World* world, std::string name) : world_(world), name_(std::move(name)), localStamp_(NextStamp()) {}
+SceneNode::SceneNode(World* world, std::string name) : localStamp_(++transformStamps_), world_(world), name_(std::move(name)) {}
 
 SceneNode::~SceneNode() {
   // Components first: they may look at the node while going.
@@ -175,25 +169,71 @@ void SceneNode::SetLayer(int layer) {
 
 // --- transform -------------------------------------------------------------------------------
 
-void SceneNode::MarkTransformDirty() { localStamp_ = NextStamp(); }
+namespace {
+// The upper three rows of a 4x4 matrix whose fourth row is 0 0 0 1, column by column
+// (a[col * 3 + row]). The products below add their terms in the order Mat4's product does, and
+// leave out only terms that are zero, so the values are Mat4's to the bit.
+
+// parent x (the node's translation, rotation and scale).
+void ComposeAffine(const float* p, const Vec3& t, const Quat& q, const Vec3& s, bool plain, float* out) {
+  if (plain) {
+    // No rotation, a scale of one: the parent's axes, and the position carried through them.
+    for (int i = 0; i < 9; ++i) out[i] = p[i];
+  } else {
+    const Mat4 l = Mat4::TRS(Vec3::Zero(), q, s);
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r)
+        out[c * 3 + r] = p[r] * l.m[c * 4] + p[3 + r] * l.m[c * 4 + 1] + p[6 + r] * l.m[c * 4 + 2];
+  }
+  for (int r = 0; r < 3; ++r) out[9 + r] = p[r] * t.x + p[3 + r] * t.y + p[6 + r] * t.z + p[9 + r];
+}
+
+// The node's own translation, rotation and scale (its parent's world transform is none).
+void LocalAffine(const Vec3& t, const Quat& q, const Vec3& s, bool plain, float* out) {
+  if (plain) {
+    const float one[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (int i = 0; i < 9; ++i) out[i] = one[i];
+  } else {
+    const Mat4 l = Mat4::TRS(Vec3::Zero(), q, s);
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) out[c * 3 + r] = l.m[c * 4 + r];
+  }
+  out[9] = t.x;
+  out[10] = t.y;
+  out[11] = t.z;
+}
+}  // namespace
 
 void SceneNode::UpdateWorldCache() const {
   uint64_t stamp = localStamp_;
-  if (parent_ != nullptr) {
-    parent_->UpdateWorldCache();
-    stamp = std::max(stamp, parent_->cachedStamp_);
+  const SceneNode* parent = parent_;
+  if (parent != nullptr) {
+    parent->UpdateWorldCache();
+    stamp = std::max(stamp, parent->cachedStamp_);
   }
   if (stamp == cachedStamp_) return;
-  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
-  if (parent_ != nullptr) {
-    localToWorld_ = parent_->localToWorld_ * local;
-    worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
-    worldScale_ = Vec3::Scale(parent_->worldScale_, localScale_);
-  } else {
-    localToWorld_ = local;
-    worldRotation_ = localRotation_;
+  const bool plain = localRotation_ == Quat::Identity() && localScale_ == Vec3::One();
+  const WorldKind above = parent != nullptr ? parent->worldKind_ : WorldKind::None;
+  if (above == WorldKind::None) {
+    LocalAffine(localPosition_, localRotation_, localScale_, plain, toWorld_);
     worldScale_ = localScale_;
+  } else if (above == WorldKind::Moved) {
+    // The parent's matrix is its position only: this node's own, moved by it.
+    LocalAffine(localPosition_, localRotation_, localScale_, plain, toWorld_);
+    toWorld_[9] += parent->toWorld_[9];
+    toWorld_[10] += parent->toWorld_[10];
+    toWorld_[11] += parent->toWorld_[11];
+    worldScale_ = localScale_;
+  } else {
+    ComposeAffine(parent->toWorld_, localPosition_, localRotation_, localScale_, plain, toWorld_);
+    worldScale_ = Vec3::Scale(parent->worldScale_, localScale_);
   }
+  if (!plain || above == WorldKind::Any)
+    worldKind_ = WorldKind::Any;
+  else if (above == WorldKind::None && localPosition_ == Vec3::Zero())
+    worldKind_ = WorldKind::None;
+  else
+    worldKind_ = WorldKind::Moved;
   cachedStamp_ = stamp;
 }
 
@@ -218,15 +258,34 @@ void SceneNode::SetLocalScale(const Vec3& s) {
   MarkTransformDirty();
 }
 
-const Mat4& SceneNode::LocalToWorld() const {
+Mat4 SceneNode::LocalToWorld() const {
   UpdateWorldCache();
-  return localToWorld_;
+  Mat4 m;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 3; ++r) m.m[static_cast<size_t>(c * 4 + r)] = toWorld_[c * 3 + r];
+  return m;
 }
 
-Vec3 SceneNode::Position() const { return LocalToWorld().GetTranslation(); }
+Vec3 SceneNode::TransformPoint(const Vec3& p) const {
+  UpdateWorldCache();
+  const float* a = toWorld_;
+  return {a[0] * p.x + a[3] * p.y + a[6] * p.z + a[9], a[1] * p.x + a[4] * p.y + a[7] * p.z + a[10],
+          a[2] * p.x + a[5] * p.y + a[8] * p.z + a[11]};
+}
+
+Vec3 SceneNode::Position() const {
+  UpdateWorldCache();
+  return {toWorld_[9], toWorld_[10], toWorld_[11]};
+}
 
 Quat SceneNode::Rotation() const {
   UpdateWorldCache();
+  // No rotation up to the root: the product of identities, normalised, is the identity.
+  if (worldKind_ != WorldKind::Any) return Quat::Identity();
+  if (rotationStamp_ != cachedStamp_) {
+    worldRotation_ = parent_ != nullptr ? (parent_->Rotation() * localRotation_).Normalized() : localRotation_;
+    rotationStamp_ = cachedStamp_;
+  }
   return worldRotation_;
 }
 
@@ -240,6 +299,17 @@ Vec3 SceneNode::InverseTransformPoint(const Vec3& p) const {
   Vec3 s = WorldScale();
   auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {div(local.x, s.x), div(local.y, s.y), div(local.z, s.z)};
+}
+
+void SceneNode::TranslateElsewhere(const Vec3& delta) {
+  // Under a parent whose world transform is none (or none at all), the local position is the
+  // world position: moving it there is what SetPosition would do, without the inverse.
+  if (parent_ != nullptr) parent_->UpdateWorldCache();
+  if (parent_ == nullptr || parent_->worldKind_ == WorldKind::None) {
+    SetLocalPosition(localPosition_ + delta);
+    return;
+  }
+  SetPosition(Position() + delta);
 }
 
 void SceneNode::SetPosition(const Vec3& p) {

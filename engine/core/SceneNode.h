@@ -7,6 +7,11 @@
 // and a node's world values are those of the newest stamp among it and its ancestors. A read
 // walks up to the root, comparing stamps, and recomputes only the nodes whose cache is older;
 // a node nobody reads (a bolt's meshes in a headless run) is never recomputed.
+//
+// The cached world matrix is kept as its three upper rows (the fourth is always 0 0 0 1), and the
+// world rotation only once it is asked for. A node whose own rotation is none and scale is one
+// under a parent whose world transform is none (a bolt under the bullets root) takes the short
+// ways: its world matrix is its position, and a Translate moves it in local space directly.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,11 +118,22 @@ class SceneNode final : public Object {
   // Turns the node so that its forward axis points along `direction`.
   void SetForward(const Vec3& direction) { SetRotation(Quat::Facing(direction)); }
   void LookAt(const Vec3& target, const Vec3& up = Vec3::Up());
-  void Translate(const Vec3& delta) { SetPosition(Position() + delta); }
+  // SetPosition(Position() + delta).
+  void Translate(const Vec3& delta) {
+    // The common case of a bolt, under a root with no transform whose cache is current: the
+    // local position is the world position (TranslateElsewhere checks the same for any parent).
+    const SceneNode* p = parent_;
+    if (p != nullptr && p->parent_ == nullptr && p->cachedStamp_ == p->localStamp_ && p->worldKind_ == WorldKind::None) {
+      localPosition_ = localPosition_ + delta;
+      localStamp_ = ++transformStamps_;
+      return;
+    }
+    TranslateElsewhere(delta);
+  }
 
-  const Mat4& LocalToWorld() const;
+  Mat4 LocalToWorld() const;
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
-  Vec3 TransformPoint(const Vec3& p) const { return LocalToWorld().TransformPoint(p); }
+  Vec3 TransformPoint(const Vec3& p) const;
   Vec3 InverseTransformPoint(const Vec3& p) const;
   Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
   Vec3 InverseTransformDirection(const Vec3& d) const { return Rotation().Inverse() * d; }
@@ -195,32 +211,45 @@ class SceneNode final : public Object {
   SceneNode(World* world, std::string name);
 
   friend class ChildList;
+  // The stamps of local transform changes, one counter for every node of every world.
+  static inline uint64_t transformStamps_ = 0;
   // A new stamp for this node's local transform.
-  void MarkTransformDirty();
+  void MarkTransformDirty() { localStamp_ = ++transformStamps_; }
+  void TranslateElsewhere(const Vec3& delta);
   void UpdateWorldCache() const;
   void RefreshActiveInTree();
   void DetachFromParent();
 
-  World* world_;
-  std::string name_;
+  // What the cached world matrix is, known from the local transforms up the tree (not from the
+  // matrix's values): None and Moved mean every node up to the root has no rotation and a scale
+  // of one, so the world rotation is none and the world scale one.
+  enum class WorldKind : uint8_t { None, Moved, Any };
+
+  // What a transform read or a move touches comes first, together.
   SceneNode* parent_ = nullptr;
-  ChildList children_;  // owned
-  int siblingSlot_ = -1;  // in the parent's (or the world's) ChildList
-  std::vector<std::unique_ptr<Component>> components_;
-  int triggerStayHearers_ = 0;  // components with an OnOverlapStay of their own
+  uint64_t localStamp_;               // when the local transform or the parent last changed
+  mutable uint64_t cachedStamp_ = 0;  // the world stamp the cached matrix and scale were made at
+  Vec3 localPosition_;
+  mutable WorldKind worldKind_ = WorldKind::Any;
   bool activeSelf_ = true;
   bool activeInTree_ = true;
   bool destroyQueued_ = false;
-  int layer_ = 0;
-
-  Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
-  uint64_t localStamp_;             // when the local transform or the parent last changed
-  mutable uint64_t cachedStamp_ = 0;  // the world stamp the cached values below were made at
-  mutable Mat4 localToWorld_;
-  mutable Quat worldRotation_;
+  // The world matrix's upper three rows, column by column (toWorld_[col * 3 + row]).
+  mutable float toWorld_[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   mutable Vec3 worldScale_ = Vec3::One();
+  int layer_ = 0;
+  mutable uint64_t rotationStamp_ = 0;  // the world stamp worldRotation_ was made at
+  mutable Quat worldRotation_;
+
+  // Then what switching the node on or off walks (the tree and the components), and the name.
+  World* world_;
+  ChildList children_;  // owned
+  int siblingSlot_ = -1;  // in the parent's (or the world's) ChildList
+  int triggerStayHearers_ = 0;  // components with an OnOverlapStay of their own
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
 };
 
 template <class T>

@@ -209,8 +209,23 @@ template <Component::Hook H, class F>
 void World::RunHook(const char* name, F&& call) {
   // By index, up to the count at the start: a component switched on meanwhile is appended and
   // waits for the next walk; one switched off or destroyed meanwhile leaves an empty slot.
+  // The components (thousands of pooled bolts) lie all over the heap: each is asked for a few
+  // calls ahead, and its node a few calls after that, so the walk does not wait on each in turn.
+  constexpr size_t AHEAD = 8;
   std::vector<Component*>& items = hookLists_[static_cast<int>(H)].items;
   for (size_t i = 0, n = items.size(); i < n; ++i) {
+    if (i + 2 * AHEAD < n) {
+      if (const Component* next = items[i + 2 * AHEAD]) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+      }
+    }
+    if (i + AHEAD < n) {
+      if (const Component* next = items[i + AHEAD]; next != nullptr && next->node_ != nullptr) {
+        __builtin_prefetch(next->node_);
+        __builtin_prefetch(reinterpret_cast<const char*>(next->node_) + 64);
+      }
+    }
     Component* c = items[i];
     if (c != nullptr && c->started_) SafeCall(c, name, [c, &call] { call(c); });
   }

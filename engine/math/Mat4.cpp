@@ -38,11 +38,19 @@ Mat4 Mat4::Rotation(const Quat& q) {
 }
 
 Mat4 Mat4::TRS(const Vec3& t, const Quat& q, const Vec3& s) {
-  Mat4 r = Rotation(q);
-  for (int row = 0; row < 3; ++row) {
-    r.At(row, 0) *= s.x;
-    r.At(row, 1) *= s.y;
-    r.At(row, 2) *= s.z;
+  Mat4 r;
+  if (q == Quat::Identity()) {
+    // No rotation: the scale alone (what the rotation's ones and zeros would give).
+    r.m[0] = s.x;
+    r.m[5] = s.y;
+    r.m[10] = s.z;
+  } else {
+    r = Rotation(q);
+    for (int row = 0; row < 3; ++row) {
+      r.At(row, 0) *= s.x;
+      r.At(row, 1) *= s.y;
+      r.At(row, 2) *= s.z;
+    }
   }
   r.m[12] = t.x;
   r.m[13] = t.y;
@@ -75,6 +83,16 @@ Mat4 Mat4::Orthographic(float left, float right, float bottom, float top, float 
 
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
+  if (IsAffine() && o.IsAffine()) {
+    // Both bottom rows are 0 0 0 1 (node transforms): the terms left out are zeros, and the
+    // bottom row of the product is 0 0 0 1 again.
+    for (int c = 0; c < 3; ++c)
+      for (int row = 0; row < 3; ++row)
+        r.At(row, c) = At(row, 0) * o.At(0, c) + At(row, 1) * o.At(1, c) + At(row, 2) * o.At(2, c);
+    for (int row = 0; row < 3; ++row)
+      r.At(row, 3) = At(row, 0) * o.At(0, 3) + At(row, 1) * o.At(1, 3) + At(row, 2) * o.At(2, 3) + At(row, 3);
+    return r;
+  }
   for (int c = 0; c < 4; ++c) {
     for (int row = 0; row < 4; ++row) {
       float sum = 0.0f;

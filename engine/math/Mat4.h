@@ -30,6 +30,8 @@ struct Mat4 {
   Vec3 TransformPointProjective(const Vec3& p) const;
   Vec3 TransformVector(const Vec3& v) const;
   Vec3 GetTranslation() const { return {m[12], m[13], m[14]}; }
+  // Whether the bottom row is 0 0 0 1 (a translation, rotation and scale; no projection).
+  bool IsAffine() const { return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f; }
   // General inverse; the identity for a singular matrix.
   Mat4 Inverse() const;
 };

@@ -212,4 +212,102 @@ TEST_F(LazyTransformTest, DescendantsFollowMovesTheyWereNotToldOf) {
   EXPECT_EQ(trail->TransformVersion(), moved);
 }
 
+// The world matrix as the full 4x4 product of every local translation, rotation and scale from the
+// root down, each term added in turn: what the node's cached matrix must equal, to the bit.
+Mat4 FullProduct(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a.At(row, k) * b.At(k, c);
+      r.At(row, c) = sum;
+    }
+  return r;
+}
+
+struct LocalPose {
+  Vec3 position;
+  Quat rotation = Quat::Identity();
+  Vec3 scale = Vec3::One();
+};
+
+Mat4 PoseMatrix(const LocalPose& p) {
+  return FullProduct(Mat4::Translation(p.position), FullProduct(Mat4::Rotation(p.rotation.Normalized()), Mat4::Scaling(p.scale)));
+}
+
+LocalPose Pose(Vec3 position, Quat rotation = Quat::Identity(), Vec3 scale = Vec3::One()) {
+  return {position, rotation, scale};
+}
+
+SceneNode* BuildChain(World& world, const std::vector<LocalPose>& chain) {
+  SceneNode* node = nullptr;
+  for (const LocalPose& pose : chain) {
+    node = world.CreateNode("Node", node);
+    node->SetLocalPosition(pose.position);
+    node->SetLocalRotation(pose.rotation);
+    node->SetLocalScale(pose.scale);
+  }
+  return node;
+}
+
+// Root, middle and leaf poses: untransformed parents, moved ones, turned and scaled ones, and
+// leaves with and without a rotation or scale of their own.
+TEST_F(LazyTransformTest, EveryWayToTheWorldMatrixGivesTheFullProduct) {
+  const Vec3 zero = Vec3::Zero();
+  const std::vector<std::vector<LocalPose>> chains = {
+      {Pose(zero), Pose(zero), Pose({0.5f, -2, 7})},  // a bolt under the bullets root
+      {Pose({3, 0, -1}), Pose(zero), Pose({0.5f, -2, 7})},  // under a moved root
+      {Pose({1, 2, 3}, Quat::Euler(10, 35, 0), {2, 2, 0.5f}), Pose(zero), Pose({0, 0, -0.2f})},  // a trail, turned bolt
+      {Pose(zero), Pose({0, 1, 0}, Quat::Euler(0, 90, 0)), Pose({1, 0, 0}, Quat::Euler(90, 0, 0), {1, 1, 2.2f})},
+      {Pose({-4, 0, 2}), Pose({0, 0, 1}), Pose({0.3f, 0, 0}, Quat::Euler(0, 0, 45))},
+  };
+  for (size_t i = 0; i < chains.size(); ++i) {
+    SCOPED_TRACE("chain " + std::to_string(i));
+    const std::vector<LocalPose>& chain = chains[i];
+    SceneNode* leaf = BuildChain(world, chain);
+    Mat4 expected;
+    Quat expectedRotation = chain[0].rotation.Normalized();
+    for (size_t k = 0; k < chain.size(); ++k) {
+      expected = FullProduct(expected, PoseMatrix(chain[k]));
+      if (k > 0) expectedRotation = (expectedRotation * chain[k].rotation.Normalized()).Normalized();
+    }
+    const Mat4 m = leaf->LocalToWorld();
+    for (int e = 0; e < 16; ++e) EXPECT_EQ(m.m[e], expected.m[e]) << "entry " << e;
+    EXPECT_EQ(leaf->Position(), expected.GetTranslation());
+    EXPECT_EQ(leaf->TransformPoint({1, -2, 0.5f}), expected.TransformPoint({1, -2, 0.5f}));
+    EXPECT_EQ(leaf->Rotation(), expectedRotation);
+
+    // Translate is SetPosition(Position() + delta), whichever way it takes.
+    SceneNode* other = BuildChain(world, chain);
+    const Vec3 delta{0.25f, -0.5f, 0.4f};
+    leaf->Translate(delta);
+    other->SetPosition(other->Position() + delta);
+    EXPECT_EQ(leaf->LocalPosition(), other->LocalPosition());
+    EXPECT_EQ(leaf->Position(), other->Position());
+  }
+}
+
+// A parent that turns, moves or grows after its child was last read sends the child's next
+// Translate the long way: the move is in world space, along the delta, whatever the parent became.
+TEST_F(LazyTransformTest, TranslateFollowsAParentChangedSinceTheLastRead) {
+  SceneNode* root = world.CreateNode("Bullets");
+  SceneNode* bolt = world.CreateNode("Bolt", root);
+  bolt->SetLocalPosition({0, 0, 2});
+  ExpectVec(bolt->Position(), {0, 0, 2});
+
+  root->SetLocalRotation(Quat::Euler(0, 90, 0));  // nobody reads the root meanwhile
+  bolt->Translate({0, 0, 1});
+  ExpectVec(bolt->Position(), {2, 0, 1});
+
+  root->SetLocalRotation(Quat::Identity());  // the bolt's local position is (-1, 0, 2) now
+  root->SetLocalPosition({5, 0, 0});
+  bolt->Translate({1, 0, 0});
+  ExpectVec(bolt->Position(), {5, 0, 2});
+  EXPECT_EQ(bolt->Rotation(), Quat::Identity());
+  root->SetLocalScale({2, 2, 2});  // local (0, 0, 2): at (5, 0, 4) now
+  bolt->Translate({0, 1, 0});
+  ExpectVec(bolt->Position(), {5, 1, 4});
+  ExpectVec(bolt->WorldScale(), {2, 2, 2});
+}
+
 }  // namespace
