@@ -178,6 +178,10 @@ struct CombatScene {
     firer->halfWidth = width * 0.5f;
     // Bolts in flight = shots a step x steps of flight to the first row.
     firer->shotsPerStep = static_cast<float>(bolts) / (RANGE / (BOLT_SPEED * STEP));
+    // Each launcher's pool made ahead, as the hero's are at a level's start: its share of the
+    // bolts in flight and a little more (a few bolts slip past the first row and fly on).
+    const int perLauncher = static_cast<int>(std::ceil(1.05f * static_cast<float>(bolts) / LAUNCHERS)) + 8;
+    for (BurstLauncher* launcher : firer->launchers) launcher->FillPool(perLauncher);
     for (int i = 0; i < WARM_UP_STEPS; ++i) world.Step(STEP);
   }
   ~CombatScene() { Engine::PhysicsLayers::Reset(); }
