@@ -35,7 +35,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, World& world_) : owner(owner_), w
   gCompoundCompoundChildShapePairCallback = ChildShapesMeet;
   layersVersion = PhysicsLayers::Version();
   // Room and entries for a busy level's colliders and bodies from the start (see spareColliders).
-  constexpr size_t COLLIDERS = 1024, BODIES = 256, COLLIDERS_AHEAD = 256, BODIES_AHEAD = 64;
+  constexpr size_t COLLIDERS = 1024, BODIES = 256, COLLIDERS_AHEAD = 512, BODIES_AHEAD = 128;
   colliders.reserve(COLLIDERS);
   watches.reserve(COLLIDERS);
   spareColliders.reserve(COLLIDERS);
@@ -47,7 +47,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, World& world_) : owner(owner_), w
   bodyDetached.reserve(64);
   for (size_t i = 0; i < COLLIDERS_AHEAD; ++i) spareColliders.push_back(std::make_unique<ColliderEntry>());
   for (size_t i = 0; i < BODIES_AHEAD; ++i) {
-    spareBodies.push_back(std::make_unique<BodyEntry>());
+    auto body = std::make_unique<BodyEntry>();
+    body->attached.reserve(8);
+    body->children.reserve(8);
+    spareBodies.push_back(std::move(body));
     const auto* key = reinterpret_cast<const SceneNode*>(i + 1);  // a placeholder, taken out at once
     bodyNodes.emplace(key, nullptr);
     spareBodyNodes.push_back(bodyNodes.extract(key));

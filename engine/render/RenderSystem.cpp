@@ -21,6 +21,7 @@ RenderSystem::RenderSystem(World& world) : world_(world) {
   meshViews_.reserve(RESERVED_ENTRIES);
   trails_.reserve(RESERVED_ENTRIES);
   particleEmitters_.reserve(RESERVED_ENTRIES);
+  finishing_.reserve(256);  // effects that finish in one frame (a volley's hits at once)
 }
 
 RenderSystem::~RenderSystem() {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "engine/render/ParticleEmitter.h"
 
 namespace Corvane::Gameplay::Enemies {
 
@@ -27,6 +28,8 @@ Engine::SceneNode* NodePool::Make(Engine::World& world) {
   Engine::SceneNode* node = source_->InstantiateIn(world, Parent());
   node->SetActive(false);
   scope.Commit();
+  // Its particle systems get their room now, not when it first plays in the fight.
+  node->ForEachComponentInChildren<Engine::ParticleEmitter>(true, [](Engine::ParticleEmitter* ps) { ps->Prepare(); });
   if (!hasRest_) {
     restPosition_ = node->LocalPosition();
     restRotation_ = node->LocalRotation();
