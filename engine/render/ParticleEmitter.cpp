@@ -1,9 +1,9 @@
 #include "engine/render/ParticleEmitter.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Errors.h"
 #include "engine/core/SceneNode.h"
@@ -26,7 +26,12 @@ constexpr double EMIT_EPSILON = 1e-6;
 // two Halley steps (each triples the correct digits). Several times cheaper than std::cbrt.
 float UnitCubeRoot(float x) {
   if (!(x > 0.0f)) return 0.0f;
-  float y = std::bit_cast<float>(std::bit_cast<uint32_t>(x) / 3u + 0x2a5137a0u);
+  // (memcpy rather than std::bit_cast, which the web build's standard library lacks)
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits = bits / 3u + 0x2a5137a0u;
+  float y;
+  std::memcpy(&y, &bits, sizeof y);
   for (int step = 0; step < 2; ++step) {
     const float y3 = y * y * y;
     y *= (y3 + 2.0f * x) / (2.0f * y3 + x);
