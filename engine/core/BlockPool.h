@@ -19,4 +19,17 @@ void* Take(std::size_t size);
 // Gives back a block Take answered for the same `size`.
 void Give(void* block, std::size_t size) noexcept;
 
+// The pool as a standard allocator, for containers and std::allocate_shared.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  Allocator() = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}  // NOLINT: rebinding converts implicitly
+  T* allocate(std::size_t n) { return static_cast<T*>(Take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { Give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+
 }  // namespace Engine::BlockPool

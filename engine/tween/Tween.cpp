@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Errors.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenRecord.h"
@@ -13,7 +14,9 @@ namespace {
 
 TweenCallback Wrap(std::function<void()> callback) {
   if (!callback) return nullptr;
-  return std::make_shared<const std::function<void()>>(std::move(callback));
+  // From the block pool: a tween given a callback in the fight allocates nothing for it.
+  return std::allocate_shared<const std::function<void()>>(BlockPool::Allocator<std::function<void()>>(),
+                                                           std::move(callback));
 }
 
 void RequireOwnTiming(const TweenRecord* r) {

@@ -26,6 +26,8 @@ class SequenceRecord;
 using TweenCallback = std::shared_ptr<const std::function<void()>>;
 
 struct TweenCallbacks {
+  static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* callbacks, std::size_t size) noexcept { BlockPool::Give(callbacks, size); }
   TweenCallback onStart;
   TweenCallback onUpdate;
   TweenCallback onStepComplete;
