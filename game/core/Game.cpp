@@ -354,9 +354,9 @@ void Game::TearDownLevel() {
   // Destroying waits for the frame's end, and the rest of this frame would still update the
   // level's enemies and bolts after their services are gone; switched off first, they stop
   // now, while what they find in their OnDisable is still there.
+  // The bolts and hit effects stay, switched off, for the next level.
   std::vector<Engine::SceneNode*> levelNodes;
-  if (auto* bullets = Gameplay::Shooting::Bullets::BulletsManager::Instance())
-    for (int i = bullets->ParticleRoot()->ChildCount(); i-- > 0;) levelNodes.push_back(bullets->ParticleRoot()->GetChild(i));
+  if (auto* bullets = Gameplay::Shooting::Bullets::BulletsManager::Instance()) bullets->KeepForNextLevel(levelNodes);
   if (auto* zone = activeGameZone_.Get()) levelNodes.push_back(zone->Node());
   if (auto* character = character_.Get()) {
     character->Died.Unsubscribe(this, &Game::OnCharacterDied);

@@ -9,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/gameplay/shooting/ballistics/BallisticBullet.h"
 #include "engine/physics/BoxShape.h"
+#include "engine/render/MeshView.h"
 #include "game/core/ServiceLocator.h"
 #include "game/gameplay/shooting/ballistics/BallisticsLauncher.h"
 #include "game/gameplay/zone/IActiveGameZone.h"
@@ -145,13 +146,69 @@ TEST_F(BallisticTest, BombLandsAndHurtsWithinItsPhysicsRadiusOnly) {
   EXPECT_FALSE(bomb->Node()->ActiveSelf());
   EXPECT_EQ(bomb->Node()->LocalScale(), Vec3::One());
   EXPECT_EQ(launcher->InactiveBulletCount(), 1);
-  // The circle went with the flight; a new shot reuses the bomb with a fresh circle.
+  // The circle went with the flight; a new shot reuses the bullet and shows its circle again.
   zone.point = {1, 0, 3};
   launcher->DoShot(0, 0, 1, 1);
   EXPECT_TRUE(bomb->Node()->ActiveSelf());
   EXPECT_EQ(bomb->EndPosition(), Vec3(1, 0, 3));
   ASSERT_NE(bomb->CurrentBallisticView(), nullptr);
   EXPECT_NE(bomb->CurrentBallisticView()->SelectRoundDamage(), nullptr);
+}
+
+// A bullet keeps its bomb model and landing circle for every flight: the next flight finds them
+// as made (the bomb back at the muzzle, the circle at its starting size and unfaded colour where
+// the new bomb lands), and a blast cut short by the fight stopping leaves no enlarged node.
+TEST_F(BallisticTest, ARecycledBombAndCircleStartEachFlightAsMade) {
+  zone.point = {0, 0, 4};
+  auto config = std::make_shared<Configuration::BallisticBulletConfig>();
+  config->bulletScale = {2, 2, 2};
+  config->maximumRadiusCircle = 3.0f;
+  config->percentOnStartTransparent = 0.1f;
+  config->durationFadingTransparent = 0.1f;
+  auto* launcher = MakeTower(config);
+  launcher->SetBlast(1.5f, 2.0f, Engine::LayerSet::Of(4));
+  config->selectRoundDamagePrefab =
+      Engine::AssetRef<Engine::Template>(Engine::Assets::LoadTemplate("Templates/Circle"), "Templates/Circle");
+  const Engine::Rgba made(1, 0.3f, 0.2f, 0.8f);
+
+  launcher->DoShot(0, 0, 1, 1);
+  auto* bullet = root->GetChild(0)->GetComponent<Gameplay::Shooting::Bullets::BallisticBullet>();
+  ASSERT_NE(bullet, nullptr);
+  const Engine::Ref<Engine::SceneNode> bomb(bullet->SphereBomb());
+  const Engine::Ref<Engine::SceneNode> circle(bullet->CurrentBallisticView()->SelectRoundDamage());
+  ASSERT_TRUE(bomb && circle);
+  auto* disc = circle->GetComponentInChildren<Engine::MeshView>(true);
+  Frames(300);  // landed and blasted: everything switched off, the circle faded out
+  ASSERT_FALSE(bullet->Node()->ActiveSelf());
+  EXPECT_FALSE(bomb->ActiveSelf());
+  EXPECT_FALSE(circle->ActiveSelf());
+  EXPECT_NEAR(disc->GetColor("_Color").a, 0.0f, 1e-4f);
+
+  for (const bool cutShort : {false, true}) {
+    SCOPED_TRACE(cutShort ? "blast cut short" : "second flight");
+    zone.point = {1, 0, 3};
+    launcher->DoShot(0, 0, 1, 1);
+    EXPECT_EQ(bullet->SphereBomb(), bomb.Get());
+    EXPECT_TRUE(bomb->ActiveSelf());
+    EXPECT_EQ(bomb->Position(), Vec3(0, 5, 0));
+    EXPECT_EQ(bomb->LocalScale(), Vec3(2, 2, 2));
+    EXPECT_EQ(bullet->CurrentBallisticView()->SelectRoundDamage(), circle.Get());
+    EXPECT_TRUE(circle->ActiveSelf());
+    EXPECT_EQ(circle->Position(), Vec3(1, 0, 3) + BallisticView::OFFSET_Y_FOR_SELECT_CIRCLE);
+    EXPECT_EQ(circle->LocalScale(), Vec3(3, 3, 3));
+    EXPECT_EQ(disc->GetColor("_Color"), made);
+    if (!cutShort) {
+      Frames(300);
+      continue;
+    }
+    // The fight stops in the middle of the blast.
+    for (int frame = 0; frame < 400 && bullet->IsSetup(); ++frame) Frames(1);
+    ASSERT_TRUE(bullet->Node()->ActiveSelf());
+    ASSERT_EQ(bullet->Node()->LocalScale(), Vec3(1.5f, 1.5f, 1.5f));
+    bullet->Node()->SetActive(false);
+    EXPECT_EQ(bullet->Node()->LocalScale(), Vec3::One());
+    EXPECT_FALSE(circle->ActiveSelf());
+  }
 }
 
 // A config whose arc cannot reach still lands its bombs, which hurt and go back to the pool;

@@ -370,5 +370,97 @@ TEST_F(CombatTest, HitEffectOutlivesItsBulletAndWaitsInItsPoolWhenDone) {
   EXPECT_FALSE(root->GetChild(2)->ActiveSelf());
 }
 
+
+// A hit effect as bullet views hold one: switched off inside the view, played by pooled copies.
+Gameplay::Shooting::Bullets::BulletViewComponent* MakeViewWithHit(Engine::World& world, Engine::SceneNode* root) {
+  auto* viewNode = world.CreateNode("View", root);
+  auto* view = viewNode->AddComponent<Gameplay::Shooting::Bullets::BulletViewComponent>();
+  auto* hitNode = world.CreateNode("Hit", viewNode);
+  auto* hit = hitNode->AddComponent<Engine::ParticleEmitter>();
+  hit->main.playOnCreate = false;
+  hit->main.looping = false;
+  hit->main.duration = 1.0f;
+  hit->main.lifespan = 1.0f;
+  hit->emission.ratePerSecond = 50.0f;
+  hitNode->SetActive(false);
+  view->SetHitParticle(hit);
+  return view;
+}
+
+// Copies made ahead wait switched off, stopped and empty; the hits that follow play them (no new
+// copy) from their start.
+TEST_F(CombatTest, HitEffectsMadeAheadWaitEmptyAndTheNextHitsPlayThem) {
+  auto* view = MakeViewWithHit(world, root);
+  manager->PrepareEffects(*view, 2);
+  manager->PrepareEffects(*view, 2);  // the kind has its copies: none more
+  ASSERT_EQ(root->ChildCount(), 3);
+  EXPECT_EQ(manager->WaitingEffectCount(nullptr), 2);
+  for (int i = 1; i < 3; ++i) {
+    auto* copy = root->GetChild(i)->GetComponent<Engine::ParticleEmitter>();
+    EXPECT_FALSE(copy->Node()->ActiveSelf());
+    EXPECT_FALSE(copy->IsPlaying());
+    EXPECT_EQ(copy->ParticleCount(), 0);
+  }
+  Frames(5);  // switched off: nothing plays
+  EXPECT_EQ(root->GetChild(1)->GetComponent<Engine::ParticleEmitter>()->ParticleCount(), 0);
+  view->PlayHit({1, 0, 0});
+  view->PlayHit({2, 0, 0});
+  EXPECT_EQ(root->ChildCount(), 3);
+  EXPECT_EQ(manager->WaitingEffectCount(nullptr), 0);
+  float xs = 0.0f;
+  for (int i = 1; i < 3; ++i) {
+    auto* copy = root->GetChild(i)->GetComponent<Engine::ParticleEmitter>();
+    EXPECT_TRUE(copy->Node()->ActiveSelf());
+    EXPECT_TRUE(copy->IsPlaying());
+    xs += copy->Node()->Position().x;
+  }
+  EXPECT_EQ(xs, 3.0f);  // one copy at each hit
+}
+
+// A level going: its bolts, flying or waiting, become spares for the next level's launchers, and
+// its effect copies, even one cut short, wait empty in their pools; what else is under the bullets
+// root leaves with the level.
+TEST_F(CombatTest, TheBoltsAndHitEffectsOfALevelServeTheNext) {
+  auto* view = MakeViewWithHit(world, root);
+  auto* launcher = world.CreateNode("Gun")->AddComponent<Gameplay::Components::Launchers::BurstLauncher>();
+  launcher->Setup(3, Engine::Vec3::Forward());
+  launcher->SetBulletParameters(bulletView, 10.0f, 2.0f);
+  launcher->FillPool(3);
+  launcher->DoShot(0, 0, 1, 1);  // one in flight
+  view->PlayHit({1, 0, 0});      // one effect playing
+  Frames(2);
+  Engine::SceneNode* strike = world.CreateNode("Strike", root);
+  const int children = root->ChildCount();
+  Engine::ParticleEmitter* copy = root->GetChild(4)->GetComponent<Engine::ParticleEmitter>();
+  ASSERT_NE(copy, nullptr);
+  copy->Emit(3);  // particles of the hit still in the air
+
+  std::vector<Engine::SceneNode*> leaving;
+  manager->KeepForNextLevel(leaving);
+  EXPECT_EQ(leaving, (std::vector<Engine::SceneNode*>{strike, view->Node()}));
+  EXPECT_EQ(manager->SpareCount(), 3);
+  EXPECT_FALSE(copy->Node()->ActiveSelf());
+  EXPECT_FALSE(copy->IsPlaying());
+  EXPECT_EQ(copy->ParticleCount(), 0);
+  EXPECT_EQ(manager->WaitingEffectCount(nullptr), 1);
+  world.DestroyNow(launcher->Node());  // the level's own nodes go
+  world.DestroyNow(strike);
+  EXPECT_EQ(manager->SpareCount(), 3);
+
+  auto* next = world.CreateNode("NextGun")->AddComponent<Gameplay::Components::Launchers::BurstLauncher>();
+  next->Setup(3, Engine::Vec3::Forward());
+  next->SetBulletParameters(bulletView, 10.0f, 2.0f);
+  next->FillPool(3);
+  EXPECT_EQ(manager->SpareCount(), 0);
+  EXPECT_EQ(root->ChildCount(), children - 1);  // no bolt made
+  for (int i = 0; i < 3; ++i) next->DoShot(0, 0, 1, 1);
+  EXPECT_EQ(next->ActiveBulletCount(), 3);
+  EXPECT_EQ(root->ChildCount(), children - 1);
+  view->PlayHit({2, 0, 0});
+  EXPECT_TRUE(copy->Node()->ActiveSelf());
+  EXPECT_TRUE(copy->IsPlaying());
+  EXPECT_EQ(copy->Node()->Position(), Engine::Vec3(2, 0, 0));
+}
+
 }  // namespace
 }  // namespace Corvane::Testing

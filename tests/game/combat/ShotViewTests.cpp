@@ -115,14 +115,16 @@ TEST_F(CombatTest, LandingCircleShrinksThenFadesOnceTheBombHasCoveredItsShare) {
     EXPECT_FLOAT_EQ(circle->LocalScale().x, 3.0f);
 
     int frame = 0, crossed = -1, fadeSeen = -1;
-    while (bomb->SphereBomb() != nullptr) {
+    // The bomb model is switched off as it lands.
+    const auto flying = [bomb] { return bomb->SphereBomb() != nullptr && bomb->SphereBomb()->ActiveSelf(); };
+    while (flying() && frame < 1000) {
       Frames(1);
       ++frame;
       if (frame == 61) {
         EXPECT_NEAR(circle->LocalScale().x, 1.0f, 1e-3f);  // shrunk to the blast radius
       }
+      if (!flying()) break;
       const Engine::SceneNode* model = bomb->SphereBomb();
-      if (model == nullptr) break;
       const float alpha = disc->GetColor("_Color").a;
       const float progress = 1.0f - (model->Position() - zone.point).SqrLength() / startSquared;
       if (crossed < 0 && progress > percent) crossed = frame;
@@ -138,8 +140,9 @@ TEST_F(CombatTest, LandingCircleShrinksThenFadesOnceTheBombHasCoveredItsShare) {
     EXPECT_GE(fadeSeen, crossed);
     EXPECT_LE(fadeSeen, crossed + 2);
     EXPECT_GT(frame, crossed + 26);  // the fade ran to its end in flight
-    Frames(60);                      // the blast, then back to the pool with the circle gone
-    EXPECT_FALSE(circle);
+    Frames(60);                      // the blast, then back to the pool with the circle switched off
+    ASSERT_TRUE(circle);
+    EXPECT_FALSE(circle->ActiveSelf());
   }
   services->RemoveService<Gameplay::IActiveGameZone>();
 }

@@ -65,9 +65,7 @@ void BallisticBullet::Setup(const Engine::Vec3& launchPoint, float speed, float 
   bulletConfig_ = std::move(bulletConfig);
   viewComponent_ = bulletViewComponent;
 
-  Engine::SceneNode* bomb = prefab->Instantiate(launchPoint, Engine::Quat::Identity());
-  bomb->SetLocalScale(bulletConfig_->BulletScale());
-  sphereBomb_ = bomb;
+  BombAt(prefab, launchPoint)->SetLocalScale(bulletConfig_->BulletScale());
   movingCoefficient_ = 1.0f;
 
   Core::IServiceLocator* services = Core::ServiceLocator::Instance();
@@ -88,15 +86,31 @@ void BallisticBullet::Setup(const Engine::Vec3& launchPoint, float speed, float 
   }
   Node()->SetPosition(startPosition_);
 
-  if (ballisticView_) ballisticView_->Deactivate();
-  ballisticView_ = std::make_unique<BallisticView>(endPosition_, startPosition_, bulletConfig_, radiusDamage_);
+  ballisticView_.Show(endPosition_, startPosition_, bulletConfig_, radiusDamage_);
   if (!hidesViewOnDeactivate_) {
     // Whatever flight is current when the bullet goes back to its pool loses its circle.
-    Deactivated.Subscribe([this](Bullet*) {
-      if (ballisticView_) ballisticView_->Deactivate();
-    });
+    Deactivated.Subscribe([this](Bullet*) { ballisticView_.Deactivate(); });
     hidesViewOnDeactivate_ = true;
   }
+}
+
+Engine::SceneNode* BallisticBullet::BombAt(const Engine::AssetRef<Engine::Template>& prefab, const Engine::Vec3& launchPoint) {
+  const Engine::Template* source = prefab.Get();
+  Engine::SceneNode* bomb = sphereBomb_.Get();
+  if (bomb != nullptr && (bomb->IsDestroyQueued() || source != bombTemplate_)) {
+    GetWorld()->Destroy(bomb);
+    bomb = nullptr;
+  }
+  if (bomb == nullptr) {
+    bomb = prefab->Instantiate(launchPoint, Engine::Quat::Identity());
+    sphereBomb_ = bomb;
+    bombTemplate_ = source;
+    return bomb;
+  }
+  // The last flight moved it and switched it off: back to the launch point, as made.
+  bomb->SetPositionAndRotation(launchPoint, Engine::Quat::Identity());
+  bomb->SetActive(true);
+  return bomb;
 }
 
 void BallisticBullet::OnPhysicsStep() {
@@ -107,14 +121,13 @@ void BallisticBullet::OnPhysicsStep() {
   const Engine::Vec3 displacement = startingVelocity_ * tau * movingCoefficient_;
   Engine::SceneNode* bomb = sphereBomb_.Get();
   const Engine::Vec3 p = (bomb != nullptr ? bomb->Position() : startPosition_) + displacement;
-  if (ballisticView_) ballisticView_->Update(p);
+  ballisticView_.Update(p);
   if (bomb != nullptr) bomb->SetPosition(p);
   // Landing is looked for on the way down only: a landing point above the launch point is
   // otherwise passed on the way up.
   if (startingVelocity_.y <= 0.0f && p.y <= endPosition_.y) {
     movingCoefficient_ = 0.0f;
     Explode(p);
-    if (Engine::SceneNode* landed = sphereBomb_.Get()) GetWorld()->Destroy(landed);
   }
 }
 
@@ -124,25 +137,41 @@ void BallisticBullet::Explode(const Engine::Vec3& p) {
   Node()->SetPosition(p);
   if (Engine::SceneNode* bomb = sphereBomb_.Get()) bomb->SetActive(false);
   if (BulletViewComponent* view = ViewComponent()) view->PlayHit(endPosition_ + Engine::Vec3(0.0f, 0.2f, 0.0f));
-  StartRoutine(BlastVisual());
+  blastEndsAt_ = GetWorld()->GetTime().gameTime + static_cast<double>(BLAST_VISUAL_TIME);
   Engine::PhysicsWorld::Of(*GetWorld()).SphereOverlap(p, radiusPhysics_, overlaps_, maskDamage_);
   for (Engine::Collider* collider : overlaps_) {
     if (auto* entity = collider->Node()->GetComponent<Entities::Entity>()) entity->HitDamage(*this);
   }
 }
 
-Engine::Routine BallisticBullet::BlastVisual() {
-  co_await Engine::WaitSeconds{BLAST_VISUAL_TIME};
+void BallisticBullet::OnUpdate() {
+  // The blast visual stays BLAST_VISUAL_TIME seconds of game time.
+  if (blastEndsAt_ < 0.0 || GetWorld()->GetTime().gameTime + 1e-9 < blastEndsAt_) return;
+  blastEndsAt_ = -1.0;
   Node()->SetLocalScale(Engine::Vec3::One());
   Deactivate();
 }
 
 void BallisticBullet::OnDisable() {
   Bullet::OnDisable();
-  if (Engine::SceneNode* bomb = sphereBomb_.Get()) GetWorld()->Destroy(bomb);
+  // A blast cut short (the fight stopped) leaves the node at its usual size all the same.
+  if (blastEndsAt_ >= 0.0) {
+    blastEndsAt_ = -1.0;
+    Node()->SetLocalScale(Engine::Vec3::One());
+  }
+  if (Engine::SceneNode* bomb = sphereBomb_.Get()) bomb->SetActive(false);
+  ballisticView_.Deactivate();
+  isSetup_ = false;
   startPosition_ = Engine::Vec3::Zero();
   endPosition_ = Engine::Vec3::Zero();
   startingVelocity_ = Engine::Vec3::Zero();
+}
+
+void BallisticBullet::OnDestroy() {
+  if (Engine::SceneNode* bomb = sphereBomb_.Get()) GetWorld()->Destroy(bomb);
+  sphereBomb_.Reset();
+  ballisticView_.Destroy();
+  Bullet::OnDestroy();
 }
 
 }  // namespace Corvane::Gameplay::Shooting::Bullets

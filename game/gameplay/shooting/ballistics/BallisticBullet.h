@@ -3,7 +3,9 @@
 // play area. The bullet's own node waits at the launch point while a separate bomb model flies
 // the simulated arc; on landing the node becomes the blast visual for a moment, every entity
 // within radiusPhysics on maskDamage is hit once per collider in range, and the bullet goes back
-// to its launcher's pool, taking its landing circle with it. Contacts do nothing.
+// to its launcher's pool, taking its landing circle with it. Contacts do nothing. The bomb model
+// and the landing circle are the bullet's own for all its flights: switched off when a flight
+// ends and set up afresh for the next one, and destroyed with the bullet.
 #include <memory>
 #include <vector>
 
@@ -60,21 +62,28 @@ class BallisticBullet : public Bullet {
   }
 
   Engine::SceneNode* SphereBomb() const { return sphereBomb_.Get(); }
-  BallisticView* CurrentBallisticView() const { return ballisticView_.get(); }
+  BallisticView* CurrentBallisticView() { return &ballisticView_; }
   const Engine::Vec3& EndPosition() const { return endPosition_; }
   const Engine::Vec3& StartingVelocity() const { return startingVelocity_; }
   bool IsSetup() const { return isSetup_; }
 
   void OnPhysicsStep() override;
+  void OnUpdate() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void OnOverlapBegin(Engine::Collider*) override {}
 
  private:
   void Explode(const Engine::Vec3& p);
-  Engine::Routine BlastVisual();
+  // The bomb model for a flight from `launchPoint`: the one of the last flight when it came from
+  // `prefab` and is still there, else a new one.
+  Engine::SceneNode* BombAt(const Engine::AssetRef<Engine::Template>& prefab, const Engine::Vec3& launchPoint);
 
   Engine::Ref<Engine::SceneNode> sphereBomb_;
-  std::unique_ptr<BallisticView> ballisticView_;
+  const Engine::Template* bombTemplate_ = nullptr;  // what the bomb was made from
+  BallisticView ballisticView_;
+  // When the blast visual ends, in game time (negative: none showing).
+  double blastEndsAt_ = -1.0;
   std::shared_ptr<const Configuration::BallisticBulletConfig> bulletConfig_;
   // The launcher's bullet view template. The landing hit is played by the view instance on this
   // bullet's node, which was made from the same template.

@@ -41,6 +41,9 @@ class Bullet : public Engine::Component, public Entities::IDamager {
   // stopped waits in the BulletsManager's spares until another launcher takes it).
   Engine::Component* PoolOwner() const { return poolOwner_.Get(); }
   void SetPoolOwner(Engine::Component* owner) { poolOwner_ = owner; }
+  // Whether the bullet waits among the BulletsManager's spares.
+  bool IsSpare() const { return spare_; }
+  void SetSpare(bool spare) { spare_ = spare; }
 
   void OnPhysicsStep() override;
   void OnDisable() override;
@@ -61,6 +64,7 @@ class Bullet : public Engine::Component, public Entities::IDamager {
   Engine::Vec3 direction_;
   int currentMask_ = 0;
   int poolSlot_ = -1;
+  bool spare_ = false;
   Engine::Ref<Engine::Component> poolOwner_;
   Engine::Ref<Engine::SceneNode> thisTransform_;
   Engine::Ref<BulletViewComponent> viewComponent_;

@@ -70,11 +70,10 @@ void BulletsManager::NoteBoltMade(const Bullet& bullet) {
 }
 
 void BulletsManager::StoreSpare(Bullet& bullet) {
-  if (bullet.Node() == nullptr || bullet.Node()->IsDestroyQueued()) return;
+  if (bullet.Node() == nullptr || bullet.Node()->IsDestroyQueued() || bullet.IsSpare()) return;
   const BulletViewComponent* view = bullet.ViewComponent();
   SpareStock& stock = StockFor(view != nullptr ? view->EffectKind() : nullptr, typeid(bullet), bullet.Node()->Layer());
-  for (const auto& spare : stock.bolts)
-    if (spare.Get() == &bullet) return;
+  bullet.SetSpare(true);
   bullet.SetPoolOwner(nullptr);
   bullet.SetPoolSlot(-1);
   stock.bolts.emplace_back(&bullet);
@@ -87,7 +86,9 @@ Bullet* BulletsManager::TakeSpare(const void* viewTemplate, const std::type_info
     while (!stock.bolts.empty()) {
       Bullet* bullet = stock.bolts.back().Get();
       stock.bolts.pop_back();
-      if (bullet != nullptr && !bullet->Node()->IsDestroyQueued()) return bullet;
+      if (bullet == nullptr) continue;
+      bullet->SetSpare(false);
+      if (!bullet->Node()->IsDestroyQueued()) return bullet;
     }
     return nullptr;
   }
@@ -105,12 +106,45 @@ void BulletsManager::ClearBullets() {
   if (bulletsRoot_) Utils::EngineExtensions::DestroyAllChildren(bulletsRoot_.Get());
 }
 
+void BulletsManager::KeepForNextLevel(std::vector<Engine::SceneNode*>& leaving) {
+  Engine::SceneNode* root = bulletsRoot_.Get();
+  if (root == nullptr) return;
+  std::vector<const Engine::SceneNode*> copies;
+  for (EffectPool& pool : effectPools_) {
+    // A copy still playing is cut short; all of them wait, in the order they were made.
+    pool.waiting.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < pool.made.size(); ++i) {
+      Engine::ParticleEmitter* copy = pool.made[i].Get();
+      if (copy == nullptr || copy->Node()->IsDestroyQueued()) continue;
+      copy->Stop(true, Engine::ParticleStopMode::StopAndClear);
+      copy->Node()->SetActive(false);
+      pool.waiting.emplace_back(copy);
+      copies.push_back(copy->Node());
+      pool.made[kept++] = std::move(pool.made[i]);
+    }
+    pool.made.resize(kept);
+  }
+  std::sort(copies.begin(), copies.end());
+  for (int i = root->ChildCount(); i-- > 0;) {
+    Engine::SceneNode* node = root->GetChild(i);
+    if (node->IsDestroyQueued() || std::binary_search(copies.begin(), copies.end(), node)) continue;
+    if (auto* bullet = node->GetComponent<Bullet>()) {
+      // Switched off as a bullet that has come back: its trail cleared, its flight over.
+      node->SetActive(false);
+      StoreSpare(*bullet);
+      continue;
+    }
+    leaving.push_back(node);
+  }
+}
+
 BulletsManager::EffectPool& BulletsManager::PoolFor(const Engine::ParticleEmitter& effect, const void* kind) {
   const Engine::ObjectId source = kind == nullptr ? effect.Node()->Id() : Engine::ObjectId{};
   for (EffectPool& pool : effectPools_)
     if (pool.kind == kind && pool.source == source) return pool;
   // Pools stay where they are: their copies come back to them by index.
-  effectPools_.push_back({kind, source, {}});
+  effectPools_.push_back({kind, source, {}, {}});
   return effectPools_.back();
 }
 
@@ -125,22 +159,47 @@ void BulletsManager::PlayEffect(const Engine::ParticleEmitter& effect, const voi
     pool.waiting.pop_back();
     if (copy != nullptr && copy->Node()->IsDestroyQueued()) copy = nullptr;
   }
-  if (copy != nullptr) {
+  if (copy != nullptr)
     copy->Node()->SetPositionAndRotation(position, rotation);
-  } else {
-    Engine::SceneNode* node = UI::NodeCopier::Copy(*effect.Node(), bulletsRoot_.Get(), position, rotation);
-    copy = node->GetComponent<Engine::ParticleEmitter>();
-    pool.waiting.reserve(++pool.copies);
-    // A copy that has played out (its particles and its children's gone) switches itself off
-    // and comes back to its pool.
-    copy->main.stopAction = Engine::ParticleStopAction::Disable;
-    const int index = static_cast<int>(&pool - effectPools_.data());
-    copy->Stopped.Subscribe([self = Engine::Ref<BulletsManager>(this), index, ref = Engine::Ref<Engine::ParticleEmitter>(copy)] {
-      if (BulletsManager* manager = self.Get()) manager->OnEffectStopped(index, ref.Get());
-    });
-  }
+  else
+    copy = MakeEffectCopy(pool, effect, position, rotation);
   copy->Node()->SetActive(true);
   copy->Play();
+}
+
+Engine::ParticleEmitter* BulletsManager::MakeEffectCopy(EffectPool& pool, const Engine::ParticleEmitter& effect,
+                                                        const Engine::Vec3& position, const Engine::Quat& rotation) {
+  Engine::SceneNode* node = UI::NodeCopier::Copy(*effect.Node(), bulletsRoot_.Get(), position, rotation);
+  node->SetActive(false);
+  auto* copy = node->GetComponent<Engine::ParticleEmitter>();
+  pool.made.emplace_back(copy);
+  pool.waiting.reserve(pool.made.size());
+  // A copy that has played out (its particles and its children's gone) switches itself off
+  // and comes back to its pool.
+  copy->main.stopAction = Engine::ParticleStopAction::Disable;
+  const int index = static_cast<int>(&pool - effectPools_.data());
+  copy->Stopped.Subscribe([self = Engine::Ref<BulletsManager>(this), index, ref = Engine::Ref<Engine::ParticleEmitter>(copy)] {
+    if (BulletsManager* manager = self.Get()) manager->OnEffectStopped(index, ref.Get());
+  });
+  return copy;
+}
+
+void BulletsManager::PrepareEffects(const BulletViewComponent& view, int copies) {
+  const Engine::ParticleEmitter* effect = view.HitParticle();
+  if (effect == nullptr || effect->Node() == nullptr || !bulletsRoot_) return;
+  EffectPool& pool = PoolFor(*effect, view.EffectKind());
+  // Copies destroyed behind the pool's back (the bullets root cleared) are made again.
+  size_t alive = 0;
+  for (const auto& made : pool.made) alive += made && !made->Node()->IsDestroyQueued() ? 1 : 0;
+  for (; alive < static_cast<size_t>(std::max(0, copies)); ++alive) {
+    Engine::ParticleEmitter* copy =
+        MakeEffectCopy(pool, *effect, effect->Node()->Position(), effect->Node()->Rotation());
+    // Played once while switched off, so that its first hit finds its room for particles; no
+    // particle is emitted before the stop.
+    copy->Play();
+    copy->Stop(true, Engine::ParticleStopMode::StopAndClear);
+    pool.waiting.emplace_back(copy);
+  }
 }
 
 void BulletsManager::OnEffectStopped(int pool, Engine::ParticleEmitter* copy) {

@@ -6,7 +6,12 @@
 // Hit effects are pooled here: the first hit of a kind copies the bullet view's hit effect under
 // the bullets root; a copy that has played out switches itself off and waits for the next hit of
 // its kind. A kind is the bullet template the view came from (every bolt of one template shows
-// the same effect), or the effect node itself for a view made otherwise.
+// the same effect), or the effect node itself for a view made otherwise. A launcher's pool being
+// filled makes HIT_EFFECTS_AHEAD copies of its kind ready ahead of the hits (PrepareEffects).
+//
+// Bolts and hit effects outlive the level: when it goes (KeepForNextLevel) its bolts become
+// spares and the effect copies go back to their pools, all switched off under the bullets root,
+// for the launchers and hits of the levels that follow.
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -87,6 +92,11 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
 
   // Destroys every child of the bullets root, last first (the pooled hit effects too).
   void ClearBullets();
+  // The level is going: its bolts under the bullets root (those still flying too) are switched
+  // off and kept as spares, and every hit effect copy is stopped, cleared, switched off and
+  // waiting in its pool. What else is under the root (a strike's or a blast's nodes, a lobbed
+  // bomb's landing circle) is added to `leaving`, for the level's teardown to destroy.
+  void KeepForNextLevel(std::vector<Engine::SceneNode*>& leaving);
 
   // Plays `effect` (a hit effect's particle system, kept switched off in a bullet view) at this
   // position and rotation under the bullets root: a pooled copy of the kind, or a new one.
@@ -95,6 +105,10 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
                   const Engine::Quat& rotation);
   // Copies of `kind` waiting to be played again, for tests.
   int WaitingEffectCount(const void* kind) const;
+  // Makes copies of the view's hit effect ahead, until its kind has `copies`: each is played
+  // once (so that it has its room for particles) and stopped, cleared and switched off, waiting.
+  void PrepareEffects(const BulletViewComponent& view, int copies = HIT_EFFECTS_AHEAD);
+  static constexpr int HIT_EFFECTS_AHEAD = 8;
 
  private:
   struct EffectPool {
@@ -102,9 +116,13 @@ class BulletsManager : public Utils::Singleton<BulletsManager> {
     Engine::ObjectId source;  // the effect node, for a pool without a kind
     // Holds room for every copy made, so a copy coming back never allocates.
     std::vector<Engine::Ref<Engine::ParticleEmitter>> waiting;
-    size_t copies = 0;
+    // Every copy made, playing or waiting.
+    std::vector<Engine::Ref<Engine::ParticleEmitter>> made;
   };
   EffectPool& PoolFor(const Engine::ParticleEmitter& effect, const void* kind);
+  // A new copy of `effect` for `pool` at this position and rotation, switched off.
+  Engine::ParticleEmitter* MakeEffectCopy(EffectPool& pool, const Engine::ParticleEmitter& effect,
+                                          const Engine::Vec3& position, const Engine::Quat& rotation);
   void OnEffectStopped(int pool, Engine::ParticleEmitter* copy);
 
   Engine::Ref<Engine::SceneNode> bulletsRoot_;

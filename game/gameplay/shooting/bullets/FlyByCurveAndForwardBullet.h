@@ -16,6 +16,9 @@ class FlyByCurveAndForwardBullet : public Bullet {
   void Setup(float speed, float damage, const Engine::Vec3& forwardFlyDirection, float curveFlyTime,
              const Engine::Curve& moveCurve, float horizontalOffset, const Engine::Vec3& startPosition,
              float angleFromRotate);
+  // Takes the launcher's curve ahead of the first shot (a bullet made for a pool), so that the
+  // shots that follow copy it into room it already has.
+  void KeepCurve(const Engine::Curve& moveCurve) { moveCurve_ = moveCurve; }
 
   float HorizontalOffset() const { return horizontalOffset_; }
   float AngleFromRotate() const { return angleFromRotate_; }

@@ -50,7 +50,9 @@ void ForwardByCurveLauncher::FireExtraBolt(const Engine::Vec3& direction, const 
 }
 
 Shooting::Bullets::Bullet* ForwardByCurveLauncher::MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) {
-  return NewBullet<FlyByCurveAndForwardBullet>(position, rotation);
+  FlyByCurveAndForwardBullet* bullet = NewBullet<FlyByCurveAndForwardBullet>(position, rotation);
+  if (const auto& setting = CurrentSetting()) bullet->KeepCurve(setting->CurveMoveByLeft());
+  return bullet;
 }
 
 const std::type_info& ForwardByCurveLauncher::BulletClass() const { return typeid(Shooting::Bullets::FlyByCurveAndForwardBullet); }

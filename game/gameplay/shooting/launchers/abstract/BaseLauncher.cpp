@@ -133,13 +133,19 @@ void BaseLauncher::GrowPool(int count, bool mayMake) {
   if (!mayMake || PoolSize() >= count) return;
   Engine::SceneNode* spawn = launchPivot_ ? launchPivot_.Get() : Node();
   const Engine::Vec3 position = spawn->Position();
+  Bullet* made = nullptr;
   while (PoolSize() < count) {
     Bullet* bullet = MakeBullet(position, Engine::Quat::Identity());
     // Made switched on, so its collider is registered and its trail has played once, then
     // switched off: as a bullet that has come back, without raising Deactivated.
     bullet->Node()->SetActive(false);
     PushWaiting(bullet);
+    made = bullet;
   }
+  // The hits of these bolts find their effects ready too.
+  auto* manager = Shooting::Bullets::BulletsManager::Instance();
+  if (made != nullptr && manager != nullptr && made->ViewComponent() != nullptr)
+    manager->PrepareEffects(*made->ViewComponent());
 }
 
 Bullet* BaseLauncher::MakeBullet(const Engine::Vec3& position, const Engine::Quat& rotation) {
@@ -200,6 +206,8 @@ Bullet* BaseLauncher::TakeWaiting() {
     Engine::Ref<Bullet>& front = waiting_[waitingHead_];
     bullet = front.Get();
     front.Reset();
+    // One kept as a spare while waiting here (its level going) is no longer this pool's.
+    if (bullet != nullptr && bullet->IsSpare()) bullet = nullptr;
     waitingHead_ = (waitingHead_ + 1) % waiting_.size();
     --waitingCount_;
   }
