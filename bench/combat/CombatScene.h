@@ -182,6 +182,14 @@ struct CombatScene {
     // bolts in flight and a little more (a few bolts slip past the first row and fly on).
     const int perLauncher = static_cast<int>(std::ceil(1.05f * static_cast<float>(bolts) / LAUNCHERS)) + 8;
     for (BurstLauncher* launcher : firer->launchers) launcher->FillPool(perLauncher);
+    // And the hit effect's copies: a hit a shot, each effect playing for up to 0.4 s, with room
+    // for the hits to bunch.
+    for (Engine::SceneNode* made : root->Children())
+      if (const auto* view = made->GetComponent<BulletViewComponent>()) {
+        const float effectSteps = 0.4f / STEP;
+        BulletsManager::Instance()->PrepareEffects(*view, static_cast<int>(std::ceil(1.15f * firer->shotsPerStep * effectSteps)));
+        break;
+      }
     for (int i = 0; i < WARM_UP_STEPS; ++i) world.Step(STEP);
   }
   ~CombatScene() { Engine::PhysicsLayers::Reset(); }
